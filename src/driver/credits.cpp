@@ -1,0 +1,2 @@
+// credits: to be written.
+#include "driver/credits.h"

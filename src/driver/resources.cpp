@@ -1,0 +1,4 @@
+// resources: to be written.
+#include "driver/resources.h"
+void LoadResources() {}
+void FreeResources() {}

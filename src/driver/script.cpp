@@ -1,0 +1,3 @@
+// script: to be written.
+#include "driver/script.h"
+void RunScript() {}

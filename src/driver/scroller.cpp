@@ -1,0 +1,2 @@
+// scroller: to be written.
+#include "driver/scroller.h"

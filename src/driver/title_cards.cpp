@@ -1,0 +1,2 @@
+// title_cards: to be written.
+#include "driver/title_cards.h"

@@ -1,0 +1,2 @@
+// The font: to be written.
+#include "font/font.h"

@@ -1,0 +1,45 @@
+// The two clocks behind the adapter's one interface: virtual time, which never sleeps (headless
+// runs and tests), and real time, which sleeps to each retrace's absolute deadline
+// t0 + n * 1796/125875 s, so that no error accumulates. Either ends the program with status 0
+// at a retrace once a quit has been asked for (Esc, the window closed, Ctrl+C, SIGTERM).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+#include "gfx/vga.h"
+
+namespace host {
+
+// Set from a signal handler or the window's thread; read at every retrace.
+std::atomic<bool>& QuitRequested();
+// Ctrl+C and SIGTERM ask for a quit.
+void InstallQuitSignals();
+
+// Nanoseconds from the start of the run to the start of retrace n.
+inline std::int64_t RetraceTimeNs(std::uint64_t n) {
+  constexpr std::uint64_t kPeriodScaled = 1'000'000'000ULL * vga::kRefreshPer;
+  const std::uint64_t whole = n / vga::kRefreshHz, part = n % vga::kRefreshHz;
+  return static_cast<std::int64_t>(whole * kPeriodScaled + part * kPeriodScaled / vga::kRefreshHz);
+}
+
+class VirtualClock : public vga::Clock {
+ public:
+  void WaitFor(std::uint64_t retrace) override;
+};
+
+class RealClock : public vga::Clock {
+ public:
+  RealClock();
+  void WaitFor(std::uint64_t retrace) override;
+  // Lateness of the wake-ups, for --stats.
+  std::int64_t worst_late_ns() const { return worst_late_ns_; }
+  std::chrono::steady_clock::time_point start() const { return t0_; }
+
+ private:
+  std::chrono::steady_clock::time_point t0_;
+  std::int64_t worst_late_ns_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,37 @@
+// The command line of quentaribol. No option changes what the demo does; they choose where its
+// data comes from and where its frames go.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct Options {
+  std::string data_dir;          // empty: the current directory
+  bool headless = false;
+  std::string png_dir;           // --png
+  std::string hashes_file;       // --hashes
+  std::string record_file;       // --record
+  std::uint64_t first_frame = 1; // --range
+  std::uint64_t last_frame = UINT64_MAX;
+  int scale = 0;                 // 0: the back end's default
+  bool square_pixels = false;    // --aspect 1:1
+  bool fullscreen = false;
+  bool stats = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string HelpText();
+std::string VersionText();
+
+}  // namespace host

@@ -1,0 +1,2 @@
+// The picture loader: to be written.
+#include "picture/picture.h"

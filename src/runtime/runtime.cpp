@@ -1,0 +1,98 @@
+// Files, heap and fatal errors of the run-time stand-in.
+#include "runtime/runtime.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+
+namespace runtime {
+namespace {
+
+std::filesystem::path g_data_dir = ".";
+std::vector<std::string> g_opened;
+std::size_t g_budget = kDefaultHeapBudget;
+std::size_t g_in_use = 0;
+
+std::string place_of(const File& file) { return file.routine + "(" + file.name + ")"; }
+
+}  // namespace
+
+std::string ErrorReport(int code, std::string_view place) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%03d", code);
+  return std::string("Runtime error ") + number + " at " + std::string(place) + ".";
+}
+
+void RunError(int code, std::string_view place) {
+  std::fputs((ErrorReport(code, place) + "\n").c_str(), stdout);
+  std::fflush(stdout);
+  throw ProgramEnd{code};
+}
+
+void SetDataDirectory(const std::filesystem::path& dir) { g_data_dir = dir; }
+const std::filesystem::path& DataDirectory() { return g_data_dir; }
+
+File OpenFile(std::string_view name, std::string_view routine) {
+  File file{nullptr, std::string(name), std::string(routine)};
+  g_opened.push_back(file.name);
+  const std::filesystem::path path = g_data_dir / file.name;
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) {
+    RunError(errno == EACCES ? kAccessDenied : kFileNotFound, place_of(file));
+  }
+  if (S_ISDIR(info.st_mode)) RunError(kAccessDenied, place_of(file));
+  file.handle = std::fopen(path.c_str(), "rb");
+  if (file.handle == nullptr) {
+    RunError(errno == ENOENT ? kFileNotFound : kAccessDenied, place_of(file));
+  }
+  return file;
+}
+
+std::int64_t FileSize(File& file) {
+  struct stat info{};
+  if (::fstat(::fileno(file.handle), &info) != 0) RunError(kAccessDenied, place_of(file));
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+void ReadBytes(File& file, void* dest, std::size_t count) {
+  if (count == 0) return;
+  if (std::fread(dest, 1, count, file.handle) != count) RunError(kReadPastEnd, place_of(file));
+}
+
+void Seek(File& file, std::int64_t offset) {
+  if (std::fseek(file.handle, static_cast<long>(offset), SEEK_SET) != 0) {
+    RunError(kReadPastEnd, place_of(file));
+  }
+}
+
+void CloseFile(File& file) {
+  if (file.handle != nullptr) std::fclose(file.handle);
+  file.handle = nullptr;
+}
+
+const std::vector<std::string>& OpenedFiles() { return g_opened; }
+
+std::uint8_t* GetMem(std::size_t size, std::string_view routine) {
+  if (size > kMaxBlock || g_in_use + size > g_budget) RunError(kHeapExhausted, routine);
+  g_in_use += size;
+  return new std::uint8_t[size == 0 ? 1 : size];
+}
+
+void FreeMem(std::uint8_t* block, std::size_t size) {
+  if (block == nullptr) return;
+  delete[] block;
+  g_in_use -= size < g_in_use ? size : g_in_use;
+}
+
+void SetHeapBudget(std::size_t bytes) { g_budget = bytes; }
+std::size_t HeapInUse() { return g_in_use; }
+
+void ResetRuntime() {
+  g_opened.clear();
+  g_budget = kDefaultHeapBudget;
+  g_in_use = 0;
+}
+
+}  // namespace runtime

@@ -1,0 +1,2 @@
+// crossfade: to be written.
+#include "scenes/crossfade.h"

@@ -1,0 +1,2 @@
+// lines: to be written.
+#include "scenes/lines.h"

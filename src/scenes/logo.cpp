@@ -1,0 +1,2 @@
+// logo: to be written.
+#include "scenes/logo.h"

@@ -1,0 +1,2 @@
+// rainbow: to be written.
+#include "scenes/rainbow.h"

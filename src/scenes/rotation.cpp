@@ -1,0 +1,2 @@
+// rotation: to be written.
+#include "scenes/rotation.h"

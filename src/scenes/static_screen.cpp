@@ -1,0 +1,2 @@
+// static_screen: to be written.
+#include "scenes/static_screen.h"

@@ -1,0 +1,2 @@
+// transitions: to be written.
+#include "scenes/transitions.h"

@@ -1,0 +1,2 @@
+// Byte access: to be written.
+#include "sprite/byte_access.h"

@@ -1,0 +1,2 @@
+// Sprites: to be written.
+#include "sprite/sprite.h"

@@ -1,0 +1,146 @@
+// Shared test support.
+#include "support/demo_fixture.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "gfx/pages.h"
+#include "host/clocks.h"
+#include "scenes/shared.h"
+
+extern char** environ;
+
+namespace qbtest {
+
+void Recorder::Show(const vga::Frame& frame) {
+  dacs.push_back(frame.dac);
+  if (keep_frames) frames.push_back(frame);
+}
+
+namespace {
+host::VirtualClock g_clock;
+}
+
+void DemoTest::SetUp() {
+  vga::Reset();
+  runtime::ResetRuntime();
+  runtime::SetDataDirectory(DataDir());
+  host::QuitRequested().store(false);
+  MainPalette = {};
+  SceneNumber = 0;
+  FrameCounter = 0;
+  FlashFlag = 0;
+  CrossActive = 0;
+  CrossShown = {};
+  CrossTarget = {};
+  RandomSeed = 0;
+  vga::Attach(&g_clock, &recorder);
+}
+
+void DemoTest::TearDown() {
+  vga::Attach(nullptr, nullptr);
+  for (int i = 1; i <= kPageSlots; ++i) {
+    if (PageTable[i].block != nullptr) runtime::FreeMem(PageTable[i].block, kPageBytes);
+    PageTable[i] = PageSlot{};
+  }
+  PageCount = 0;
+}
+
+void DemoTest::StartPages() {
+  StartGraphics(2);
+  ClearScreen(0, VScreen1);
+  ClearScreen(0, VScreen2);
+}
+
+std::uint64_t DemoTest::RetracesDuring(const std::function<void()>& fn) {
+  const std::uint64_t before = vga::RetraceCount();
+  fn();
+  return vga::RetraceCount() - before;
+}
+
+int RunErrorOf(const std::function<void()>& fn, std::string* report) {
+  testing::internal::CaptureStdout();
+  int status = -1;
+  try {
+    fn();
+  } catch (const runtime::ProgramEnd& end) {
+    status = end.status;
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  if (report != nullptr) *report = out;
+  return status;
+}
+
+std::filesystem::path TempDir() {
+  static std::atomic<int> counter{0};
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("qbtest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void CopyData(const std::filesystem::path& dir) {
+  for (const auto& entry : std::filesystem::directory_iterator(DataDir())) {
+    std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+namespace {
+std::string slurp(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  return text;
+}
+}  // namespace
+
+ProgramResult RunProgram(const std::vector<std::string>& args) {
+  const auto dir = TempDir();
+  const std::string out_path = (dir / "stdout").string(), err_path = (dir / "stderr").string();
+  std::vector<std::string> all{QB_PROGRAM};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  ProgramResult result;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  int fd = ::open(out_path.c_str(), O_RDONLY);
+  if (fd >= 0) { result.out = slurp(fd); ::close(fd); }
+  fd = ::open(err_path.c_str(), O_RDONLY);
+  if (fd >= 0) { result.err = slurp(fd); ::close(fd); }
+  std::filesystem::remove_all(dir);
+  return result;
+}
+
+}  // namespace qbtest

@@ -13,7 +13,9 @@ PageHandle const VgaScreen = vga::GraphicsMemory();
 
 namespace {
 
-inline int offset_of(int x, int y) { return static_cast<std::uint16_t>(x + 320 * y); }
+inline int offset_of(int x, int y) {
+  return static_cast<std::uint16_t>(x + 320 * y);
+}
 
 }  // namespace
 
@@ -35,7 +37,9 @@ void StopGraphics() {
   vga::SetMode(vga::kModeText);
 }
 
-void ClearScreen(std::uint8_t colour, PageHandle page) { std::memset(page, colour, kPageBytes); }
+void ClearScreen(std::uint8_t colour, PageHandle page) {
+  std::memset(page, colour, kPageBytes);
+}
 
 void PutPixel(std::int16_t x, std::int16_t y, std::uint8_t colour, PageHandle page) {
   page[offset_of(x, y)] = colour;
@@ -65,8 +69,8 @@ void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
   // never written (an end point off the page draws only the part of the line on it).
   int x = x1, y = y1;
   int offset = x1 + 320 * y1;
-  const bool on_page = x1 >= 0 && x1 < 320 && y1 >= 0 && y1 < 200 && x2 >= 0 && x2 < 320 &&
-                       y2 >= 0 && y2 < 200;
+  const bool on_page =
+      x1 >= 0 && x1 < 320 && y1 >= 0 && y1 < 200 && x2 >= 0 && x2 < 320 && y2 >= 0 && y2 < 200;
   for (int i = 0; i < n; ++i) {
     if (on_page || (x >= 0 && x < 320 && y >= 0 && y < 200)) page[offset] = colour;
     if (e < 0) {
@@ -105,4 +109,6 @@ void CopyBoxEdge(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t
   std::memcpy(to + offset_of(x1, y2), from + offset_of(x1, y2), w);
 }
 
-void CopyScreen(PageHandle from, PageHandle to) { std::memcpy(to, from, kPageBytes); }
+void CopyScreen(PageHandle from, PageHandle to) {
+  std::memcpy(to, from, kPageBytes);
+}

@@ -18,7 +18,9 @@ void GetColor(std::uint8_t index, std::uint8_t& r, std::uint8_t& g, std::uint8_t
   b = vga::In(vga::kDacData);
 }
 
-void WaitRetrace() { vga::WaitForRetrace(); }
+void WaitRetrace() {
+  vga::WaitForRetrace();
+}
 
 void ReadPalette(Palette& palette) {
   for (int i = 0; i < 256; ++i) {
@@ -29,11 +31,16 @@ void ReadPalette(Palette& palette) {
 void ShowPalette(const Palette& palette) {
   vga::WaitForRetrace();
   vga::Out(vga::kDacWriteIndex, 0);
-  for (std::uint8_t component : palette) vga::Out(vga::kDacData, component);
+  for (std::uint8_t component : palette)
+    vga::Out(vga::kDacData, component);
 }
 
-void PaletteWhite(Palette& palette) { palette.fill(63); }
-void PaletteBlack(Palette& palette) { palette.fill(0); }
+void PaletteWhite(Palette& palette) {
+  palette.fill(63);
+}
+void PaletteBlack(Palette& palette) {
+  palette.fill(0);
+}
 
 void SetEntry(Palette& palette, std::uint8_t index, std::uint8_t r, std::uint8_t g,
               std::uint8_t b) {
@@ -60,7 +67,8 @@ void FadeTo(const Palette& target) {
   // The colour table keeps 6 bits, so a component above 63 could never be reached: the target
   // is masked as the table would mask it.
   Palette goal = target;
-  for (std::uint8_t& c : goal) c &= 0x3F;
+  for (std::uint8_t& c : goal)
+    c &= 0x3F;
   Palette work;
   bool done;
   do {
@@ -74,7 +82,8 @@ void FadeIn(const Palette& target) {
   const Palette goal = target;
   Palette work;
   for (int i = 1; i <= 64; ++i) {
-    for (int k = 0; k < 768; ++k) work[k] = static_cast<std::uint8_t>(goal[k] * i / 64);
+    for (int k = 0; k < 768; ++k)
+      work[k] = static_cast<std::uint8_t>(goal[k] * i / 64);
     ShowPalette(work);
   }
 }

@@ -19,8 +19,7 @@ void ReadPalette(Palette& palette);
 void ShowPalette(const Palette& palette);
 void PaletteWhite(Palette& palette);
 void PaletteBlack(Palette& palette);
-void SetEntry(Palette& palette, std::uint8_t index, std::uint8_t r, std::uint8_t g,
-              std::uint8_t b);
+void SetEntry(Palette& palette, std::uint8_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 // Moves every component of the colour table one step a frame toward the target until the table
 // reads back equal to it; the pass in which nothing changes is shown too.
 void FadeTo(const Palette& target);

@@ -75,7 +75,8 @@ std::array<std::uint8_t, kDacBytes> DefaultColorTable(std::uint8_t mode) {
     if (i == 6) g = 21;
     set(t, i, r, g, b);
   }
-  for (int i = 0; i < 16; ++i) set(t, 16 + i, kGreys[i], kGreys[i], kGreys[i]);
+  for (int i = 0; i < 16; ++i)
+    set(t, 16 + i, kGreys[i], kGreys[i], kGreys[i]);
   for (int intensity = 0; intensity < 3; ++intensity) {
     for (int saturation = 0; saturation < 3; ++saturation) {
       hue_circle(t, 32 + 72 * intensity + 24 * saturation, kHueLevels[intensity][saturation]);
@@ -122,9 +123,15 @@ void SetMode(std::uint8_t mode) {
   a.dac.table = DefaultColorTable(mode);
 }
 
-std::uint8_t CurrentMode() { return adapter().mode; }
-std::uint8_t* GraphicsMemory() { return adapter().graphics.get(); }
-std::uint8_t* TextMemory() { return adapter().text.get(); }
+std::uint8_t CurrentMode() {
+  return adapter().mode;
+}
+std::uint8_t* GraphicsMemory() {
+  return adapter().graphics.get();
+}
+std::uint8_t* TextMemory() {
+  return adapter().text.get();
+}
 
 void SetCursor(std::uint8_t column, std::uint8_t row) {
   adapter().cursor_column = column;
@@ -190,6 +197,8 @@ void WaitForRetrace() {
   ++a.retraces;
 }
 
-std::uint64_t RetraceCount() { return adapter().retraces; }
+std::uint64_t RetraceCount() {
+  return adapter().retraces;
+}
 
 }  // namespace vga

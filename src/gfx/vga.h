@@ -30,10 +30,10 @@ inline constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
 inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 25;
 inline constexpr int kTextBytes = kTextColumns * kTextRows * 2;
-inline constexpr int kCellWidth = 9;    // pixels of a text cell as the VGA shows it
+inline constexpr int kCellWidth = 9;  // pixels of a text cell as the VGA shows it
 inline constexpr int kCellHeight = 16;
-inline constexpr int kTextWidth = kTextColumns * kCellWidth;   // 720
-inline constexpr int kTextHeight = kTextRows * kCellHeight;    // 400
+inline constexpr int kTextWidth = kTextColumns * kCellWidth;  // 720
+inline constexpr int kTextHeight = kTextRows * kCellHeight;   // 400
 inline constexpr int kDacBytes = 768;
 
 inline constexpr std::uint8_t kModeText = 0x03;

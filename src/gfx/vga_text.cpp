@@ -6,7 +6,8 @@
 
 namespace vga {
 namespace {
-constexpr std::uint8_t kAttributePalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::uint8_t kAttributePalette[16] = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                56, 57, 58, 59, 60, 61, 62, 63};
 }
 
 void RenderText(const Frame& frame, std::uint8_t* out) {
@@ -30,7 +31,8 @@ void WriteStartupScreen() {
   std::uint8_t* text = TextMemory();
   int row = 0;
   for (const char* line : lines) {
-    for (int col = 0; line[col] != 0; ++col) text[2 * (row * kTextColumns + col)] = static_cast<std::uint8_t>(line[col]);
+    for (int col = 0; line[col] != 0; ++col)
+      text[2 * (row * kTextColumns + col)] = static_cast<std::uint8_t>(line[col]);
     ++row;
   }
   SetCursor(0, static_cast<std::uint8_t>(row));

@@ -16,11 +16,13 @@ std::atomic<bool>& QuitRequested() {
 }
 
 namespace {
-void on_quit_signal(int) { QuitRequested().store(true); }
+void on_quit_signal(int) {
+  QuitRequested().store(true);
+}
 }  // namespace
 
 void InstallQuitSignals() {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = on_quit_signal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
@@ -46,8 +48,8 @@ void RealClock::WaitFor(std::uint64_t retrace) {
       return;
     }
     // Sleep in short slices so that a quit is seen at once.
-    const auto slice = std::min<std::chrono::steady_clock::duration>(
-        deadline - now, std::chrono::milliseconds(20));
+    const auto slice = std::min<std::chrono::steady_clock::duration>(deadline - now,
+                                                                     std::chrono::milliseconds(20));
     std::this_thread::sleep_for(slice);
   }
   throw runtime::ProgramEnd{0};

@@ -17,9 +17,12 @@ void ToIndexedImage(const vga::Frame& frame, IndexedImage& image) {
     image.pixels.resize(static_cast<std::size_t>(vga::kTextWidth) * vga::kTextHeight);
     vga::RenderText(frame, image.pixels.data());
   }
-  for (int i = 0; i < 768; ++i) image.rgb[i] = Expand6To8(frame.dac[i]);
+  for (int i = 0; i < 768; ++i)
+    image.rgb[i] = Expand6To8(frame.dac[i]);
 }
 
-const char* ModeName(std::uint8_t mode) { return mode == vga::kModeGraphics ? "13h" : "03h"; }
+const char* ModeName(std::uint8_t mode) {
+  return mode == vga::kModeGraphics ? "13h" : "03h";
+}
 
 }  // namespace host

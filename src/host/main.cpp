@@ -15,8 +15,7 @@
 namespace {
 
 void print_stats(std::uint64_t frames, double wall_s) {
-  const double emulated_s =
-      static_cast<double>(host::RetraceTimeNs(frames)) / 1e9;
+  const double emulated_s = static_cast<double>(host::RetraceTimeNs(frames)) / 1e9;
   std::fprintf(stderr, "frames %llu, emulated %.3f s, wall %.3f s, speed %.1fx real time\n",
                static_cast<unsigned long long>(frames), emulated_s, wall_s,
                wall_s > 0 ? emulated_s / wall_s : 0.0);
@@ -25,7 +24,8 @@ void print_stats(std::uint64_t frames, double wall_s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const host::ParseResult parsed = host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const host::ParseResult parsed =
+      host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "quentaribol: %s\n", parsed.error.c_str());
     return 1;

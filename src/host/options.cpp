@@ -116,6 +116,8 @@ when a data file is missing or bad; 1 for a bad option or no display.
 )";
 }
 
-std::string VersionText() { return "quentaribol 0.1.0\n"; }
+std::string VersionText() {
+  return "quentaribol 0.1.0\n";
+}
 
 }  // namespace host

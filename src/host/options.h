@@ -10,15 +10,15 @@
 namespace host {
 
 struct Options {
-  std::string data_dir;          // empty: the current directory
+  std::string data_dir;  // empty: the current directory
   bool headless = false;
-  std::string png_dir;           // --png
-  std::string hashes_file;       // --hashes
-  std::string record_file;       // --record
-  std::uint64_t first_frame = 1; // --range
+  std::string png_dir;            // --png
+  std::string hashes_file;        // --hashes
+  std::string record_file;        // --record
+  std::uint64_t first_frame = 1;  // --range
   std::uint64_t last_frame = UINT64_MAX;
-  int scale = 0;                 // 0: the back end's default
-  bool square_pixels = false;    // --aspect 1:1
+  int scale = 0;               // 0: the back end's default
+  bool square_pixels = false;  // --aspect 1:1
   bool fullscreen = false;
   bool stats = false;
   bool help = false;

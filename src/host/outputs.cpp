@@ -119,7 +119,8 @@ void HashOutput::Finish() {
 
 void Fanout::Show(const vga::Frame& frame) {
   ++frames_;
-  for (vga::Backend* b : backends_) b->Show(frame);
+  for (vga::Backend* b : backends_)
+    b->Show(frame);
 }
 
 }  // namespace host

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "gfx/palette.h"
 #include "gfx/pages.h"
+#include "gfx/palette.h"
 
 // The palette of the picture loaded last, each component shifted right by 2.
 extern Palette PicturePalette;

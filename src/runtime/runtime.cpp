@@ -15,7 +15,9 @@ std::vector<std::string> g_opened;
 std::size_t g_budget = kDefaultHeapBudget;
 std::size_t g_in_use = 0;
 
-std::string place_of(const File& file) { return file.routine + "(" + file.name + ")"; }
+std::string place_of(const File& file) {
+  return file.routine + "(" + file.name + ")";
+}
 
 }  // namespace
 
@@ -31,14 +33,18 @@ void RunError(int code, std::string_view place) {
   throw ProgramEnd{code};
 }
 
-void SetDataDirectory(const std::filesystem::path& dir) { g_data_dir = dir; }
-const std::filesystem::path& DataDirectory() { return g_data_dir; }
+void SetDataDirectory(const std::filesystem::path& dir) {
+  g_data_dir = dir;
+}
+const std::filesystem::path& DataDirectory() {
+  return g_data_dir;
+}
 
 File OpenFile(std::string_view name, std::string_view routine) {
   File file{nullptr, std::string(name), std::string(routine)};
   g_opened.push_back(file.name);
   const std::filesystem::path path = g_data_dir / file.name;
-  struct stat info{};
+  struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     RunError(errno == EACCES ? kAccessDenied : kFileNotFound, place_of(file));
   }
@@ -51,7 +57,7 @@ File OpenFile(std::string_view name, std::string_view routine) {
 }
 
 std::int64_t FileSize(File& file) {
-  struct stat info{};
+  struct stat info {};
   if (::fstat(::fileno(file.handle), &info) != 0) RunError(kAccessDenied, place_of(file));
   return static_cast<std::int64_t>(info.st_size);
 }
@@ -72,7 +78,9 @@ void CloseFile(File& file) {
   file.handle = nullptr;
 }
 
-const std::vector<std::string>& OpenedFiles() { return g_opened; }
+const std::vector<std::string>& OpenedFiles() {
+  return g_opened;
+}
 
 std::uint8_t* GetMem(std::size_t size, std::string_view routine) {
   if (size > kMaxBlock || g_in_use + size > g_budget) RunError(kHeapExhausted, routine);
@@ -86,8 +94,12 @@ void FreeMem(std::uint8_t* block, std::size_t size) {
   g_in_use -= size < g_in_use ? size : g_in_use;
 }
 
-void SetHeapBudget(std::size_t bytes) { g_budget = bytes; }
-std::size_t HeapInUse() { return g_in_use; }
+void SetHeapBudget(std::size_t bytes) {
+  g_budget = bytes;
+}
+std::size_t HeapInUse() {
+  return g_in_use;
+}
 
 void ResetRuntime() {
   g_opened.clear();

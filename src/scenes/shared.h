@@ -7,11 +7,11 @@
 #include "gfx/palette.h"
 #include "sprite/sprite.h"
 
-extern Palette MainPalette;        // the working palette of the driver and of scenes 1 to 7
-extern std::uint8_t SceneNumber;   // selects the per-frame routine of the tick, 1 to 12
-extern std::uint16_t FrameCounter; // each scene's own count
-extern std::uint8_t FlashFlag;     // static scenes: a fade back to grey; credits: lightning lit
-extern std::uint8_t CrossActive;   // crossfade: target is A; static scenes: a fade runs
+extern Palette MainPalette;         // the working palette of the driver and of scenes 1 to 7
+extern std::uint8_t SceneNumber;    // selects the per-frame routine of the tick, 1 to 12
+extern std::uint16_t FrameCounter;  // each scene's own count
+extern std::uint8_t FlashFlag;      // static scenes: a fade back to grey; credits: lightning lit
+extern std::uint8_t CrossActive;    // crossfade: target is A; static scenes: a fade runs
 extern Palette CrossShown;
 extern Palette CrossTarget;
 

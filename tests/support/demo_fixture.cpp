@@ -89,7 +89,8 @@ std::filesystem::path TempDir() {
 
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
@@ -109,7 +110,8 @@ std::string slurp(int fd) {
   std::string text;
   char buffer[4096];
   ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
   return text;
 }
 }  // namespace
@@ -120,13 +122,16 @@ ProgramResult RunProgram(const std::vector<std::string>& args) {
   std::vector<std::string> all{QB_PROGRAM};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
+  for (auto& a : all)
+    argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   pid_t pid = 0;
   ProgramResult result;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
@@ -136,9 +141,15 @@ ProgramResult RunProgram(const std::vector<std::string>& args) {
   }
   posix_spawn_file_actions_destroy(&actions);
   int fd = ::open(out_path.c_str(), O_RDONLY);
-  if (fd >= 0) { result.out = slurp(fd); ::close(fd); }
+  if (fd >= 0) {
+    result.out = slurp(fd);
+    ::close(fd);
+  }
   fd = ::open(err_path.c_str(), O_RDONLY);
-  if (fd >= 0) { result.err = slurp(fd); ::close(fd); }
+  if (fd >= 0) {
+    result.err = slurp(fd);
+    ::close(fd);
+  }
   std::filesystem::remove_all(dir);
   return result;
 }

@@ -22,8 +22,8 @@ class Recorder : public vga::Backend {
  public:
   void Show(const vga::Frame& frame) override;
   bool keep_frames = false;
-  std::vector<Palette> dacs;         // the colour table of each frame, in order
-  std::vector<vga::Frame> frames;    // only with keep_frames
+  std::vector<Palette> dacs;       // the colour table of each frame, in order
+  std::vector<vga::Frame> frames;  // only with keep_frames
   std::uint64_t count() const { return dacs.size(); }
   void clear() {
     dacs.clear();
@@ -63,6 +63,8 @@ struct ProgramResult {
 // Runs the quentaribol program with the arguments (no shell), waiting for its end.
 ProgramResult RunProgram(const std::vector<std::string>& args);
 
-inline std::filesystem::path DataDir() { return QB_DATA_DIR; }
+inline std::filesystem::path DataDir() {
+  return QB_DATA_DIR;
+}
 
 }  // namespace qbtest

@@ -4,6 +4,7 @@
 
 Bytes MakeCrossPaletteA() {
   Palette6 p{};
-  for (int i = 0; i < 256; ++i) p[3 * i] = p[3 * i + 1] = p[3 * i + 2] = static_cast<std::uint8_t>(i / 4);
+  for (int i = 0; i < 256; ++i)
+    p[3 * i] = p[3 * i + 1] = p[3 * i + 2] = static_cast<std::uint8_t>(i / 4);
   return EncodePalette(p);
 }

@@ -4,6 +4,7 @@
 
 Bytes MakeCrossPaletteB() {
   Palette6 p{};
-  for (int i = 0; i < 256; ++i) p[3 * i] = static_cast<std::uint8_t>(63 - i / 4);
+  for (int i = 0; i < 256; ++i)
+    p[3 * i] = static_cast<std::uint8_t>(63 - i / 4);
   return EncodePalette(p);
 }

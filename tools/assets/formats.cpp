@@ -8,7 +8,9 @@ void put16(Bytes& out, int value) {
   out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
-std::uint8_t to8(std::uint8_t c) { return static_cast<std::uint8_t>((c << 2) | (c >> 4)); }
+std::uint8_t to8(std::uint8_t c) {
+  return static_cast<std::uint8_t>((c << 2) | (c >> 4));
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ Bytes EncodePicture(const std::vector<std::uint8_t>& pixels, const Palette6& pal
     int x = 0;
     while (x < 320) {
       int n = 1;
-      while (x + n < 320 && n < 63 && row[x + n] == row[x]) ++n;
+      while (x + n < 320 && n < 63 && row[x + n] == row[x])
+        ++n;
       if (n == 1 && row[x] < 192) {
         out.push_back(row[x]);
       } else {
@@ -51,11 +54,14 @@ Bytes EncodePicture(const std::vector<std::uint8_t>& pixels, const Palette6& pal
     }
   }
   out.push_back(12);
-  for (std::uint8_t c : palette) out.push_back(to8(c));
+  for (std::uint8_t c : palette)
+    out.push_back(to8(c));
   return out;
 }
 
-Bytes EncodePalette(const Palette6& palette) { return Bytes(palette.begin(), palette.end()); }
+Bytes EncodePalette(const Palette6& palette) {
+  return Bytes(palette.begin(), palette.end());
+}
 
 Bytes EncodeSprite(int width, int height, const std::vector<std::uint8_t>& pixels) {
   Bytes out;
@@ -89,12 +95,14 @@ bool DecodePicture(const Bytes& file, std::vector<std::uint8_t>& pixels, Palette
       }
       if (at >= file.size()) return false;
       const std::uint8_t c = file[at++];
-      for (int n = b - 192; n > 0 && x < 320; --n) pixels[320 * y + x++] = c;
+      for (int n = b - 192; n > 0 && x < 320; --n)
+        pixels[320 * y + x++] = c;
     }
   }
   if (at + 769 > file.size()) return false;
   ++at;
-  for (int i = 0; i < 768; ++i) palette[i] = static_cast<std::uint8_t>(file[at + i] >> 2);
+  for (int i = 0; i < 768; ++i)
+    palette[i] = static_cast<std::uint8_t>(file[at + i] >> 2);
   return true;
 }
 

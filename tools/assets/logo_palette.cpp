@@ -4,7 +4,8 @@
 
 Bytes MakeLogoPalette() {
   Palette6 p{};
-  for (int i = 0; i < 256; ++i) p[3 * i] = p[3 * i + 1] = p[3 * i + 2] = static_cast<std::uint8_t>(i / 4);
+  for (int i = 0; i < 256; ++i)
+    p[3 * i] = p[3 * i + 1] = p[3 * i + 2] = static_cast<std::uint8_t>(i / 4);
   p[0] = p[1] = p[2] = 0;
   return EncodePalette(p);
 }

@@ -1,38 +1,73 @@
-// Text mode as the VGA shows it: 80 x 25 cells of 9 x 16 pixels through the attribute palette.
-// (Placeholder glyphs: every non-blank character shows as a block.)
+// Text mode as the VGA shows it: 80 x 25 cells of 9 x 16 pixels. Each cell's attribute picks a
+// foreground (low 4 bits) and background (bits 4 to 6) through the default attribute palette,
+// whose entries select colours 0-5, 20, 7 and 56-63 of the colour table, so fading the table
+// fades the text screen. The ninth column repeats the eighth for the line-drawing characters
+// C0h to DFh and is background elsewhere; the cursor is an underline on scan lines 14 and 15.
 #include <cstring>
 
 #include "gfx/vga.h"
 
 namespace vga {
 namespace {
+
+constexpr std::uint8_t kGlyphs[256 * 16] = {
+#include "text_font.inc"
+};
+
 constexpr std::uint8_t kAttributePalette[16] = {0,  1,  2,  3,  4,  5,  20, 7,
                                                 56, 57, 58, 59, 60, 61, 62, 63};
-}
+
+// The session the demo was started from.
+constexpr const char* kStartupLines[] = {
+    "",
+    "C:\\>cd \\demos\\quentar",
+    "",
+    "C:\\DEMOS\\QUENTAR>dir /w",
+    "",
+    " Volume in drive C is DEMOS",
+    " Directory of C:\\DEMOS\\QUENTAR",
+    "",
+    "[.]             [..]            QUENTAR.EXE     MIRRAN.000      MIRRAN.001",
+    "MIRRAN.002      MIRRAN.003      MIRRAN.004      MIRRAN.005      MIRRAN.006",
+    "MIRRAN.007      MIRRAN.008      MIRRAN.009      MIRRAN.010      MIRRAN.011",
+    "       15 file(s)        298,417 bytes",
+    "                      41,877,504 bytes free",
+    "",
+    "C:\\DEMOS\\QUENTAR>quentar",
+};
+
+}  // namespace
 
 void RenderText(const Frame& frame, std::uint8_t* out) {
   for (int row = 0; row < kTextRows; ++row) {
     for (int col = 0; col < kTextColumns; ++col) {
-      const std::uint8_t ch = frame.text[2 * (row * kTextColumns + col)];
-      const std::uint8_t attr = frame.text[2 * (row * kTextColumns + col) + 1];
-      const std::uint8_t fg = kAttributePalette[attr & 15], bg = kAttributePalette[(attr >> 4) & 7];
+      const int cell = 2 * (row * kTextColumns + col);
+      const std::uint8_t ch = frame.text[cell];
+      const std::uint8_t attr = frame.text[cell + 1];
+      const std::uint8_t fg = kAttributePalette[attr & 15];
+      const std::uint8_t bg = kAttributePalette[(attr >> 4) & 7];
+      const bool line_drawing = ch >= 0xC0 && ch <= 0xDF;
+      const bool cursor_here =
+          frame.cursor_on && col == frame.cursor_column && row == frame.cursor_row;
       for (int y = 0; y < kCellHeight; ++y) {
-        for (int x = 0; x < kCellWidth; ++x) {
-          const bool ink = ch != ' ' && ch != 0 && x < 8 && y > 2 && y < 13;
-          out[(row * kCellHeight + y) * kTextWidth + col * kCellWidth + x] = ink ? fg : bg;
-        }
+        std::uint8_t bits = kGlyphs[ch * 16 + y];
+        if (cursor_here && y >= 14) bits = 0xFF;
+        std::uint8_t* line = out + (row * kCellHeight + y) * kTextWidth + col * kCellWidth;
+        for (int x = 0; x < 8; ++x)
+          line[x] = (bits & (0x80 >> x)) ? fg : bg;
+        line[8] = (line_drawing || (cursor_here && y >= 14)) && (bits & 1) ? fg : bg;
       }
     }
   }
 }
 
 void WriteStartupScreen() {
-  const char* lines[] = {"C:\\>cd \\demos\\quentar", "", "C:\\DEMOS\\QUENTAR>quentaribol"};
   std::uint8_t* text = TextMemory();
   int row = 0;
-  for (const char* line : lines) {
-    for (int col = 0; line[col] != 0; ++col)
+  for (const char* line : kStartupLines) {
+    for (int col = 0; line[col] != 0 && col < kTextColumns; ++col) {
       text[2 * (row * kTextColumns + col)] = static_cast<std::uint8_t>(line[col]);
+    }
     ++row;
   }
   SetCursor(0, static_cast<std::uint8_t>(row));

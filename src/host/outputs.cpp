@@ -41,6 +41,9 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::st
   // 320 x 200 fills a 4:3 screen with pixels 5 wide to 6 high.
   if (image.width == vga::kScreenWidth && image.height == vga::kScreenHeight) {
     png_set_pHYs(png, info, 6, 5, PNG_RESOLUTION_UNKNOWN);
+  } else if (image.width == vga::kTextWidth && image.height == vga::kTextHeight) {
+    png_set_pHYs(png, info, 27, 20,
+                 PNG_RESOLUTION_UNKNOWN);  // 720 x 400 on 4:3: 20 wide to 27 high
   }
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) {

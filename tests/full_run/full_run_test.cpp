@@ -1,0 +1,114 @@
+// The whole demo, headless: exit 0, the exact number of frames, and every frame's hash compared
+// with a stored digest, so that any change of any frame is caught and located.
+//
+// The digest stores one XXH3 of each block of 256 frames' hash lines. To accept a change on
+// purpose, run the test with QB_UPDATE_GOLDEN=1: it rewrites tests/golden/full_run.digest and
+// lists the frame ranges that changed.
+//
+// Frame count of the whole run, in retraces:
+//   start-up fades 64 + 64; title cards 179 + 179 + 95 + 178; logo entry 62;
+//   scenes 1 and 2 (950 ticks): 124 + 2 + 826 * 2; scene 3: 4320; shutter 134; scene 4: 1290;
+//   fade-out 64; picture one 1 + 200; scene 5: 1460 * 2; scene 7: 1360 * 2; fade-out 128;
+//   picture two 2 + 200; scene 6: 2030 * 2; fade-out 128; crossfade set-up 1; scene 8: 1740;
+//   static set-up 200; scene 9: 970; scene 10: 1570; scenes 11 and 12: 1600 + 1;
+//   credits set-up 2; 42 lines * 13 + 2 for each of the 11 flashes, less 1 as the last line
+//   flashes; the shutdown fade from a flash of 63: 64.  Total 25481 frames (363.566 s).
+#include <gtest/gtest.h>
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "support/demo_fixture.h"
+
+namespace {
+
+constexpr std::uint64_t kFrames = 25481;
+constexpr std::uint64_t kBlock = 256;
+const std::filesystem::path kGolden = std::filesystem::path(QB_SOURCE_DIR) / "tests/golden/full_run.digest";
+
+std::vector<std::string> read_lines(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// "FIRST-LAST DIGEST" for each block of frames.
+std::vector<std::string> digest(const std::vector<std::string>& hash_lines) {
+  std::vector<std::string> blocks;
+  for (std::size_t first = 0; first < hash_lines.size(); first += kBlock) {
+    const std::size_t last = std::min(first + kBlock, hash_lines.size());
+    std::string joined;
+    for (std::size_t i = first; i < last; ++i) joined += hash_lines[i] + "\n";
+    char line[96];
+    std::snprintf(line, sizeof line, "%zu-%zu %016llx", first + 1, last,
+                  static_cast<unsigned long long>(XXH3_64bits(joined.data(), joined.size())));
+    blocks.push_back(line);
+  }
+  return blocks;
+}
+
+std::vector<std::string> run_hashes(const std::vector<std::string>& extra = {}) {
+  const auto dir = qbtest::TempDir();
+  std::vector<std::string> args = {"--headless", "--data", qbtest::DataDir().string(), "--hashes",
+                                   (dir / "hashes").string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const auto result = qbtest::RunProgram(args);
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  return read_lines(dir / "hashes");
+}
+
+TEST(FullRun, EveryFrameMatchesTheStoredDigest) {
+  const std::vector<std::string> hashes = run_hashes();
+  ASSERT_EQ(hashes.size(), kFrames);
+  EXPECT_EQ(hashes.front().substr(0, 6), "1 03h ");
+  EXPECT_EQ(hashes[128].substr(0, 8), "129 13h ");
+  EXPECT_EQ(hashes.back().substr(0, 10), "25481 13h ");
+
+  const std::vector<std::string> now = digest(hashes);
+  if (std::getenv("QB_UPDATE_GOLDEN") != nullptr) {
+    const std::vector<std::string> before = read_lines(kGolden);
+    std::ofstream out(kGolden);
+    for (const auto& line : now) out << line << "\n";
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (i >= before.size() || before[i] != now[i]) {
+        std::printf("changed: frames %s\n", now[i].substr(0, now[i].find(' ')).c_str());
+      }
+    }
+    GTEST_SKIP() << "stored a new digest in " << kGolden;
+  }
+  const std::vector<std::string> stored = read_lines(kGolden);
+  ASSERT_FALSE(stored.empty()) << "no digest stored: run with QB_UPDATE_GOLDEN=1";
+  for (std::size_t i = 0; i < std::max(now.size(), stored.size()); ++i) {
+    EXPECT_EQ(i < now.size() ? now[i] : "", i < stored.size() ? stored[i] : "")
+        << "frames differ from the stored digest; quentaribol --headless --hashes F --range "
+           "FIRST-LAST shows each frame's hash";
+  }
+}
+
+TEST(FullRun, TwoRunsShowIdenticalFrames) {
+  const std::vector<std::string> a = run_hashes({"--range", "20000-"});
+  const std::vector<std::string> b = run_hashes({"--range", "20000-"});
+  ASSERT_EQ(a.size(), kFrames - 20000 + 1);
+  EXPECT_EQ(a, b);
+}
+
+TEST(FullRun, MissingCreditsPictureStopsWhenTheCreditsBegin) {
+  const auto dir = qbtest::TempDir();
+  qbtest::CopyData(dir);
+  std::filesystem::remove(dir / "mirran.011");
+  const auto result = qbtest::RunProgram(
+      {"--headless", "--data", dir.string(), "--hashes", (dir / "hashes").string()});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "Runtime error 002 at LoadPicture(mirran.011).\n");
+  // Everything before the credits: the whole run less the credits and the shutdown.
+  EXPECT_EQ(read_lines(dir / "hashes").size(), kFrames - 64 - (42 * 13 + 2 * 11 - 1) - 2);
+}
+
+}  // namespace

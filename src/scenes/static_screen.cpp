@@ -1,6 +1,120 @@
-// static_screen: to be written.
+// Scenes 9 to 12, the static screen: grey noise on colours 1 to 14 that crackles as entries 1 to
+// 15 turn every tick. In scenes 10 and 12 FlashSpriteOne comes onto the noise at the start of
+// each 800-tick cycle, its entries 16 to 31 fade to bright colours while they turn and from tick
+// 400 fade back to grey, after which the noise under it is put back. Scene 11 puts
+// FlashSpriteTwo on the noise for good and hands over to scene 12 within the same tick.
+//
+// The scenes show CrossShown; MainPalette keeps the noise palette as the grey target of the fade
+// back, and LogoPalette, no longer needed for the logo, holds the flash target.
 #include "scenes/static_screen.h"
 
-// Placeholder definitions until this file is written.
-void StaticSetup() {}
-void StaticStep() {}
+#include <cstdint>
+
+#include "gfx/pages.h"
+#include "gfx/palette.h"
+#include "scenes/rotation.h"
+#include "scenes/shared.h"
+#include "sprite/sprite.h"
+
+namespace {
+
+// Entries 16 to 31 of the flash target: red, green, blue.
+constexpr std::uint8_t kFlashColours[16][3] = {
+    {63, 0, 0},  {63, 32, 0}, {63, 63, 0}, {32, 63, 0}, {0, 63, 0},  {0, 63, 32},
+    {0, 63, 63}, {0, 32, 63}, {0, 0, 63},  {32, 0, 63}, {63, 0, 63}, {32, 0, 32},
+    {0, 0, 63},  {0, 32, 0},  {0, 0, 32},  {32, 32, 0},
+};
+
+constexpr std::uint16_t kCycleTicks = 800;
+constexpr std::uint16_t kFadeBackTick = 400;
+
+void reveal_step() {
+  RotateDown(MainPalette, 1, 15);
+  RotateDown(MainPalette, 16, 31);
+}
+
+}  // namespace
+
+void StaticSetup() {
+  PaletteBlack(MainPalette);
+  for (int i = 0; i < 16; ++i) {
+    const auto grey = static_cast<std::uint8_t>(4 * i);
+    SetEntry(MainPalette, static_cast<std::uint8_t>(i), grey, grey, grey);
+    SetEntry(MainPalette, static_cast<std::uint8_t>(i + 16), grey, grey, grey);
+  }
+  SetEntry(MainPalette, 32, 63, 63, 63);
+  SetEntry(MainPalette, 33, 63, 32, 32);
+  SetEntry(MainPalette, 34, 63, 0, 0);
+  for (int i = 0; i < 6; ++i)
+    SetEntry(MainPalette, static_cast<std::uint8_t>(35 + i), static_cast<std::uint8_t>(50 - 10 * i),
+             0, 0);
+
+  LogoPalette = MainPalette;
+  for (int i = 0; i < 16; ++i) {
+    SetEntry(LogoPalette, static_cast<std::uint8_t>(16 + i), kFlashColours[i][0],
+             kFlashColours[i][1], kFlashColours[i][2]);
+  }
+
+  ClearScreen(0, VgaScreen);
+  ClearScreen(0, VScreen1);
+  // Column by column: the order of the draws from Random fixes the noise of every run. Rows 180
+  // to 199 stay 0 for the message strip.
+  for (int x = 0; x < 320; ++x) {
+    for (int y = 0; y < 180; ++y) {
+      PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+               static_cast<std::uint8_t>(Random(14) + 1), VScreen1);
+    }
+  }
+
+  BoxReveal(reveal_step);
+
+  FrameCounter = 0;
+  CrossTarget = MainPalette;
+  CrossShown = MainPalette;
+  CrossActive = 0;
+  FlashFlag = 1;
+}
+
+void StaticStep() {
+  if (SceneNumber >= 10) {
+    ++FrameCounter;
+    if (FrameCounter == 1) {
+      GrabSprite(24, 60, 278, 42, SavedBackOne, VgaScreen);
+      DrawSprite(24, 60, FlashSpriteOne, VgaScreen);
+      CrossTarget = LogoPalette;
+      ReadPalette(CrossShown);
+      CrossActive = 1;
+      FlashFlag = 0;
+    }
+    if (FrameCounter == kFadeBackTick) {
+      CrossTarget = MainPalette;
+      ReadPalette(CrossShown);
+      CrossActive = 1;
+      FlashFlag = 1;
+    }
+    if (FrameCounter == kCycleTicks) FrameCounter = 0;
+  }
+
+  if (SceneNumber == 11) {
+    GrabSprite(15, 100, 270, 72, SavedBackTwo, VgaScreen);
+    DrawSprite(15, 100, FlashSpriteTwo, VgaScreen);
+    SceneNumber = 12;
+  }
+
+  if (CrossActive != 0) {
+    if (StepToward(CrossShown, CrossTarget, 16, 31)) {
+      CrossActive = 0;
+      // The grabbed noise holds no colour 0, so drawing it back restores every pixel.
+      if (FlashFlag != 0) {
+        DrawSprite(24, 60, SavedBackOne, VgaScreen);
+        FreeSprite(SavedBackOne);
+      }
+    }
+    // Turning the target with the colours keeps each entry's goal beside it while it fades.
+    RotateDown(CrossShown, 16, 31);
+    RotateDown(CrossTarget, 16, 31);
+  }
+
+  RotateDown(CrossShown, 1, 15);
+  ShowPalette(CrossShown);
+}

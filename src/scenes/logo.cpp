@@ -1,8 +1,68 @@
-// logo: to be written.
+// The logo rise. The logo is composed on VScreen1 with its left edge at column 35 and only its
+// window, columns 35 to 283 of rows LogoY to LogoY + 29, is copied to the display. LogoEnter
+// brings it in from below the bottom edge to row 139 before any message scrolls; scene 1
+// (LogoRiseStep) goes on one row a tick up to row 15 and then hands over to scene 2.
 #include "scenes/logo.h"
 
-// Placeholder definitions until this file is written.
+#include <algorithm>
+#include <cstring>
+
+#include "scenes/rotation.h"
+#include "scenes/shared.h"
+
 std::uint8_t LogoY = 0;
-void DrawSpriteClipped(std::int16_t, std::int16_t, Sprite, PageHandle) {}
-void LogoEnter() {}
-void LogoRiseStep() {}
+
+void DrawSpriteClipped(std::int16_t x, std::int16_t y, Sprite sprite, PageHandle page) {
+  const int width = sprite[0] | sprite[1] << 8;
+  const int height = sprite[2] | sprite[3] << 8;
+  const std::uint8_t* pixel = sprite + 4;
+  // Destinations only grow, so the first one past the page ends the sprite; columns are not
+  // tested, callers keep x + width <= 320.
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c, ++pixel) {
+      const int destination = x + c + 320 * (y + r);
+      if (destination > kPageBytes - 1) return;
+      if (*pixel != 0) page[destination] = *pixel;
+    }
+  }
+}
+
+namespace {
+
+constexpr std::int16_t kLogoLeft = 35;
+constexpr std::int16_t kWindowRight = 284;  // the window ends with column 283
+// A 29-row logo plus the row beneath it that held its bottom row one step earlier: clearing and
+// copying that row too is what wipes the trail from the display.
+constexpr int kClearedRows = 32;
+constexpr int kWindowRows = 30;
+
+void rise_step() {
+  const int last_row = std::min(LogoY + kClearedRows - 1, 199);
+  for (int y = LogoY; y <= last_row; ++y)
+    std::memset(VScreen1 + 320 * y, 0, 320);
+  --LogoY;
+  DrawSpriteClipped(kLogoLeft, LogoY, LogoSprite, VScreen1);
+  RotateDown(MainPalette, 1, 254);
+  ShowPalette(MainPalette);
+  const auto window_end = static_cast<std::int16_t>(std::min(LogoY + kWindowRows, 200));
+  CopyRect(kLogoLeft, LogoY, kWindowRight, window_end, VScreen1, VgaScreen);
+}
+
+}  // namespace
+
+void LogoEnter() {
+  ClearScreen(0, VgaScreen);
+  ClearScreen(0, VScreen1);
+  ShowPalette(LogoPalette);
+  ReadPalette(MainPalette);
+  LogoY = 200;
+  // 61 steps: the logo is drawn at rows 199 down to 139.
+  do {
+    rise_step();
+  } while (LogoY >= 140);
+}
+
+void LogoRiseStep() {
+  rise_step();
+  if (LogoY <= 15) SceneNumber = 2;
+}

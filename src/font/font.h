@@ -1,6 +1,7 @@
 // The demo's one bitmap font: 136 glyphs of 10 x 10 bytes for the codes 32 to 167, read once
 // from its file, and the routines that draw characters and one-line texts with it. Glyph pixels
-// are clipped to columns 0 to 317 and rows 0 to 197; texts advance 7 pixels a character.
+// are clipped to columns 0 to 317 and rows 0 to 197; texts advance 7 pixels a character. A code
+// outside 32 to 167 has no glyph and draws nothing, as does any code while no font is loaded.
 #pragma once
 
 #include <cstdint>

@@ -1,15 +1,23 @@
-// Byte access: to be written.
+// Byte and little-endian word access on an address, for the sprite record's fields.
 #include "sprite/byte_access.h"
 
-// Placeholder definitions until this file is written.
-void WriteByteAt(std::uint8_t*, std::uint8_t) {}
-std::uint8_t ReadByteAt(const std::uint8_t*) {
-  return 0;
+void WriteByteAt(std::uint8_t* address, std::uint8_t value) {
+  *address = value;
 }
-void WriteWordAt(std::uint8_t*, std::uint16_t) {}
-std::uint16_t ReadWordAt(const std::uint8_t*) {
-  return 0;
+
+std::uint8_t ReadByteAt(const std::uint8_t* address) {
+  return *address;
 }
-std::uint8_t* OffsetPointer(std::uint8_t* a, std::uint8_t n) {
-  return a + n;
+
+void WriteWordAt(std::uint8_t* address, std::uint16_t value) {
+  WriteByteAt(address, static_cast<std::uint8_t>(value & 0xFF));
+  WriteByteAt(address + 1, static_cast<std::uint8_t>(value >> 8));
+}
+
+std::uint16_t ReadWordAt(const std::uint8_t* address) {
+  return static_cast<std::uint16_t>(ReadByteAt(address + 1) * 256 + ReadByteAt(address));
+}
+
+std::uint8_t* OffsetPointer(std::uint8_t* address, std::uint8_t n) {
+  return address + n;
 }

@@ -42,25 +42,15 @@ void expect_turned_up_and_shown(const Palette& before) {
   EXPECT_EQ(MainPalette, shown);
 }
 
-Palette distinct_palette() {
-  Palette p;
-  for (int i = 0; i < 256; ++i) {
-    p[3 * i] = static_cast<std::uint8_t>(i % 64);
-    p[3 * i + 1] = static_cast<std::uint8_t>((i * 5 + 20) % 64);
-    p[3 * i + 2] = static_cast<std::uint8_t>((i * 11 + 40) % 64);
-  }
-  return p;
-}
-
 TEST_F(LinesTest, FirstTwoLinesAfterInit) {
   LinesInit();
-  MainPalette = distinct_palette();
+  MainPalette = qbtest::DistinctPalette();
   Page expected(kPageBytes, 0);
   DrawLine(180, 100, 150, 140, 2, expected.data());
   EXPECT_EQ(1u, RetracesDuring(LinesStep));
   EXPECT_EQ(expected, display());
   EXPECT_EQ(2, FrameCounter);
-  expect_turned_up_and_shown(distinct_palette());
+  expect_turned_up_and_shown(qbtest::DistinctPalette());
 
   DrawLine(182, 98, 152, 142, 3, expected.data());
   LinesStep();
@@ -69,7 +59,7 @@ TEST_F(LinesTest, FirstTwoLinesAfterInit) {
 
 TEST_F(LinesTest, FirstTwoDiamondsAfterInit) {
   DiamondInit();
-  MainPalette = distinct_palette();
+  MainPalette = qbtest::DistinctPalette();
   Page expected(kPageBytes, 0);
   const auto diamond = [&](std::int16_t x, std::int16_t y, std::uint8_t c) {
     DrawLine(x, y, x + 5, y + 5, c, expected.data());
@@ -80,7 +70,7 @@ TEST_F(LinesTest, FirstTwoDiamondsAfterInit) {
   diamond(160, 65, 1);
   EXPECT_EQ(1u, RetracesDuring(DiamondStep));
   EXPECT_EQ(expected, display());
-  expect_turned_up_and_shown(distinct_palette());
+  expect_turned_up_and_shown(qbtest::DistinctPalette());
 
   diamond(161, 64, 2);
   DiamondStep();

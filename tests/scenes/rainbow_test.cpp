@@ -25,23 +25,12 @@ void PrintTo(const Colour& c, std::ostream* os) {
   *os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-// A colour table with distinct red, green and blue in every entry.
-Palette distinct_palette() {
-  Palette p;
-  for (int i = 0; i < 256; ++i) {
-    p[3 * i] = static_cast<std::uint8_t>(i % 64);
-    p[3 * i + 1] = static_cast<std::uint8_t>((i * 5 + 20) % 64);
-    p[3 * i + 2] = static_cast<std::uint8_t>((i * 11 + 40) % 64);
-  }
-  return p;
-}
-
 class RainbowTest : public qbtest::DemoTest {
  protected:
   void SetUp() override {
     DemoTest::SetUp();
     StartPages();
-    ShowPalette(distinct_palette());
+    ShowPalette(qbtest::DistinctPalette());
     EXPECT_EQ(0u, RetracesDuring(RainbowSetup));
     start = MainPalette;
   }
@@ -70,7 +59,7 @@ TEST_F(RainbowTest, TableRamps) {
 }
 
 TEST_F(RainbowTest, SetupReadsTheColourTable) {
-  EXPECT_EQ(distinct_palette(), MainPalette);
+  EXPECT_EQ(qbtest::DistinctPalette(), MainPalette);
   EXPECT_EQ(0, FrameCounter);
 }
 

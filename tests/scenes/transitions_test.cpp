@@ -22,17 +22,6 @@ bool row_is(const std::uint8_t* page, int y, std::uint8_t colour) {
                      [colour](std::uint8_t p) { return p == colour; });
 }
 
-// A colour table with distinct red, green and blue in every entry, all within 1 to 63.
-Palette distinct_palette() {
-  Palette p;
-  for (int i = 0; i < 256; ++i) {
-    p[3 * i] = static_cast<std::uint8_t>(1 + i % 63);
-    p[3 * i + 1] = static_cast<std::uint8_t>(1 + (i * 5 + 20) % 63);
-    p[3 * i + 2] = static_cast<std::uint8_t>(1 + (i * 11 + 40) % 63);
-  }
-  return p;
-}
-
 class TransitionsTest : public qbtest::DemoTest {
  protected:
   void SetUp() override {
@@ -43,7 +32,7 @@ class TransitionsTest : public qbtest::DemoTest {
 
 TEST_F(TransitionsTest, ShutterClosesTheBandInTwoPasses) {
   std::memset(VgaScreen, 9, kPageBytes);
-  MainPalette = distinct_palette();
+  MainPalette = qbtest::DistinctPalette();
   const Palette before = MainPalette;
   recorder.keep_frames = true;
   EXPECT_EQ(134u, RetracesDuring(ShutterWipe));
@@ -83,7 +72,7 @@ TEST_F(TransitionsTest, FadeOutRetracesAndClearsPerScene) {
   for (const Case c : {Case{0, 0}, Case{3, 0}, Case{4, 64}, Case{5, 128}, Case{6, 128},
                        Case{7, 128}, Case{8, 0}}) {
     SCOPED_TRACE(testing::Message() << "scene " << int{c.scene});
-    const Palette table = distinct_palette();
+    const Palette table = qbtest::DistinctPalette();
     ShowPalette(table);
     std::memset(VgaScreen, 5, kPageBytes);
     std::memset(VScreen1, 6, kPageBytes);
@@ -128,7 +117,7 @@ TEST_F(TransitionsTest, FadeOutTakesOneUnitAStep) {
 }
 
 TEST_F(TransitionsTest, FadeOutOfTheRainbowTurnsTheWholePaletteAndFeedsNothing) {
-  ShowPalette(distinct_palette());
+  ShowPalette(qbtest::DistinctPalette());
   RainbowSetup();
   const Palette start = MainPalette;
   SceneNumber = 7;
@@ -166,7 +155,7 @@ TEST_F(TransitionsTest, WipesPaintCyclingColoursThenClear) {
       }
     }
 
-    const Palette table = distinct_palette();
+    const Palette table = qbtest::DistinctPalette();
     ShowPalette(table);
     std::memset(VgaScreen, 99, kPageBytes);
     EXPECT_EQ(0u, RetracesDuring(c.wipe));

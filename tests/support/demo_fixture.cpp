@@ -78,12 +78,35 @@ int RunErrorOf(const std::function<void()>& fn, std::string* report) {
   return status;
 }
 
+Palette DistinctPalette() {
+  Palette p;
+  for (int i = 0; i < 256; ++i) {
+    p[3 * i] = static_cast<std::uint8_t>(1 + i % 63);
+    p[3 * i + 1] = static_cast<std::uint8_t>(1 + (i * 5 + 20) % 63);
+    p[3 * i + 2] = static_cast<std::uint8_t>(1 + (i * 11 + 40) % 63);
+  }
+  return p;
+}
+
+namespace {
+// Every directory TempDir made, removed when the test program ends.
+struct TempDirs {
+  std::vector<std::filesystem::path> made;
+  ~TempDirs() {
+    std::error_code ec;
+    for (const auto& dir : made) std::filesystem::remove_all(dir, ec);
+  }
+};
+TempDirs g_temp_dirs;
+}  // namespace
+
 std::filesystem::path TempDir() {
   static std::atomic<int> counter{0};
   const auto dir = std::filesystem::temp_directory_path() /
                    ("qbtest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  g_temp_dirs.made.push_back(dir);
   return dir;
 }
 

@@ -48,6 +48,10 @@ class DemoTest : public ::testing::Test {
 // The run-time error of fn: its status, with the report written to standard output in report.
 int RunErrorOf(const std::function<void()>& fn, std::string* report = nullptr);
 
+// A colour table whose entries all differ, with distinct red, green and blue (each 1 to 63), so
+// that a moved entry or a swapped channel shows.
+Palette DistinctPalette();
+
 // A fresh, empty directory under the system's temporary directory.
 std::filesystem::path TempDir();
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "gfx/vga.h"
 
@@ -29,17 +30,28 @@ class VirtualClock : public vga::Clock {
   void WaitFor(std::uint64_t retrace) override;
 };
 
+// Sleeps to each deadline as an absolute time on the monotonic clock, and keeps what --stats
+// reports: how late each wake-up was and how long the emulation worked between retraces.
 class RealClock : public vga::Clock {
  public:
   RealClock();
   void WaitFor(std::uint64_t retrace) override;
-  // Lateness of the wake-ups, for --stats.
+
   std::int64_t worst_late_ns() const { return worst_late_ns_; }
+  // The given quantile (0 to 1) of the wake-up lateness.
+  std::int64_t late_quantile_ns(double q) const;
+  // The emulation's own work between wake-ups, in all, and the number of retraces.
+  std::int64_t busy_ns() const { return busy_ns_; }
+  std::uint64_t retraces() const { return retraces_; }
   std::chrono::steady_clock::time_point start() const { return t0_; }
 
  private:
   std::chrono::steady_clock::time_point t0_;
+  std::chrono::steady_clock::time_point woke_{};
   std::int64_t worst_late_ns_ = 0;
+  std::int64_t busy_ns_ = 0;
+  std::uint64_t retraces_ = 0;
+  std::vector<std::int32_t> late_ns_;
 };
 
 }  // namespace host

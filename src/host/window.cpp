@@ -304,11 +304,17 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
     if (known_rate) std::snprintf(rate, sizeof rate, "%d Hz", mode.refresh_rate);
     std::fprintf(stderr,
                  "window: %" PRIu64 " of %" PRIu64
-                 " frames presented (%s renderer, display %s%s); worst wake-up %.3f ms late; "
+                 " frames presented (%s renderer, display %s%s); wake-up lateness p50 %.3f ms, "
+                 "p99 %.3f ms, worst %.3f ms; emulation %.3f%% of a core; "
                  "timeline %+.3f ms at frame %" PRIu64 "\n",
                  presented, backend.frames(), info.name != nullptr ? info.name : "unknown", rate,
                  (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? ", vsync" : ", no vsync",
+                 static_cast<double>(clock.late_quantile_ns(0.5)) / 1e6,
+                 static_cast<double>(clock.late_quantile_ns(0.99)) / 1e6,
                  static_cast<double>(clock.worst_late_ns()) / 1e6,
+                 clock.retraces() > 1 ? 100.0 * static_cast<double>(clock.busy_ns()) /
+                                            static_cast<double>(RetraceTimeNs(clock.retraces() - 1))
+                                      : 0.0,
                  static_cast<double>(backend.timeline_error_ns()) / 1e6, backend.frames());
   }
   presenter.reset();

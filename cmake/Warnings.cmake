@@ -7,6 +7,10 @@ function(qb_target_options target)
                                              -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  # The fuzz targets steer by the coverage of the demo's code, not only of their own.
+  if(QB_BUILD_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # A demo subsystem: a small static library whose headers are included as "folder/name.h".

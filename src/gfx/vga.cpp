@@ -16,12 +16,16 @@ struct Dac {
   std::uint8_t read_phase = 0;
 };
 
+// The demo writes the colour table one port access at a time, 768 a frame: the DAC lives apart
+// from the adapter, initialised as a constant, so that Out and In reach it without the
+// function-local static's guard.
+constinit Dac g_dac;
+
 struct Adapter {
   // Each memory in an allocation of its own, so that an overrun is caught by AddressSanitizer.
   std::unique_ptr<std::uint8_t[]> graphics{new std::uint8_t[kScreenBytes]()};
   std::unique_ptr<std::uint8_t[]> text{new std::uint8_t[kTextBytes]()};
   std::uint8_t mode = kModeText;
-  Dac dac;
   std::uint8_t cursor_column = 0;
   std::uint8_t cursor_row = 0;
   std::uint64_t retraces = 0;
@@ -100,7 +104,7 @@ void Reset() {
   a.clock = nullptr;
   a.backend = nullptr;
   a.retraces = 0;
-  a.dac = Dac{};
+  g_dac = Dac{};
   SetMode(kModeText);
   WriteStartupScreen();
 }
@@ -120,7 +124,7 @@ void SetMode(std::uint8_t mode) {
   }
   a.cursor_column = 0;
   a.cursor_row = 0;
-  a.dac.table = DefaultColorTable(mode);
+  g_dac.table = DefaultColorTable(mode);
 }
 
 std::uint8_t CurrentMode() {
@@ -139,7 +143,7 @@ void SetCursor(std::uint8_t column, std::uint8_t row) {
 }
 
 void Out(std::uint16_t port, std::uint8_t value) {
-  Dac& dac = adapter().dac;
+  Dac& dac = g_dac;
   switch (port) {
     case kDacReadIndex:
       dac.read_index = value;
@@ -149,50 +153,86 @@ void Out(std::uint16_t port, std::uint8_t value) {
       dac.write_index = value;
       dac.write_phase = 0;
       break;
-    case kDacData:
-      dac.table[3 * dac.write_index + dac.write_phase] = value & 0x3F;
-      if (++dac.write_phase == 3) {
+    case kDacData: {
+      // Index and phase are read once: the byte store into the table could alias them, and
+      // reading them again after it would cost a round trip through memory on every access.
+      const std::uint8_t index = dac.write_index, phase = dac.write_phase;
+      dac.table[3 * index + phase] = value & 0x3F;
+      if (phase == 2) {
         dac.write_phase = 0;
-        ++dac.write_index;
+        dac.write_index = static_cast<std::uint8_t>(index + 1);
+      } else {
+        dac.write_phase = static_cast<std::uint8_t>(phase + 1);
       }
       break;
+    }
     default:
       break;
   }
 }
 
 std::uint8_t In(std::uint16_t port) {
-  Dac& dac = adapter().dac;
+  Dac& dac = g_dac;
   if (port != kDacData) return 0xFF;
-  const std::uint8_t value = dac.table[3 * dac.read_index + dac.read_phase];
-  if (++dac.read_phase == 3) {
+  const std::uint8_t index = dac.read_index, phase = dac.read_phase;
+  if (phase == 2) {
     dac.read_phase = 0;
-    ++dac.read_index;
+    dac.read_index = static_cast<std::uint8_t>(index + 1);
+  } else {
+    dac.read_phase = static_cast<std::uint8_t>(phase + 1);
   }
-  return value;
+  return dac.table[3 * index + phase];
 }
 
-void Snapshot(Frame& frame) {
-  const Adapter& a = adapter();
-  frame.number = a.retraces + 1;
-  frame.mode = a.mode;
-  if (a.mode == kModeGraphics) {
-    std::memcpy(frame.pixels.data(), a.graphics.get(), kScreenBytes);
+FrameView ViewOf(const Frame& frame) {
+  return {frame.number,        frame.mode,       frame.pixels.data(), frame.text.data(),
+          frame.cursor_column, frame.cursor_row, frame.cursor_on,     frame.dac.data()};
+}
+
+void CopyFrame(const FrameView& view, Frame& frame) {
+  frame.number = view.number;
+  frame.mode = view.mode;
+  if (view.mode == kModeGraphics) {
+    std::memcpy(frame.pixels.data(), view.pixels, kScreenBytes);
   } else {
-    std::memcpy(frame.text.data(), a.text.get(), kTextBytes);
-    frame.cursor_column = a.cursor_column;
-    frame.cursor_row = a.cursor_row;
-    frame.cursor_on = (a.retraces / kCursorBlinkFrames) % 2 == 0;
+    std::memcpy(frame.text.data(), view.text, kTextBytes);
+    frame.cursor_column = view.cursor_column;
+    frame.cursor_row = view.cursor_row;
+    frame.cursor_on = view.cursor_on;
   }
-  frame.dac = a.dac.table;
+  std::memcpy(frame.dac.data(), view.dac, kDacBytes);
+}
+
+namespace {
+
+FrameView view_now() {
+  const Adapter& a = adapter();
+  return {a.retraces + 1,
+          a.mode,
+          a.graphics.get(),
+          a.text.get(),
+          a.cursor_column,
+          a.cursor_row,
+          (a.retraces / kCursorBlinkFrames) % 2 == 0,
+          g_dac.table.data()};
+}
+
+}  // namespace
+
+void Snapshot(Frame& frame) {
+  CopyFrame(view_now(), frame);
 }
 
 void WaitForRetrace() {
   Adapter& a = adapter();
   if (a.clock != nullptr) a.clock->WaitFor(a.retraces + 1);
   if (a.backend != nullptr) {
-    Snapshot(*a.frame);
-    a.backend->Show(*a.frame);
+    if (a.backend->TakesViews()) {
+      a.backend->ShowView(view_now());
+    } else {
+      Snapshot(*a.frame);
+      a.backend->Show(*a.frame);
+    }
   }
   ++a.retraces;
 }

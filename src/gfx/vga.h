@@ -47,6 +47,10 @@ inline constexpr std::uint16_t kDacData = 0x3C9;
 inline constexpr std::int64_t kRefreshHz = 125875;
 inline constexpr std::int64_t kRefreshPer = 1796;
 
+// The default attribute palette: the colour-table entry of each of the 16 text colours.
+inline constexpr std::array<std::uint8_t, 16> kAttributePalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                                   56, 57, 58, 59, 60, 61, 62, 63};
+
 // The cursor blinks with the text-mode refresh: 16 frames on, 16 off.
 inline constexpr int kCursorBlinkFrames = 16;
 
@@ -62,6 +66,24 @@ struct Frame {
   std::array<std::uint8_t, kDacBytes> dac{};  // 6-bit components, entry i at 3i..3i+2
 };
 
+// The same, read in place from the adapter's memory (or from a Frame): valid only during the call
+// that receives it.
+struct FrameView {
+  std::uint64_t number = 0;
+  std::uint8_t mode = kModeText;
+  const std::uint8_t* pixels = nullptr;  // kScreenBytes; mode 13h only
+  const std::uint8_t* text = nullptr;    // kTextBytes; mode 03h only
+  std::uint8_t cursor_column = 0;
+  std::uint8_t cursor_row = 0;
+  bool cursor_on = false;
+  const std::uint8_t* dac = nullptr;  // kDacBytes
+};
+
+FrameView ViewOf(const Frame& frame);
+// What a snapshot copies: the pixels in mode 13h, the text screen and cursor in mode 03h, and
+// always the number, mode and colour table; the rest of frame is left as it was.
+void CopyFrame(const FrameView& view, Frame& frame);
+
 // Paces the retraces. WaitFor(n) returns when retrace n may begin; a real-time clock sleeps to
 // its deadline, a virtual one returns at once. It may throw runtime::ProgramEnd to end the
 // program (a user's quit).
@@ -76,6 +98,11 @@ class Backend {
  public:
   virtual ~Backend() = default;
   virtual void Show(const Frame& frame) = 0;
+  // A back end that reads each frame only during the call can take it in place, which spares the
+  // adapter a copy of 64000 bytes a retrace: it answers true here and receives ShowView instead
+  // of Show.
+  virtual bool TakesViews() const { return false; }
+  virtual void ShowView(const FrameView&) {}
 };
 
 // Power-on: text mode showing the prompt the demo was started from, the default colour table,
@@ -106,6 +133,10 @@ std::array<std::uint8_t, kDacBytes> DefaultColorTable(std::uint8_t mode);
 // The text screen of a frame as 720 x 400 colour indices (the attribute colours through the
 // attribute palette), for back ends that show or store text frames.
 void RenderText(const Frame& frame, std::uint8_t* out);
+
+// Scan lines 0 to 15 of the text font's glyph for ch, bit 7 the leftmost pixel: for back ends
+// that draw text frames their own way (they must give what RenderText gives).
+const std::uint8_t* TextGlyph(std::uint8_t ch);
 
 // Writes the prompt that the demo was "started from" into text memory.
 void WriteStartupScreen();

@@ -14,9 +14,6 @@ constexpr std::uint8_t kGlyphs[256 * 16] = {
 #include "text_font.inc"
 };
 
-constexpr std::uint8_t kAttributePalette[16] = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                56, 57, 58, 59, 60, 61, 62, 63};
-
 // The session the demo was started from.
 constexpr const char* kStartupLines[] = {
     "",
@@ -59,6 +56,10 @@ void RenderText(const Frame& frame, std::uint8_t* out) {
       }
     }
   }
+}
+
+const std::uint8_t* TextGlyph(std::uint8_t ch) {
+  return kGlyphs + ch * 16;
 }
 
 void WriteStartupScreen() {

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "host/convert.h"
+
 namespace host {
 
 void ToIndexedImage(const vga::Frame& frame, IndexedImage& image) {
@@ -15,7 +17,7 @@ void ToIndexedImage(const vga::Frame& frame, IndexedImage& image) {
     image.width = vga::kTextWidth;
     image.height = vga::kTextHeight;
     image.pixels.resize(static_cast<std::size_t>(vga::kTextWidth) * vga::kTextHeight);
-    vga::RenderText(frame, image.pixels.data());
+    RenderTextIndices(vga::ViewOf(frame), image.pixels.data());
   }
   for (int i = 0; i < 768; ++i)
     image.rgb[i] = Expand6To8(frame.dac[i]);

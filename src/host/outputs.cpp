@@ -1,95 +1,436 @@
-// PNG files and frame hashes.
+// PNG files and frame hashes. A PNG is encoded into memory, chunk by chunk with zlib at level 1,
+// and written with one call. PngOutput can spread the frames over a pool of worker threads fed
+// through a bounded queue.
 #include "host/outputs.h"
 
-#include <png.h>
+#include <sched.h>
+#include <zlib.h>
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace host {
+namespace {
 
-bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::string& error) {
-  const std::string temp = path + ".part";
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
+std::string error_text(int code) {
+  return std::error_code(code, std::generic_category()).message();
+}
+
+// Rows above the message strip. In about three frames of four they are those of the frame before
+// (the picture holds still while its colours turn), so their compressed form is kept and used
+// again; the strip and the rows below it are compressed on every frame.
+constexpr int kStripTop = 180;
+constexpr std::size_t kKeptTops = 4;
+
+// The pixels of a 320 x 200 frame above the strip, their compressed form up to a full flush, and
+// the Adler-32 of what deflate took (each row after its filter byte).
+struct CompressedTop {
+  std::vector<std::uint8_t> pixels;
+  std::vector<std::uint8_t> packed;
+  uLong adler = 0;
+};
+
+// The last few tops compressed, shared by every thread that writes PNGs.
+class TopCache {
+ public:
+  std::shared_ptr<const CompressedTop> find(const std::uint8_t* pixels, std::size_t size) {
+    std::array<std::shared_ptr<const CompressedTop>, kKeptTops> kept;
+    {
+      const std::lock_guard lock(mutex_);
+      kept = kept_;
+    }
+    for (const auto& top : kept) {
+      if (top && top->pixels.size() == size && std::memcmp(top->pixels.data(), pixels, size) == 0) {
+        return top;
+      }
+    }
+    return nullptr;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    std::remove(temp.c_str());
-    error = "cannot write " + path;
-    return false;
+
+  void add(std::shared_ptr<const CompressedTop> top) {
+    const std::lock_guard lock(mutex_);
+    kept_[next_] = std::move(top);
+    next_ = (next_ + 1) % kKeptTops;
   }
-  png_init_io(png, file);
-  png_set_compression_level(png, 1);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color colours[256];
-  for (int i = 0; i < 256; ++i) {
-    colours[i] = {image.rgb[3 * i], image.rgb[3 * i + 1], image.rgb[3 * i + 2]};
+
+ private:
+  std::mutex mutex_;
+  std::array<std::shared_ptr<const CompressedTop>, kKeptTops> kept_;
+  std::size_t next_ = 0;
+};
+
+void append_to(std::vector<std::uint8_t>& bytes, const void* data, std::size_t size) {
+  const std::size_t at = bytes.size();
+  bytes.resize(at + size);
+  if (size != 0) std::memcpy(bytes.data() + at, data, size);
+}
+
+TopCache& top_cache() {
+  static TopCache cache;
+  return cache;
+}
+
+// One thread's encoder: a deflate stream at level 1 that is reset, not rebuilt, for every part,
+// and the buffers of the last image.
+class PngEncoder {
+ public:
+  PngEncoder() { ready_ = deflateInit2(&z_, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+  ~PngEncoder() {
+    if (ready_) deflateEnd(&z_);
   }
-  png_set_PLTE(png, info, colours, 256);
-  // 320 x 200 fills a 4:3 screen with pixels 5 wide to 6 high.
+  PngEncoder(const PngEncoder&) = delete;
+  PngEncoder& operator=(const PngEncoder&) = delete;
+
+  // The whole file; false when zlib fails.
+  bool encode(const IndexedImage& image);
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  bool compress(const IndexedImage& image, int first, int count, int flush,
+                std::vector<std::uint8_t>& out, uLong& adler);
+  bool feed(const Bytef* data, uInt size, int flush, std::vector<std::uint8_t>& out);
+  void begin_chunk(const char* type);
+  void end_chunk(std::size_t start);
+  void put32(std::uint32_t v);
+
+  z_stream z_{};
+  bool ready_ = false;
+  std::array<Bytef, 16384> out_{};  // deflate's output, before it is appended
+  std::vector<std::uint8_t> bottom_;
+  std::vector<std::uint8_t> bytes_;
+};
+
+// Raw deflate of rows first to first + count - 1, each after its filter byte, appended to out: a
+// run of blocks that ends with a full flush (what follows refers to nothing before it) or with
+// the final block. adler goes on over the same bytes.
+bool PngEncoder::compress(const IndexedImage& image, int first, int count, int flush,
+                          std::vector<std::uint8_t>& out, uLong& adler) {
+  if (!ready_ || deflateReset(&z_) != Z_OK) return false;
+  // Filter type 0 on every row: on colour indices a filter's differences mean nothing.
+  static const Bytef kNoFilter = 0;
+  const auto width = static_cast<uInt>(image.width);
+  for (int y = first; y < first + count; ++y) {
+    const Bytef* row = image.pixels.data() + static_cast<std::size_t>(y) * width;
+    adler = adler32(adler32(adler, &kNoFilter, 1), row, width);
+    if (!feed(&kNoFilter, 1, Z_NO_FLUSH, out) || !feed(row, width, Z_NO_FLUSH, out)) return false;
+  }
+  return feed(nullptr, 0, flush, out);
+}
+
+bool PngEncoder::feed(const Bytef* data, uInt size, int flush, std::vector<std::uint8_t>& out) {
+  z_.next_in = const_cast<Bytef*>(data);
+  z_.avail_in = size;
+  for (;;) {
+    z_.next_out = out_.data();
+    z_.avail_out = static_cast<uInt>(out_.size());
+    const int rc = deflate(&z_, flush);
+    if (rc == Z_STREAM_ERROR) return false;
+    const std::size_t made = out_.size() - z_.avail_out;
+    append_to(out, out_.data(), made);
+    if (flush == Z_FINISH) {
+      if (rc == Z_STREAM_END) return true;
+      if (made == 0) return false;
+    } else if (z_.avail_in == 0 && z_.avail_out != 0) {
+      return true;
+    }
+  }
+}
+
+void PngEncoder::put32(std::uint32_t v) {
+  const std::uint8_t b[4] = {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                             static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+  append_to(bytes_, b, 4);
+}
+
+void PngEncoder::begin_chunk(const char* type) {
+  put32(0);  // the length, filled in by end_chunk
+  append_to(bytes_, type, 4);
+}
+
+void PngEncoder::end_chunk(std::size_t start) {
+  const auto length = static_cast<std::uint32_t>(bytes_.size() - start - 8);
+  for (int i = 0; i < 4; ++i)
+    bytes_[start + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+  put32(static_cast<std::uint32_t>(
+      crc32(0, bytes_.data() + start + 4, static_cast<uInt>(bytes_.size() - start - 4))));
+}
+
+bool PngEncoder::encode(const IndexedImage& image) {
+  bytes_.clear();
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  append_to(bytes_, kSignature, sizeof kSignature);
+
+  std::size_t start = bytes_.size();
+  begin_chunk("IHDR");
+  put32(static_cast<std::uint32_t>(image.width));
+  put32(static_cast<std::uint32_t>(image.height));
+  // 8 bits an index into the palette; deflate, filter method 0, no interlace.
+  const std::uint8_t header[5] = {8, 3, 0, 0, 0};
+  append_to(bytes_, header, sizeof header);
+  end_chunk(start);
+
+  start = bytes_.size();
+  begin_chunk("PLTE");
+  append_to(bytes_, image.rgb.data(), image.rgb.size());
+  end_chunk(start);
+
+  // 320 x 200 fills a 4:3 screen with pixels 5 wide to 6 high; 720 x 400, 20 wide to 27 high.
+  std::uint32_t aspect_x = 0, aspect_y = 0;
   if (image.width == vga::kScreenWidth && image.height == vga::kScreenHeight) {
-    png_set_pHYs(png, info, 6, 5, PNG_RESOLUTION_UNKNOWN);
+    aspect_x = 6;
+    aspect_y = 5;
   } else if (image.width == vga::kTextWidth && image.height == vga::kTextHeight) {
-    png_set_pHYs(png, info, 27, 20,
-                 PNG_RESOLUTION_UNKNOWN);  // 720 x 400 on 4:3: 20 wide to 27 high
+    aspect_x = 27;
+    aspect_y = 20;
   }
-  png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y) {
-    png_write_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width);
+  if (aspect_x != 0) {
+    start = bytes_.size();
+    begin_chunk("pHYs");
+    put32(aspect_x);
+    put32(aspect_y);
+    bytes_.push_back(0);  // unit unknown: an aspect ratio only
+    end_chunk(start);
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  const bool closed = std::fclose(file) == 0;
-  if (!closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
+
+  start = bytes_.size();
+  begin_chunk("IDAT");
+  bytes_.push_back(0x78);  // deflate, 32 KB window
+  bytes_.push_back(0x01);  // the fastest level, no dictionary
+  uLong adler = adler32(0, nullptr, 0);
+  if (image.width == vga::kScreenWidth && image.height == vga::kScreenHeight) {
+    const std::size_t top_size = static_cast<std::size_t>(vga::kScreenWidth) * kStripTop;
+    std::shared_ptr<const CompressedTop> top = top_cache().find(image.pixels.data(), top_size);
+    if (!top) {
+      auto made = std::make_shared<CompressedTop>();
+      made->pixels.assign(image.pixels.begin(),
+                          image.pixels.begin() + static_cast<std::ptrdiff_t>(top_size));
+      made->adler = adler;
+      if (!compress(image, 0, kStripTop, Z_FULL_FLUSH, made->packed, made->adler)) return false;
+      top = made;
+      top_cache().add(std::move(made));
+    }
+    append_to(bytes_, top->packed.data(), top->packed.size());
+    bottom_.clear();
+    const int bottom_rows = vga::kScreenHeight - kStripTop;
+    uLong bottom_adler = adler32(0, nullptr, 0);
+    if (!compress(image, kStripTop, bottom_rows, Z_FINISH, bottom_, bottom_adler)) return false;
+    append_to(bytes_, bottom_.data(), bottom_.size());
+    adler = adler32_combine(top->adler, bottom_adler,
+                            static_cast<z_off_t>(bottom_rows) * (vga::kScreenWidth + 1));
+  } else {
+    if (!compress(image, 0, image.height, Z_FINISH, bytes_, adler)) return false;
   }
+  put32(static_cast<std::uint32_t>(adler));
+  end_chunk(start);
+
+  start = bytes_.size();
+  begin_chunk("IEND");
+  end_chunk(start);
   return true;
 }
 
-std::uint64_t FrameHash(const vga::Frame& frame) {
+}  // namespace
+
+bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::string& error) {
+  thread_local PngEncoder encoder;
+  if (!encoder.encode(image)) {
+    error = "cannot write " + path;
+    return false;
+  }
+  const std::string temp = path + ".part";
+  std::FILE* file = std::fopen(temp.c_str(), "wb");
+  if (file == nullptr) {
+    error = "cannot write " + path + ": " + error_text(errno);
+    return false;
+  }
+  const std::vector<std::uint8_t>& bytes = encoder.bytes();
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  int code = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (written && closed && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  if (written) code = errno;
+  std::remove(temp.c_str());
+  error = "cannot write " + path + ": " + error_text(code);
+  return false;
+}
+
+std::uint64_t FrameHash(const vga::FrameView& frame) {
   XXH3_state_t state;
   XXH3_64bits_reset(&state);
   if (frame.mode == vga::kModeGraphics) {
-    XXH3_64bits_update(&state, frame.pixels.data(), frame.pixels.size());
+    XXH3_64bits_update(&state, frame.pixels, vga::kScreenBytes);
   } else {
-    XXH3_64bits_update(&state, frame.text.data(), frame.text.size());
+    XXH3_64bits_update(&state, frame.text, vga::kTextBytes);
     const std::uint8_t cursor[3] = {frame.cursor_column, frame.cursor_row,
                                     static_cast<std::uint8_t>(frame.cursor_on)};
     XXH3_64bits_update(&state, cursor, sizeof cursor);
   }
-  XXH3_64bits_update(&state, frame.dac.data(), frame.dac.size());
+  XXH3_64bits_update(&state, frame.dac, vga::kDacBytes);
   return XXH3_64bits_digest(&state);
 }
 
-PngOutput::PngOutput(std::string dir, FrameRange range) : dir_(std::move(dir)), range_(range) {
+std::uint64_t FrameHash(const vga::Frame& frame) {
+  return FrameHash(vga::ViewOf(frame));
+}
+
+unsigned DefaultPngWorkers() {
+  // The cores this process may run on (taskset, a container's limit), not all the machine has.
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  const int count = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                        ? CPU_COUNT(&cpus)
+                        : static_cast<int>(std::thread::hardware_concurrency());
+  // Every file is created and renamed under its directory's lock: past eight writers the lock,
+  // not the compression, sets the pace, and each writer more only adds memory.
+  return static_cast<unsigned>(std::clamp(count, 1, 8));
+}
+
+// The frames waiting for a worker, in slots that are reused, at most two a worker.
+struct PngOutput::Queue {
+  std::mutex mutex;
+  std::condition_variable work_ready;
+  std::condition_variable slot_free;
+  std::deque<vga::Frame*> waiting;
+  std::vector<vga::Frame*> free;
+  std::vector<std::unique_ptr<vga::Frame>> slots;
+  std::size_t capacity = 0;
+  bool stopping = false;
+  std::uint64_t failed_frame = 0;  // 0 while every write has succeeded
+  std::string error;
+  std::vector<std::thread> threads;
+
+  void stop() {
+    {
+      const std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    work_ready.notify_all();
+    for (std::thread& t : threads)
+      t.join();
+    threads.clear();
+  }
+};
+
+PngOutput::PngOutput(std::string dir, FrameRange range, unsigned workers)
+    : dir_(std::move(dir)), range_(range) {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   if (!std::filesystem::is_directory(dir_)) {
     throw HostError{"cannot create the directory " + dir_ + " for --png"};
   }
+  if (workers <= 1) return;
+  queue_ = std::make_unique<Queue>();
+  queue_->capacity = 2 * static_cast<std::size_t>(workers);
+  try {
+    for (unsigned i = 0; i < workers; ++i)
+      queue_->threads.emplace_back(&PngOutput::work, this);
+  } catch (const std::system_error&) {
+    // Whatever threads could be started do the work; with none, Show writes itself.
+    if (queue_->threads.empty()) queue_.reset();
+  }
+}
+
+PngOutput::~PngOutput() {
+  if (queue_) queue_->stop();
+}
+
+void PngOutput::write(const vga::Frame& frame, IndexedImage& image, std::string& error) const {
+  ToIndexedImage(frame, image);
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame-%06" PRIu64 ".png", frame.number);
+  if (!WriteIndexedPng(dir_ + name, image, error) && error.empty()) error = "cannot write PNG";
+  // Text frames come only at the start and the end: a worker need not keep their 288000 bytes.
+  if (frame.mode != vga::kModeGraphics) image = IndexedImage{};
+}
+
+void PngOutput::work() {
+  Queue& q = *queue_;
+  IndexedImage image;
+  std::string error;
+  std::unique_lock lock(q.mutex);
+  for (;;) {
+    q.work_ready.wait(lock, [&] { return q.stopping || !q.waiting.empty(); });
+    if (q.waiting.empty()) return;
+    vga::Frame* frame = q.waiting.front();
+    q.waiting.pop_front();
+    // After a failure the run is ending with it: the frames still waiting are dropped.
+    const bool skip = q.failed_frame != 0;
+    lock.unlock();
+    error.clear();
+    if (!skip) write(*frame, image, error);
+    lock.lock();
+    if (!error.empty() && (q.failed_frame == 0 || frame->number < q.failed_frame)) {
+      q.failed_frame = frame->number;
+      q.error = error;
+    }
+    q.free.push_back(frame);
+    if (error.empty()) {
+      q.slot_free.notify_one();
+    } else {
+      q.slot_free.notify_all();
+    }
+  }
 }
 
 void PngOutput::Show(const vga::Frame& frame) {
+  ShowView(vga::ViewOf(frame));
+}
+
+void PngOutput::ShowView(const vga::FrameView& frame) {
   if (!range_.contains(frame.number)) return;
-  ToIndexedImage(frame, image_);
-  char name[32];
-  std::snprintf(name, sizeof name, "/frame-%06" PRIu64 ".png", frame.number);
-  std::string error;
-  if (!WriteIndexedPng(dir_ + name, image_, error)) throw HostError{error};
+  if (!queue_) {
+    if (!frame_) frame_ = std::make_unique<vga::Frame>();
+    vga::CopyFrame(frame, *frame_);
+    std::string error;
+    write(*frame_, image_, error);
+    if (!error.empty()) throw HostError{error};
+    return;
+  }
+  Queue& q = *queue_;
+  vga::Frame* slot = nullptr;
+  {
+    std::unique_lock lock(q.mutex);
+    q.slot_free.wait(lock, [&] {
+      return q.failed_frame != 0 || !q.free.empty() || q.slots.size() < q.capacity;
+    });
+    if (q.failed_frame != 0) throw HostError{q.error};
+    if (q.free.empty()) {
+      q.slots.push_back(std::make_unique<vga::Frame>());
+      slot = q.slots.back().get();
+    } else {
+      slot = q.free.back();
+      q.free.pop_back();
+    }
+  }
+  vga::CopyFrame(frame, *slot);
+  {
+    const std::lock_guard lock(q.mutex);
+    q.waiting.push_back(slot);
+  }
+  q.work_ready.notify_one();
+}
+
+void PngOutput::Finish() {
+  if (!queue_) return;
+  queue_->stop();
+  const std::uint64_t failed = queue_->failed_frame;
+  const std::string error = queue_->error;
+  // Anything shown after this is written by Show itself.
+  queue_.reset();
+  if (failed != 0) throw HostError{error};
 }
 
 HashOutput::HashOutput(const std::string& path, FrameRange range) : path_(path), range_(range) {
@@ -97,6 +438,7 @@ HashOutput::HashOutput(const std::string& path, FrameRange range) : path_(path),
   if (file_ == nullptr) {
     throw HostError{"cannot write " + path + ": " + std::strerror(errno)};
   }
+  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
 
 HashOutput::~HashOutput() {
@@ -104,9 +446,25 @@ HashOutput::~HashOutput() {
 }
 
 void HashOutput::Show(const vga::Frame& frame) {
+  ShowView(vga::ViewOf(frame));
+}
+
+void HashOutput::ShowView(const vga::FrameView& frame) {
   if (!range_.contains(frame.number)) return;
-  if (std::fprintf(file_, "%" PRIu64 " %s %016" PRIx64 "\n", frame.number, ModeName(frame.mode),
-                   FrameHash(frame)) < 0) {
+  // "N MODE HASH": what "%" PRIu64 " %s %016" PRIx64 "\n" would print, without the parsing of a
+  // format on every frame.
+  char line[48];
+  char* end = std::to_chars(line, line + 20, frame.number).ptr;
+  *end++ = ' ';
+  std::memcpy(end, ModeName(frame.mode), 3);
+  end += 3;
+  *end++ = ' ';
+  const std::uint64_t hash = FrameHash(frame);
+  for (int i = 15; i >= 0; --i)
+    *end++ = "0123456789abcdef"[(hash >> (4 * i)) & 15];
+  *end++ = '\n';
+  const auto size = static_cast<std::size_t>(end - line);
+  if (std::fwrite(line, 1, size, file_) != size) {
     throw HostError{"cannot write " + path_ + ": " + std::strerror(errno)};
   }
 }
@@ -122,8 +480,31 @@ void HashOutput::Finish() {
 
 void Fanout::Show(const vga::Frame& frame) {
   ++frames_;
-  for (vga::Backend* b : backends_)
-    b->Show(frame);
+  const vga::FrameView view = vga::ViewOf(frame);
+  for (vga::Backend* b : backends_) {
+    if (b->TakesViews()) {
+      b->ShowView(view);
+    } else {
+      b->Show(frame);
+    }
+  }
+}
+
+void Fanout::ShowView(const vga::FrameView& frame) {
+  ++frames_;
+  bool copied = false;
+  for (vga::Backend* b : backends_) {
+    if (b->TakesViews()) {
+      b->ShowView(frame);
+      continue;
+    }
+    if (!copied) {
+      if (!copy_) copy_ = std::make_unique<vga::Frame>();
+      vga::CopyFrame(frame, *copy_);
+      copied = true;
+    }
+    b->Show(*copy_);
+  }
 }
 
 }  // namespace host

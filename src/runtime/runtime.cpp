@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
@@ -12,6 +13,8 @@ namespace {
 
 std::filesystem::path g_data_dir = ".";
 std::vector<std::string> g_opened;
+// Handles not yet closed: a run-time error leaves its loader's file open, as the program ends.
+std::vector<std::FILE*> g_open;
 std::size_t g_budget = kDefaultHeapBudget;
 std::size_t g_in_use = 0;
 
@@ -53,6 +56,7 @@ File OpenFile(std::string_view name, std::string_view routine) {
   if (file.handle == nullptr) {
     RunError(errno == ENOENT ? kFileNotFound : kAccessDenied, place_of(file));
   }
+  g_open.push_back(file.handle);
   return file;
 }
 
@@ -74,7 +78,9 @@ void Seek(File& file, std::int64_t offset) {
 }
 
 void CloseFile(File& file) {
-  if (file.handle != nullptr) std::fclose(file.handle);
+  if (file.handle == nullptr) return;
+  std::fclose(file.handle);
+  g_open.erase(std::remove(g_open.begin(), g_open.end(), file.handle), g_open.end());
   file.handle = nullptr;
 }
 
@@ -102,6 +108,9 @@ std::size_t HeapInUse() {
 }
 
 void ResetRuntime() {
+  for (std::FILE* handle : g_open)
+    std::fclose(handle);
+  g_open.clear();
   g_opened.clear();
   g_budget = kDefaultHeapBudget;
   g_in_use = 0;

@@ -76,7 +76,8 @@ void FreeMem(std::uint8_t* block, std::size_t size);
 void SetHeapBudget(std::size_t bytes);
 std::size_t HeapInUse();
 
-// Power-on state: default budget, nothing allocated counted, no files noted.
+// Power-on state: default budget, nothing allocated counted, no files noted, and any file that
+// a run-time error left open closed (a File still naming it must not be closed again).
 void ResetRuntime();
 
 }  // namespace runtime

@@ -1,0 +1,69 @@
+// Shared set-up of the benchmarks.
+#include "bench_support.h"
+
+#include <cstring>
+#include <random>
+
+#include "gfx/pages.h"
+#include "picture/picture.h"
+#include "runtime/runtime.h"
+#include "scenes/rotation.h"
+#include "scenes/shared.h"
+
+namespace qbbench {
+
+void PowerOn() {
+  for (int i = 1; i <= kPageSlots; ++i) {
+    if (PageTable[i].block != nullptr) runtime::FreeMem(PageTable[i].block, kPageBytes);
+    PageTable[i] = PageSlot{};
+  }
+  PageCount = 0;
+  vga::Reset();
+  runtime::ResetRuntime();
+  runtime::SetDataDirectory(QB_DATA_DIR);
+  MainPalette = {};
+  SceneNumber = 0;
+  FrameCounter = 0;
+  FlashFlag = 0;
+  CrossActive = 0;
+  CrossShown = {};
+  CrossTarget = {};
+  RandomSeed = 0;
+  DirectionCounter = 0;
+  vga::Attach(nullptr, nullptr);
+}
+
+vga::Frame PictureFrame() {
+  PowerOn();
+  StartGraphics(2);
+  LoadPicture("mirran.000", 0, VScreen1);
+  vga::Frame frame;
+  frame.number = 1;
+  frame.mode = vga::kModeGraphics;
+  std::memcpy(frame.pixels.data(), VScreen1, vga::kScreenBytes);
+  frame.dac = PicturePalette;
+  PowerOn();
+  return frame;
+}
+
+vga::Frame PromptFrame() {
+  PowerOn();
+  vga::Frame frame;
+  vga::Snapshot(frame);
+  frame.cursor_on = true;
+  return frame;
+}
+
+vga::Frame RandomFrame(std::uint32_t seed) {
+  std::mt19937 random(seed);
+  vga::Frame frame;
+  frame.number = 1;
+  frame.mode = vga::kModeGraphics;
+  for (std::uint8_t& p : frame.pixels)
+    p = static_cast<std::uint8_t>(random());
+  for (std::uint8_t& c : frame.dac)
+    c = static_cast<std::uint8_t>(random() & 63);
+  return frame;
+}
+
+}  // namespace qbbench

@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks and the timed headless runs, and prints each goal with its measured ratio.
+
+    bench/run_bench.py [BUILD_DIR] [--quick]
+
+BUILD_DIR is a build with QB_BUILD_BENCH=ON (default: build-bench, as `make bench` makes it).
+--quick leaves out the two whole --png runs (about half a gigabyte each, written to a temporary
+directory and removed).
+
+The benchmark program and the --hashes runs are pinned to one core, so that a figure is that of
+one core whatever else the machine does; the parallel --png run has every core.
+"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+FRAME_S = 1796 / 125875  # one refresh of the emulated VGA
+FRAME_US = FRAME_S * 1e6
+
+
+def one_core():
+    """The last core this process may run on."""
+    return max(os.sched_getaffinity(0))
+
+
+# A child's peak memory as wait4 gives it includes what this interpreter had when it forked, so
+# the peak is taken from /usr/bin/time, a small process, where there is one.
+TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+
+
+def run_timed(args, cpus=None):
+    """Runs args; returns (wall seconds, user + system seconds, max RSS in KB, stderr)."""
+    def pin():
+        if cpus is not None:
+            os.sched_setaffinity(0, cpus)
+
+    command = [TIME, "-f", "QB_MAXRSS %M"] + args if TIME else args
+    start = time.perf_counter()
+    proc = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            preexec_fn=pin)
+    err = proc.stderr.read().decode()
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        sys.exit(f"{' '.join(args)} failed with status {proc.returncode}:\n{err}")
+    peak = re.search(r"QB_MAXRSS (\d+)", err)
+    return wall, usage.ru_utime + usage.ru_stime, int(peak.group(1)) if peak else usage.ru_maxrss, err
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2]
+
+
+def benchmarks(program):
+    core = one_core()
+    out = subprocess.run([program, "--benchmark_format=json"], check=True, capture_output=True,
+                         text=True, preexec_fn=lambda: os.sched_setaffinity(0, {core})).stdout
+    results = {}
+    for b in json.loads(out)["benchmarks"]:
+        name = re.sub(r"/(min_time:[0-9.]+|manual_time)", "", b["name"])
+        results[name] = b
+    return results
+
+
+def ns(b):
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+    return b["real_time"] * scale
+
+
+def cpu_ns(b):
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+    return b["cpu_time"] * scale
+
+
+rows = []
+
+
+def goal(text, value, limit, unit, higher_is_better=False):
+    ok = value >= limit if higher_is_better else value <= limit
+    rows.append((("PASS" if ok else "FAIL"), text, f"{value:.3g}{unit}",
+                 f"{'>=' if higher_is_better else '<='} {limit:g}{unit}"))
+
+
+def info(text, value, unit, note=""):
+    rows.append(("    ", text, f"{value:.3g}{unit}", note))
+
+
+def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    quick = "--quick" in sys.argv
+    build = os.path.abspath(args[0] if args else "build-bench")
+    program = os.path.join(build, "src/host/quentaribol")
+    data = os.path.join(build, "data")
+    bench = benchmarks(os.path.join(build, "bench/qb_bench"))
+
+    # The whole headless run with hashes, against hashing alone in the same benchmark.
+    run = bench["BM_HeadlessRunHashes"]
+    goal("whole run with --hashes / hashing as many frames alone (in one benchmark)",
+         run["hash_ratio"], 2.0, "x")
+    info("  the run in the benchmark", run["run_ms"], " ms",
+         f"hashing alone {run['hash_alone_ms']:.1f} ms, {int(run['frames'])} frames")
+
+    with tempfile.TemporaryDirectory() as tmp:
+        hashes = os.path.join(tmp, "hashes.txt")
+        timed = [run_timed([program, "--data", data, "--headless", "--hashes", hashes, "--stats"],
+                           cpus={one_core()}) for _ in range(7)]
+        stats = re.search(r"frames (\d+), emulated ([0-9.]+) s", timed[0][3])
+        frames, emulated = int(stats.group(1)), float(stats.group(2))
+        wall = median(t[0] for t in timed)
+        goal("quentaribol --headless --hashes F: speed (median of 7, one core)", emulated / wall,
+             1000, "x real time", higher_is_better=True)
+        info("  its wall time", wall, " s", f"best {min(t[0] for t in timed):.3f} s, "
+             f"{frames} frames, {emulated:.3f} s emulated")
+        goal("  its peak memory (max RSS)", max(t[2] for t in timed) / 1024, 16, " MB")
+
+        if not quick:
+            pngs = os.path.join(tmp, "png")
+            wall, cpu, rss, _ = run_timed([program, "--data", data, "--headless", "--png", pngs])
+            shutil.rmtree(pngs)
+            goal("--png of every frame, all cores: CPU per frame", 1e3 * cpu / frames, 1.0,
+                 " ms")
+            info("  its wall time", wall, " s", f"{os.cpu_count()} cores, max RSS {rss / 1024:.1f} MB")
+            wall, cpu, rss, _ = run_timed([program, "--data", data, "--headless", "--png", pngs],
+                                          cpus={one_core()})
+            shutil.rmtree(pngs)
+            goal("--png of every frame, one core: CPU per frame", 1e3 * cpu / frames, 1.0, " ms")
+            info("  its wall time", wall, " s", f"max RSS {rss / 1024:.1f} MB")
+
+    floor = ns(bench["BM_Memcpy256K"])
+    info("memcpy of a 32-bit frame (256000 bytes), the floor", floor / 1e3, " us")
+    for name, label in [("BM_ConvertFrame", "320x200 frame to 32-bit colour"),
+                        ("BM_ConvertFrameSimpleLoop", "  the same, one index a step"),
+                        ("BM_ConvertFrameGatherAvx2", "  the same, AVX2 gathers")]:
+        if name in bench and "error_occurred" not in bench[name]:
+            info(label, ns(bench[name]) / floor, "x memcpy", f"{ns(bench[name]) / 1e3:.1f} us")
+    text = ns(bench["BM_ConvertTextFrame"])
+    info("720x400 text frame to 32-bit colour", 100 * text / 1e3 / FRAME_US, "% of a frame",
+         f"{text / 1e3:.1f} us; the plain way "
+         f"{ns(bench['BM_ConvertTextFramePlain']) / 1e3:.1f} us")
+    info("text screen to indices", ns(bench["BM_RenderTextIndices"]) / 1e3, " us",
+         f"vga::RenderText {ns(bench['BM_RenderText']) / 1e3:.1f} us")
+    xxh3, fnv = ns(bench["BM_FrameHashXxh3"]), ns(bench["BM_FrameHashFnv1a"])
+    info("XXH3 of a frame (64000 + 768 bytes)", xxh3 / 1e3, " us", f"FNV-1a {fnv / xxh3:.0f}x slower")
+    info("the adapter's snapshot copy", ns(bench["BM_Snapshot"]) / 1e3, " us",
+         "spared when every output takes frames in place")
+    for case, label in [("0", "new picture"), ("1", "rows above the strip kept"), ("2", "text")]:
+        b = bench[f"BM_WritePng/case:{case}"]
+        info(f"one PNG file, {label}", cpu_ns(b) / 1e6, " ms CPU", f"{b['bytes'] / 1024:.1f} KB")
+    info("LoadPicture(mirran.000)", ns(bench["BM_LoadPicture"]) / 1e3, " us")
+    for name, b in bench.items():
+        if name.startswith("run_scene/") or name == "BM_FadeToPass":
+            label = name.replace("run_scene/", "").replace("BM_FadeToPass", "FadeTo, one pass")
+            info(label, 100 * ns(b) / 1e3 / FRAME_US, "% of a frame", f"{ns(b):.0f} ns")
+
+    width = max(len(r[1]) for r in rows)
+    for status, text, value, note in rows:
+        print(f"{status}  {text:<{width}}  {value:>16}  {note}")
+    return 0 if all(r[0] != "FAIL" for r in rows) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

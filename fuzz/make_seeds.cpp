@@ -1,0 +1,91 @@
+// Writes the fuzz targets' seed corpora from the asset generator's own files and writers: one
+// folder a target, each holding the data files of its format and a few small ones that reach
+// the loaders' edges (a run split across the picture reader's 1024-byte blocks, a 2 x 2 sprite).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "assets.h"
+#include "formats.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void write(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::fprintf(stderr, "quentaribol-fuzz-seeds: cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+}
+
+Bytes word(int value) {
+  return {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8 & 0xFF)};
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts)
+    all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// The reader's blocks start after the 128-byte header. 1023 single pixels of colour 1 and 2 in
+// turn (one byte each) fill the first block but its last byte, where the run byte of the runs of
+// colour 7 that follow lands, its colour in the next block.
+Bytes split_run_picture() {
+  std::vector<std::uint8_t> pixels(64000, 7);
+  for (int i = 0; i < 1023; ++i)
+    pixels[i] = static_cast<std::uint8_t>(1 + i % 2);
+  Palette6 palette{};
+  for (int i = 0; i < 768; ++i)
+    palette[i] = static_cast<std::uint8_t>(i % 64);
+  return EncodePicture(pixels, palette);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: quentaribol-fuzz-seeds DIR\n");
+    return 1;
+  }
+  const fs::path root = argv[1];
+  // The target that reads each data file.
+  const std::map<std::string, std::string> target_of = {
+      {"mirran.000", "picture"}, {"mirran.001", "picture"}, {"mirran.011", "picture"},
+      {"mirran.002", "palette"}, {"mirran.006", "palette"}, {"mirran.007", "palette"},
+      {"mirran.008", "palette"}, {"mirran.003", "screen"},  {"mirran.004", "font"},
+      {"mirran.005", "sprite"},  {"mirran.009", "sprite"},  {"mirran.010", "sprite"},
+  };
+  for (const char* target : {"picture", "palette", "screen", "font", "sprite", "draw"})
+    fs::create_directories(root / target);
+  for (const AssetFile& file : AssetFiles())
+    write(root / target_of.at(file.name) / file.name, file.make());
+
+  write(root / "picture" / "split-run", split_run_picture());
+  const Bytes small_sprite = EncodeSprite(2, 2, {1, 0, 0, 4});
+  write(root / "sprite" / "two-by-two", small_sprite);
+
+  // Draw inputs: sprite x, y, text x, y, colour, routine, text length, text, sprite file.
+  const std::string text = "QUENTARIBOL 1994 {|}~";
+  const auto draw = [&](int sx, int sy, int tx, int ty, int routine, const Bytes& sprite) {
+    return concat({word(sx),
+                   word(sy),
+                   word(tx),
+                   word(ty),
+                   {9, static_cast<std::uint8_t>(routine)},
+                   {static_cast<std::uint8_t>(text.size())},
+                   Bytes(text.begin(), text.end()),
+                   sprite});
+  };
+  write(root / "draw" / "corner", draw(318, 198, 300, 190, 0, small_sprite));
+  write(root / "draw" / "shaded", draw(0, 0, -5, -3, 1, small_sprite));
+  write(root / "draw" / "flash", draw(24, 60, 100, 150, 2, MakeFlashSpriteOne()));
+  return 0;
+}

@@ -1,0 +1,251 @@
+// Bad data files for all five formats, beyond the cases of tests/driver/resources_test.cpp: each
+// row one mutation of a generated file (or of one made with the generator's writers), with the
+// status it must end with. A row that loads must give exactly what its file holds; a row that
+// fails must end through the fatal path with its report. The raw screen, files that may not be
+// read, the picture's remaining section boundaries, a run split across the picture reader's
+// blocks, the sprite head's extremes, and files of more than 4 GB with nothing on disk.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "font/font.h"
+#include "formats.h"
+#include "gfx/pages.h"
+#include "gfx/palette.h"
+#include "picture/picture.h"
+#include "scenes/crossfade.h"
+#include "sprite/sprite.h"
+#include "support/demo_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum Format { kPicture, kPalette, kScreen, kSprite, kFont };
+
+struct Loader {
+  const char* name;
+  const char* routine;
+};
+constexpr Loader kLoaders[] = {
+    {"mirran.000", "LoadPicture"}, {"mirran.006", "LoadPalette"}, {"mirran.003", "CrossfadeSetup"},
+    {"mirran.005", "LoadSprite"},  {"mirran.004", "LoadFont"},
+};
+
+constexpr int kLoads = -1;  // no run-time error
+
+enum Kind {
+  kBytes,      // the file holds `bytes`
+  kMissing,    // no file
+  kDirectory,  // a directory of the name
+  kLocked,     // `bytes` with no read permission
+  kSparse,     // `bytes`, then a hole up to just over 4 GB
+};
+constexpr std::uintmax_t kSparseSize = (std::uintmax_t{1} << 32) + 7;
+
+struct Case {
+  std::string label;
+  Format format;
+  Kind kind;
+  Bytes bytes;
+  int status;
+};
+
+Bytes Generated(const char* name) {
+  return qbtest::ReadFile(qbtest::DataDir() / name);
+}
+
+Bytes Concat(const Bytes& a, const Bytes& b) {
+  Bytes all = a;
+  all.insert(all.end(), b.begin(), b.end());
+  return all;
+}
+
+Bytes Prefix(const Bytes& bytes, std::size_t n) {
+  return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// The file's offset just past its last pixel byte, and the offset of its last run byte.
+void PictureSections(const Bytes& file, std::size_t& pixels_end, std::size_t& last_run) {
+  std::size_t at = 128;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320;) {
+      const std::uint8_t b = file[at];
+      if (b <= 192) {
+        ++x;
+        ++at;
+      } else {
+        last_run = at;
+        x += b - 192;
+        at += 2;
+      }
+    }
+  }
+  pixels_end = at;
+}
+
+// 1023 single pixels fill the first 1024-byte block of the reader (which starts after the
+// header) but its last byte, where the run byte of the following runs lands, its colour in the
+// next block.
+Bytes SplitRunPicture() {
+  std::vector<std::uint8_t> pixels(64000, 7);
+  for (int i = 0; i < 1023; ++i)
+    pixels[i] = static_cast<std::uint8_t>(1 + i % 2);
+  Palette6 palette{};
+  for (int i = 0; i < 768; ++i)
+    palette[i] = static_cast<std::uint8_t>(63 - i % 64);
+  return EncodePicture(pixels, palette);
+}
+
+Bytes WithHead(Bytes sprite, std::uint16_t width, std::uint16_t height) {
+  sprite[0] = static_cast<std::uint8_t>(width & 0xFF);
+  sprite[1] = static_cast<std::uint8_t>(width >> 8);
+  sprite[2] = static_cast<std::uint8_t>(height & 0xFF);
+  sprite[3] = static_cast<std::uint8_t>(height >> 8);
+  return sprite;
+}
+
+std::vector<Case> Cases() {
+  const Bytes picture = Generated("mirran.000"), palette = Generated("mirran.006");
+  const Bytes screen = Generated("mirran.003"), sprite = Generated("mirran.005");
+  const Bytes font = Generated("mirran.004");
+  const Bytes* valid[] = {&picture, &palette, &screen, &sprite, &font};
+  std::size_t pixels_end = 0, last_run = 0;
+  PictureSections(picture, pixels_end, last_run);
+  const Bytes split = SplitRunPicture();
+  EXPECT_GT(split[128 + 1023], 192) << "the run byte must end the first block";
+
+  std::vector<Case> cases = {
+      {"screen missing", kScreen, kMissing, {}, 2},
+      {"screen a directory", kScreen, kDirectory, {}, 5},
+      {"screen empty", kScreen, kBytes, {}, 100},
+      {"screen one byte short", kScreen, kBytes, Prefix(screen, 63999), 100},
+      {"screen one byte long", kScreen, kBytes, Concat(screen, {9}), kLoads},
+
+      {"palette one byte long", kPalette, kBytes, Concat(palette, {9}), kLoads},
+
+      {"picture ending in a run byte", kPicture, kBytes, Prefix(picture, last_run + 1), 100},
+      {"picture ending with its pixels", kPicture, kBytes, Prefix(picture, pixels_end), 100},
+      {"picture with a run split across two blocks", kPicture, kBytes, split, kLoads},
+      {"picture of exactly two blocks", kPicture, kBytes, Prefix(split, 128 + 2048), 100},
+
+      {"sprite of 65535 x 65535", kSprite, kBytes, WithHead(sprite, 65535, 65535), 203},
+      {"sprite of one heap block", kSprite, kBytes, WithHead(Bytes(64000, 5), 1, 63996), kLoads},
+      {"sprite one byte over a heap block", kSprite, kBytes, WithHead(Bytes(64001, 5), 1, 63997),
+       203},
+  };
+  for (Format f : {kPicture, kPalette, kScreen, kSprite, kFont}) {
+    const std::string name = kLoaders[f].name;
+    // Root may read anything.
+    if (::geteuid() != 0) cases.push_back({name + " unreadable", f, kLocked, *valid[f], 5});
+    cases.push_back({name + " of more than 4 GB", f, kSparse, *valid[f], kLoads});
+  }
+  return cases;
+}
+
+class BadFilesTest : public qbtest::DemoTest {
+ protected:
+  void SetUp() override {
+    DemoTest::SetUp();
+    FontBuffer = nullptr;
+    StartPages();
+    dir = qbtest::TempDir();
+    runtime::SetDataDirectory(dir);
+  }
+  void TearDown() override {
+    FreeFont();
+    FreeSprite(sprite);
+    DemoTest::TearDown();
+  }
+
+  void Make(const Case& c, const fs::path& path) {
+    if (c.kind == kDirectory) fs::create_directory(path);
+    if (c.kind == kBytes || c.kind == kLocked || c.kind == kSparse)
+      qbtest::WriteFile(path, c.bytes);
+    if (c.kind == kLocked) fs::permissions(path, fs::perms::none);
+    if (c.kind == kSparse) fs::resize_file(path, kSparseSize);
+  }
+
+  void Load(Format format) {
+    const char* name = kLoaders[format].name;
+    switch (format) {
+      case kPicture:
+        return LoadPicture(name, 0, page.data());
+      case kPalette:
+        return LoadPalette(name, palette);
+      case kScreen:
+        return CrossfadeSetup();
+      case kSprite:
+        return LoadSprite(name, sprite);
+      case kFont:
+        return LoadFont(name);
+    }
+  }
+
+  // Empty when what was loaded is what the file's bytes say.
+  std::string Mismatch(Format format, const Bytes& file) {
+    switch (format) {
+      case kPicture: {
+        std::vector<std::uint8_t> pixels;
+        Palette6 colours{};
+        if (!DecodePicture(file, pixels, colours)) return "the file does not decode";
+        if (!std::equal(pixels.begin(), pixels.end(), page.begin())) return "pixels";
+        return std::equal(colours.begin(), colours.end(), PicturePalette.begin()) ? "" : "palette";
+      }
+      case kPalette:
+        return std::equal(palette.begin(), palette.end(), file.begin()) ? "" : "palette";
+      case kScreen:
+        return std::equal(VgaScreen, VgaScreen + kPageBytes, file.begin()) ? "" : "pixels";
+      case kSprite: {
+        const std::size_t record = std::size_t{ReadWord(file, 0)} * ReadWord(file, 2) + 4;
+        return std::equal(sprite, sprite + record, file.begin()) ? "" : "record";
+      }
+      case kFont:
+        return std::equal(FontBuffer, FontBuffer + kFontBytes, file.begin() + 4) ? "" : "glyphs";
+    }
+    return "";
+  }
+  static std::uint16_t ReadWord(const Bytes& b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+  }
+
+  static std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+  }
+
+  fs::path dir;
+  Bytes page = Bytes(kPageBytes);  // exactly one page, so that an overrun leaves the block
+  Palette palette{};
+  Sprite sprite = nullptr;
+};
+
+TEST_F(BadFilesTest, EveryFormatEndsThroughTheFatalPathOrLoadsWhatItsFileHolds) {
+  const std::size_t descriptors = OpenDescriptors();
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.label);
+    const fs::path path = dir / kLoaders[c.format].name;
+    Make(c, path);
+    std::string report;
+    const int status = qbtest::RunErrorOf([&] { Load(c.format); }, &report);
+    EXPECT_EQ(status, c.status);
+    const Loader& loader = kLoaders[c.format];
+    const std::string place = std::string(loader.routine) + "(" + loader.name + ")";
+    EXPECT_EQ(report, c.status == kLoads ? "" : runtime::ErrorReport(c.status, place) + "\n");
+    if (status == kLoads) {
+      EXPECT_EQ(Mismatch(c.format, c.bytes), "");
+    }
+    FreeFont();
+    FreeSprite(sprite);
+    fs::remove_all(path);
+  }
+  // A run-time error leaves its file open, as the program ends there; the power-on state of
+  // the run time closes it.
+  runtime::ResetRuntime();
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+}
+
+}  // namespace

@@ -1,14 +1,22 @@
-// quentaribol: plays the demo in a window, or headless to PNG frames and frame hashes.
+// quentaribol: plays the demo in a window, or headless to PNG frames, frame hashes, a video and a
+// contact sheet; finds its data in the current directory or where it was installed.
+#include <unistd.h>
+
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gfx/vga.h"
 #include "host/clocks.h"
+#include "host/contact_sheet.h"
 #include "host/options.h"
 #include "host/outputs.h"
+#include "host/progress.h"
+#include "host/recorder.h"
 #include "host/run.h"
 #include "runtime/runtime.h"
 
@@ -19,6 +27,30 @@ void print_stats(std::uint64_t frames, double wall_s) {
   std::fprintf(stderr, "frames %llu, emulated %.3f s, wall %.3f s, speed %.1fx real time\n",
                static_cast<unsigned long long>(frames), emulated_s, wall_s,
                wall_s > 0 ? emulated_s / wall_s : 0.0);
+}
+
+bool holds_all_data(const std::filesystem::path& dir) {
+  std::error_code ec;
+  for (int i = 0; i <= 11; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "mirran.%03d", i);
+    if (!std::filesystem::is_regular_file(dir / name, ec)) return false;
+  }
+  return true;
+}
+
+// The current directory when it holds the twelve files, else the data installed with the
+// program (found from the executable's own place, so that a moved prefix still works), else the
+// current directory again, for the run time's own report of the missing file.
+std::filesystem::path data_directory() {
+  if (holds_all_data(".")) return ".";
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const auto installed = (exe.parent_path() / QB_INSTALLED_DATA).lexically_normal();
+    if (holds_all_data(installed)) return installed;
+  }
+  return ".";
 }
 
 }  // namespace
@@ -39,26 +71,49 @@ int main(int argc, char** argv) {
     std::fputs(host::VersionText().c_str(), stdout);
     return 0;
   }
-  if (!options.data_dir.empty()) runtime::SetDataDirectory(options.data_dir);
+  if (options.first_frame > host::kDemoFrames) {
+    std::fprintf(stderr, "quentaribol: --range starts after the demo's last frame, %llu\n",
+                 static_cast<unsigned long long>(host::kDemoFrames));
+    return 1;
+  }
+  runtime::SetDataDirectory(options.data_dir.empty() ? data_directory()
+                                                     : std::filesystem::path(options.data_dir));
   host::InstallQuitSignals();
   vga::Reset();
 
   int status = 0;
   const auto start = std::chrono::steady_clock::now();
+  const host::FrameRange range{options.first_frame, options.last_frame};
+  const bool headless = options.headless || !options.contact_sheet_file.empty();
   host::Fanout outputs;
+  std::unique_ptr<host::PngOutput> png;
+  std::unique_ptr<host::HashOutput> hashes;
+  std::unique_ptr<host::ContactSheet> sheet;
+  std::unique_ptr<host::Recorder> recorder;
+  std::unique_ptr<host::ProgressLine> progress;
   try {
-    const host::FrameRange range{options.first_frame, options.last_frame};
-    std::unique_ptr<host::PngOutput> png;
-    std::unique_ptr<host::HashOutput> hashes;
     if (!options.png_dir.empty()) {
-      png = std::make_unique<host::PngOutput>(options.png_dir, range);
+      png = std::make_unique<host::PngOutput>(options.png_dir, range, host::DefaultPngWorkers());
       outputs.Add(png.get());
     }
     if (!options.hashes_file.empty()) {
       hashes = std::make_unique<host::HashOutput>(options.hashes_file, range);
       outputs.Add(hashes.get());
     }
-    if (options.headless) {
+    if (!options.contact_sheet_file.empty()) {
+      sheet = std::make_unique<host::ContactSheet>(options.contact_sheet_file);
+      outputs.Add(sheet.get());
+    }
+    if (!options.record_file.empty()) {
+      recorder = std::make_unique<host::Recorder>(options.record_file, range, options.scale,
+                                                  options.square_pixels);
+      outputs.Add(recorder.get());
+    }
+    if ((headless || recorder) && ::isatty(STDERR_FILENO)) {
+      progress = std::make_unique<host::ProgressLine>(range, stderr);
+      outputs.Add(progress.get());
+    }
+    if (headless) {
       host::VirtualClock clock;
       vga::Attach(&clock, &outputs);
       status = host::RunDemoProgram();
@@ -66,8 +121,14 @@ int main(int argc, char** argv) {
     } else {
       status = host::RunInWindow(options, outputs);
     }
+    if (progress) progress->Finish();
+    // A run-time error or a quit still leaves every output complete.
+    if (recorder) recorder->Finish();
+    if (png) png->Finish();
     if (hashes) hashes->Finish();
+    if (sheet) sheet->Finish();
   } catch (const host::HostError& error) {
+    if (progress) progress->Finish();
     std::fprintf(stderr, "quentaribol: %s\n", error.message.c_str());
     return 1;
   }

@@ -58,6 +58,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.hashes_file)) break;
     } else if (arg == "--record") {
       if (!value(o.record_file)) break;
+    } else if (arg == "--contact-sheet") {
+      if (!value(o.contact_sheet_file)) break;
     } else if (arg == "--range") {
       if (!value(text)) break;
       if (!parse_range(text, o)) {
@@ -95,14 +97,25 @@ std::string HelpText() {
 Plays the QUENTARIBOL palette demo at the VGA's 70.086 Hz, in a window or headless.
 
   --data DIR          read the twelve data files mirran.000 to mirran.011 from DIR
-                      (default: the current directory)
+                      (default: the current directory when it holds them, else the
+                      data installed with the program)
   --headless          no window; run on a virtual clock as fast as the machine allows
   --png DIR           write frames as indexed PNGs DIR/frame-000001.png ... (pixels are
                       colour indices, the palette is the colour table; text frames 720x400)
   --hashes FILE       write one line per frame: "N MODE HASH" (XXH3-64 of the shown bytes
                       and the colour table)
-  --range FIRST-LAST  only frames FIRST to LAST for --png and --hashes (LAST may be left out)
-  --scale N           window size: N times 320x240 (4:3) or 320x200 (1:1)
+  --record FILE       encode every frame into a video through the ffmpeg program, the
+                      format by the extension: .mp4 (H.264), .webm (VP9), .mkv (lossless
+                      H.264 RGB), .gif; tagged at exactly 125875/1796 frames a second, except
+                      a GIF, whose delays are whole hundredths: it is resampled to 50 frames
+                      a second (2/100 s each), the fastest rate browsers keep
+  --contact-sheet FILE
+                      write a PNG of one frame of every scene and transition, labelled
+                      (runs headless)
+  --range FIRST-LAST  only frames FIRST to LAST for --png, --hashes and --record (LAST may
+                      be left out); the demo still runs from its start
+  --scale N           window or video size: N times 320x240 (4:3) or 320x200 (1:1); a video
+                      is 960x720 unless told, a GIF 320x240
   --aspect 4:3|1:1    4:3 as a 1990s monitor showed 320x200 (default), or square pixels
   --fullscreen        start in borderless full screen
   --stats             at the end, print frames, emulated seconds, wall seconds and speed
@@ -110,9 +123,12 @@ Plays the QUENTARIBOL palette demo at the VGA's 70.086 Hz, in a window or headle
   --help, --version   print this help or the version and exit
 
 In the window: Esc or closing the window quits, Alt+Enter or F11 toggles full screen,
-F12 writes a PNG of the current frame.
+F12 writes a PNG of the current frame. Ctrl+C or SIGTERM quits too; a video being
+recorded is finished and plays. A recording or a headless run shows its progress on
+standard error when that is a terminal.
 Exit status: 0 after the demo or a quit; the run-time error number (2, 5, 100, 201, 203)
-when a data file is missing or bad; 1 for a bad option or no display.
+when a data file is missing or bad; 1 for a bad option, no display, ffmpeg missing or
+failing, or an output that cannot be written.
 )";
 }
 

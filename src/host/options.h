@@ -12,10 +12,11 @@ namespace host {
 struct Options {
   std::string data_dir;  // empty: the current directory
   bool headless = false;
-  std::string png_dir;            // --png
-  std::string hashes_file;        // --hashes
-  std::string record_file;        // --record
-  std::uint64_t first_frame = 1;  // --range
+  std::string png_dir;             // --png
+  std::string hashes_file;         // --hashes
+  std::string record_file;         // --record
+  std::string contact_sheet_file;  // --contact-sheet
+  std::uint64_t first_frame = 1;   // --range
   std::uint64_t last_frame = UINT64_MAX;
   int scale = 0;               // 0: the back end's default
   bool square_pixels = false;  // --aspect 1:1

@@ -336,6 +336,23 @@ TEST_F(RecordProgram, ASignalFinishesTheVideo) {
   }
 }
 
+// A run-time error ends the demo with its report and number, and the video of the frames shown
+// until then is finished: picture two's file is read after frame 14376.
+TEST_F(RecordProgram, ARunTimeErrorStillFinishesTheVideo) {
+  const auto dir = qbtest::TempDir();
+  qbtest::CopyData(dir);
+  std::filesystem::remove(dir / "mirran.001");
+  const auto video = dir / "v.mp4";
+  const auto r =
+      qbtest::Run(qbtest::Command({QB_PROGRAM, "--data", dir.string(), "--headless", "--record",
+                                   video.string(), "--range", "14000-", "--scale", "1"}));
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.out.rfind("Runtime error 002 at ", 0), 0u) << r.out;
+  auto probe = qbtest::Probe(video);
+  EXPECT_EQ(probe["nb_frames"], "377");
+  EXPECT_EQ(probe["nb_read_frames"], "377");
+}
+
 TEST(RecordFailures, EndWithOneLineAndStatusOne) {
   const auto dir = qbtest::TempDir();
   const auto no_ffmpeg = dir / "empty", failing = dir / "failing", dying = dir / "dying";
@@ -354,20 +371,19 @@ TEST(RecordFailures, EndWithOneLineAndStatusOne) {
     const char* name;
     std::string path_dir;  // PATH for the program; empty: the test's own
     std::string file;
+    std::vector<std::string> more;
     const char* says;
   } cases[] = {
-      {"no ffmpeg", no_ffmpeg.string(), video, "install it"},
-      {"ffmpeg fails at once", failing.string(), video, "Unknown encoder"},
-      {"ffmpeg fails later", dying.string(), video, "No space left"},
-      {"no such directory", "", (dir / "none" / "v.mp4").string(), "none"},
-      {"unknown format", "", (dir / "v.avi").string(), ".mp4, .webm, .mkv or .gif"},
-      {"a range after the end", "", video, "last frame, 25481"},
+      {"no ffmpeg", no_ffmpeg.string(), video, {}, "install it"},
+      {"ffmpeg fails at once", failing.string(), video, {}, "Unknown encoder"},
+      {"ffmpeg fails later", dying.string(), video, {}, "No space left"},
+      {"no such directory", "", (dir / "none" / "v.mp4").string(), {}, "none"},
+      {"unknown format", "", (dir / "v.avi").string(), {}, ".mp4, .webm, .mkv or .gif"},
+      {"a range after the end", "", video, {"--range", "25482-"}, "last frame, 25481"},
   };
   for (const auto& c : cases) {
     qbtest::Command command = qbtest::Quentaribol({"--headless", "--record", c.file});
-    if (std::string(c.name) == "a range after the end") {
-      command.args.insert(command.args.end(), {"--range", "25482-"});
-    }
+    command.args.insert(command.args.end(), c.more.begin(), c.more.end());
     if (!c.path_dir.empty()) command.env = {"PATH=" + c.path_dir};
     const auto r = qbtest::Run(command);
     EXPECT_EQ(r.status, 1) << c.name;

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg xvfb xauth console-setup-linux
-  imagemagick xdotool
+  imagemagick xdotool libclang-rt-dev python3 locales
 )
 
 missing=()

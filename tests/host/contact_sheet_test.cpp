@@ -6,7 +6,7 @@
 
 #include "host/contact_sheet.h"
 #include "host/progress.h"
-#include "process.h"
+#include "support/process.h"
 
 namespace {
 

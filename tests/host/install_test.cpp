@@ -4,7 +4,7 @@
 // says otherwise; a moved prefix still works.
 #include <gtest/gtest.h>
 
-#include "process.h"
+#include "support/process.h"
 
 namespace {
 

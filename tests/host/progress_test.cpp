@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "host/progress.h"
-#include "process.h"
+#include "support/process.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "host/progress.h"
 #include "host/recorder.h"
 #include "host/run.h"
-#include "process.h"
+#include "support/process.h"
 #include "support/demo_fixture.h"
 
 namespace {

@@ -1,9 +1,8 @@
 // Shared test support.
 #include "support/demo_fixture.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "support/process.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -14,8 +13,6 @@
 #include "gfx/pages.h"
 #include "host/clocks.h"
 #include "scenes/shared.h"
-
-extern char** environ;
 
 namespace qbtest {
 
@@ -94,7 +91,8 @@ struct TempDirs {
   std::vector<std::filesystem::path> made;
   ~TempDirs() {
     std::error_code ec;
-    for (const auto& dir : made) std::filesystem::remove_all(dir, ec);
+    for (const auto& dir : made)
+      std::filesystem::remove_all(dir, ec);
   }
 };
 TempDirs g_temp_dirs;
@@ -128,53 +126,10 @@ void CopyData(const std::filesystem::path& dir) {
   }
 }
 
-namespace {
-std::string slurp(int fd) {
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-    text.append(buffer, static_cast<std::size_t>(n));
-  return text;
-}
-}  // namespace
-
 ProgramResult RunProgram(const std::vector<std::string>& args) {
-  const auto dir = TempDir();
-  const std::string out_path = (dir / "stdout").string(), err_path = (dir / "stderr").string();
   std::vector<std::string> all{QB_PROGRAM};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t pid = 0;
-  ProgramResult result;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  int fd = ::open(out_path.c_str(), O_RDONLY);
-  if (fd >= 0) {
-    result.out = slurp(fd);
-    ::close(fd);
-  }
-  fd = ::open(err_path.c_str(), O_RDONLY);
-  if (fd >= 0) {
-    result.err = slurp(fd);
-    ::close(fd);
-  }
-  std::filesystem::remove_all(dir);
-  return result;
+  return Run(Command(all));
 }
 
 }  // namespace qbtest

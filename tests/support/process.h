@@ -1,4 +1,4 @@
-// Running programs from the host tests: quentaribol with a changed environment, working directory
+// Running programs from the tests: quentaribol with a changed environment, working directory
 // or terminal, and the tools that check its output (ffprobe, ffmpeg, cmake). No shell is involved.
 #pragma once
 

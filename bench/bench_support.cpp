@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "driver/power_on.h"
 #include "gfx/pages.h"
 #include "picture/picture.h"
 #include "runtime/runtime.h"
@@ -13,24 +14,8 @@
 namespace qbbench {
 
 void PowerOn() {
-  for (int i = 1; i <= kPageSlots; ++i) {
-    if (PageTable[i].block != nullptr) runtime::FreeMem(PageTable[i].block, kPageBytes);
-    PageTable[i] = PageSlot{};
-  }
-  PageCount = 0;
-  vga::Reset();
-  runtime::ResetRuntime();
+  ::PowerOn();
   runtime::SetDataDirectory(QB_DATA_DIR);
-  MainPalette = {};
-  SceneNumber = 0;
-  FrameCounter = 0;
-  FlashFlag = 0;
-  CrossActive = 0;
-  CrossShown = {};
-  CrossTarget = {};
-  RandomSeed = 0;
-  DirectionCounter = 0;
-  vga::Attach(nullptr, nullptr);
 }
 
 vga::Frame PictureFrame() {

@@ -69,6 +69,11 @@ void LoadFont(std::string_view name) {
   runtime::CloseFile(file);
 }
 
+void ResetFont() {
+  FontBuffer = nullptr;
+  FontBufferSize = 0;
+}
+
 void FreeFont() {
   runtime::FreeMem(FontBuffer, FontBufferSize);
   // Cleared so that a stray draw after the shutdown draws nothing instead of reading freed memory.

@@ -15,6 +15,9 @@ inline constexpr int kFontBytes = 13600;
 extern std::uint8_t* FontBuffer;
 extern std::uint16_t FontBufferSize;
 
+// No font loaded (the block is the run time's to release).
+void ResetFont();
+
 void LoadFont(std::string_view name);
 void FreeFont();
 void DrawGlyph(std::int16_t x, std::int16_t y, std::uint8_t colour, std::uint8_t ch,

@@ -29,6 +29,11 @@ void StartGraphics(std::uint8_t count) {
   vga::SetMode(vga::kModeGraphics);
 }
 
+void ResetPages() {
+  PageTable = {};
+  PageCount = 0;
+}
+
 void StopGraphics() {
   for (int i = 1; i <= PageCount && i <= kPageSlots; ++i) {
     runtime::FreeMem(PageTable[i].block, kPageBytes);

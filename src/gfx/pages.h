@@ -27,6 +27,9 @@ extern PageHandle const VgaScreen;
 inline PageHandle& VScreen1 = PageTable[1].handle;
 inline PageHandle& VScreen2 = PageTable[2].handle;
 
+// No page taken: every slot empty (the blocks are the run time's to release).
+void ResetPages();
+
 void StartGraphics(std::uint8_t count);
 void StopGraphics();
 void ClearScreen(std::uint8_t colour, PageHandle page);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/power_on.h"
 #include "gfx/vga.h"
 #include "host/clocks.h"
 #include "host/contact_sheet.h"
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
   runtime::SetDataDirectory(options.data_dir.empty() ? data_directory()
                                                      : std::filesystem::path(options.data_dir));
   host::InstallQuitSignals();
-  vga::Reset();
+  PowerOn();
 
   int status = 0;
   const auto start = std::chrono::steady_clock::now();

@@ -43,6 +43,10 @@ std::uint8_t NextPictureByte(PictureReader& reader) {
 
 }  // namespace
 
+void ResetPicture() {
+  PicturePalette = {};
+}
+
 void LoadPicture(std::string_view name, std::uint8_t show, PageHandle page) {
   PictureReader reader;
   reader.file = runtime::OpenFile(name, "LoadPicture");

@@ -12,4 +12,7 @@
 // The palette of the picture loaded last, each component shifted right by 2.
 extern Palette PicturePalette;
 
+// The palette of no picture: all zero.
+void ResetPicture();
+
 void LoadPicture(std::string_view name, std::uint8_t show, PageHandle page);

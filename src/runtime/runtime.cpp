@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <unordered_map>
 
 namespace runtime {
 namespace {
@@ -17,6 +18,9 @@ std::vector<std::string> g_opened;
 std::vector<std::FILE*> g_open;
 std::size_t g_budget = kDefaultHeapBudget;
 std::size_t g_in_use = 0;
+// Blocks not yet returned, with the size each was taken with: power-on releases them all, as DOS
+// releases a program's memory when it ends.
+std::unordered_map<std::uint8_t*, std::size_t> g_blocks;
 
 std::string place_of(const File& file) {
   return file.routine + "(" + file.name + ")";
@@ -91,11 +95,14 @@ const std::vector<std::string>& OpenedFiles() {
 std::uint8_t* GetMem(std::size_t size, std::string_view routine) {
   if (size > kMaxBlock || g_in_use + size > g_budget) RunError(kHeapExhausted, routine);
   g_in_use += size;
-  return new std::uint8_t[size == 0 ? 1 : size];
+  auto* block = new std::uint8_t[size == 0 ? 1 : size];
+  g_blocks.emplace(block, size);
+  return block;
 }
 
 void FreeMem(std::uint8_t* block, std::size_t size) {
-  if (block == nullptr) return;
+  // A block that is not the heap's (already released by a power-on) is left alone.
+  if (block == nullptr || g_blocks.erase(block) == 0) return;
   delete[] block;
   g_in_use -= size < g_in_use ? size : g_in_use;
 }
@@ -112,6 +119,9 @@ void ResetRuntime() {
     std::fclose(handle);
   g_open.clear();
   g_opened.clear();
+  for (auto& [block, size] : g_blocks)
+    delete[] block;
+  g_blocks.clear();
   g_budget = kDefaultHeapBudget;
   g_in_use = 0;
 }

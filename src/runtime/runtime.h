@@ -76,8 +76,9 @@ void FreeMem(std::uint8_t* block, std::size_t size);
 void SetHeapBudget(std::size_t bytes);
 std::size_t HeapInUse();
 
-// Power-on state: default budget, nothing allocated counted, no files noted, and any file that
-// a run-time error left open closed (a File still naming it must not be closed again).
+// Power-on state: default budget, every block still taken released, no files noted, and any file
+// that a run-time error left open closed (a File still naming it must not be closed again, and a
+// block released here is ignored by a later FreeMem). The data directory is kept.
 void ResetRuntime();
 
 }  // namespace runtime

@@ -32,3 +32,8 @@ extern Sprite SavedBackTwo;
 // replaces it by seed * 134775813 + 1 and returns its high 16 bits modulo n (0 when n is 0).
 extern std::uint32_t RandomSeed;
 std::uint16_t Random(std::uint16_t n);
+
+// Every variable of the scenes back to its power-on value: the state above and each scene's own
+// (the lines and diamond, the logo row, the rainbow table, the rotation's direction count). The
+// sprites' blocks are the run time's to release.
+void ResetSceneState();

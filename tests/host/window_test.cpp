@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "driver/entry.h"
+#include "driver/power_on.h"
 #include "gfx/vga.h"
 #include "host/clocks.h"
 #include "runtime/runtime.h"
@@ -148,8 +149,7 @@ std::uint64_t FirstWhiteFrame() {
       throw runtime::ProgramEnd{0};
     }
   };
-  vga::Reset();
-  runtime::ResetRuntime();
+  PowerOn();
   runtime::SetDataDirectory(qbtest::DataDir());
   host::VirtualClock clock;
   Finder finder;

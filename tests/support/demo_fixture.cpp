@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "driver/power_on.h"
 #include "gfx/pages.h"
 #include "host/clocks.h"
 #include "scenes/shared.h"
@@ -26,28 +27,14 @@ host::VirtualClock g_clock;
 }
 
 void DemoTest::SetUp() {
-  vga::Reset();
-  runtime::ResetRuntime();
+  PowerOn();
   runtime::SetDataDirectory(DataDir());
   host::QuitRequested().store(false);
-  MainPalette = {};
-  SceneNumber = 0;
-  FrameCounter = 0;
-  FlashFlag = 0;
-  CrossActive = 0;
-  CrossShown = {};
-  CrossTarget = {};
-  RandomSeed = 0;
   vga::Attach(&g_clock, &recorder);
 }
 
 void DemoTest::TearDown() {
-  vga::Attach(nullptr, nullptr);
-  for (int i = 1; i <= kPageSlots; ++i) {
-    if (PageTable[i].block != nullptr) runtime::FreeMem(PageTable[i].block, kPageBytes);
-    PageTable[i] = PageSlot{};
-  }
-  PageCount = 0;
+  PowerOn();
 }
 
 void DemoTest::StartPages() {

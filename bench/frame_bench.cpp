@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "host/convert.h"
-#include "host/frame_image.h"
-#include "host/outputs.h"
+#include "host/frame/convert.h"
+#include "host/frame/frame_hash.h"
+#include "host/frame/frame_image.h"
+#include "host/output/png_writer.h"
 
 namespace {
 

@@ -28,7 +28,8 @@ TEST_F(EntryTest, MissingFontStopsBeforeAnyTitleCardInBlackGraphicsMode) {
 
   // The start-up ran: the text screen went white in 64 frames and black in 64 more.
   ASSERT_EQ(recorder.frames.size(), 128u);
-  for (const vga::Frame& f : recorder.frames) EXPECT_EQ(f.mode, vga::kModeText);
+  for (const vga::Frame& f : recorder.frames)
+    EXPECT_EQ(f.mode, vga::kModeText);
   const auto all = [](const vga::Frame& f, std::uint8_t v) {
     return std::all_of(f.dac.begin(), f.dac.end(), [&](std::uint8_t c) { return c == v; });
   };

@@ -7,7 +7,7 @@
 
 #include "driver/entry.h"
 #include "driver/power_on.h"
-#include "host/clocks.h"
+#include "host/clock/virtual_clock.h"
 #include "runtime/runtime.h"
 #include "support/demo_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "driver/resources.h"
-#include "host/clocks.h"
+#include "host/clock/virtual_clock.h"
 #include "scenes/shared.h"
 #include "support/demo_fixture.h"
 

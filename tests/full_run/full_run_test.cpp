@@ -29,13 +29,15 @@ namespace {
 
 constexpr std::uint64_t kFrames = 25481;
 constexpr std::uint64_t kBlock = 256;
-const std::filesystem::path kGolden = std::filesystem::path(QB_SOURCE_DIR) / "tests/golden/full_run.digest";
+const std::filesystem::path kGolden =
+    std::filesystem::path(QB_SOURCE_DIR) / "tests/golden/full_run.digest";
 
 std::vector<std::string> read_lines(const std::filesystem::path& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;
   std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
+  while (std::getline(in, line))
+    lines.push_back(line);
   return lines;
 }
 
@@ -45,7 +47,8 @@ std::vector<std::string> digest(const std::vector<std::string>& hash_lines) {
   for (std::size_t first = 0; first < hash_lines.size(); first += kBlock) {
     const std::size_t last = std::min(first + kBlock, hash_lines.size());
     std::string joined;
-    for (std::size_t i = first; i < last; ++i) joined += hash_lines[i] + "\n";
+    for (std::size_t i = first; i < last; ++i)
+      joined += hash_lines[i] + "\n";
     char line[96];
     std::snprintf(line, sizeof line, "%zu-%zu %016llx", first + 1, last,
                   static_cast<unsigned long long>(XXH3_64bits(joined.data(), joined.size())));
@@ -75,7 +78,8 @@ TEST(FullRun, EveryFrameMatchesTheStoredDigest) {
   if (std::getenv("QB_UPDATE_GOLDEN") != nullptr) {
     const std::vector<std::string> before = read_lines(kGolden);
     std::ofstream out(kGolden);
-    for (const auto& line : now) out << line << "\n";
+    for (const auto& line : now)
+      out << line << "\n";
     for (std::size_t i = 0; i < now.size(); ++i) {
       if (i >= before.size() || before[i] != now[i]) {
         std::printf("changed: frames %s\n", now[i].substr(0, now[i].find(' ')).c_str());

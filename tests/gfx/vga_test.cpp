@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/vga.h"
-#include "host/frame_image.h"
+#include "host/frame/frame_image.h"
 #include "support/demo_fixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "driver/power_on.h"
 #include "gfx/pages.h"
-#include "host/clocks.h"
-#include "scenes/shared.h"
+#include "host/clock/quit.h"
+#include "host/clock/virtual_clock.h"
 
 namespace qbtest {
 

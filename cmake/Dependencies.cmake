@@ -1,0 +1,13 @@
+# Every library the build uses, found once, from Debian's packages.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+if(QB_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(QB_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,187 @@
+// The contact sheet: the chosen frames, put into their cells as they arrive, labels drawn
+// with the text screen's own console glyphs (through vga::RenderText, so no font is needed
+// beyond the adapter's), and the whole written as an RGB PNG under a temporary name, then renamed.
+#include "host/output/contact_sheet.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "host/frame/area_scaler.h"
+#include "host/output/check_writable.h"
+#include "host/output/host_error.h"
+
+namespace host {
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kLabelHeight = 2 * vga::kCellHeight + 8;
+constexpr int kTitleHeight = vga::kCellHeight + 2 * kMargin;
+constexpr std::uint8_t kBackground[3] = {24, 24, 32};
+constexpr std::uint8_t kInk[3] = {230, 230, 230};
+constexpr std::uint8_t kDim[3] = {150, 150, 165};
+
+bool write_rgb_png(const std::string& path, int width, int height,
+                   const std::vector<std::uint8_t>& rgb, std::string& error) {
+  const std::string temp = path + ".part";
+  std::FILE* file = std::fopen(temp.c_str(), "wb");
+  if (file == nullptr) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    std::remove(temp.c_str());
+    error = "cannot write " + path;
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_compression_level(png, 9);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * width * 3);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  const bool closed = std::fclose(file) == 0;
+  if (!closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// Draws text in the 9 x 16 console glyphs, clipped to max_w pixels.
+void draw_text(std::vector<std::uint8_t>& rgb, int x0, int y0, int max_w, const std::string& text,
+               const std::uint8_t colour[3]) {
+  vga::Frame frame;
+  frame.mode = vga::kModeText;
+  const int chars = std::min<int>(static_cast<int>(text.size()), vga::kTextColumns);
+  for (int i = 0; i < chars; ++i) {
+    frame.text[2 * i] = static_cast<std::uint8_t>(text[i]);
+    frame.text[2 * i + 1] = 0x0F;
+  }
+  std::vector<std::uint8_t> screen(static_cast<std::size_t>(vga::kTextWidth) * vga::kTextHeight);
+  vga::RenderText(frame, screen.data());
+  const int width = std::min(chars * vga::kCellWidth, max_w);
+  for (int y = 0; y < vga::kCellHeight; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (screen[static_cast<std::size_t>(y) * vga::kTextWidth + x] == 0) continue;
+      std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(y0 + y) * SheetWidth() + x0 + x) * 3;
+      std::memcpy(p, colour, 3);
+    }
+  }
+}
+
+}  // namespace
+
+const std::vector<SheetEntry>& SheetEntries() {
+  static const std::vector<SheetEntry> entries = {
+      {36, "start-up: prompt fades to white"},
+      {200, "title card"},
+      {650, "title card, second line"},
+      {790, "logo entry"},
+      {880, "scene 1: logo rise"},
+      {1200, "scene 2: logo and message"},
+      {3500, "scene 3: bouncing lines"},
+      {6990, "shutter wipe"},
+      {8000, "scene 4: diamond trail"},
+      {8380, "fade-out"},
+      {8500, "picture one set-up"},
+      {9500, "scene 5: picture one turns"},
+      {13500, "scene 7: rainbow"},
+      {14300, "fade-out"},
+      {14450, "picture two set-up"},
+      {16000, "scene 6: picture two turns"},
+      {18700, "fade-out"},
+      {20000, "scene 8: crossfade"},
+      {20550, "static set-up"},
+      {21300, "scene 9: static"},
+      {21750, "scene 10: flash"},
+      {23300, "scenes 11 and 12"},
+      {24962, "credits with lightning"},
+      {25440, "shutdown fade"},
+  };
+  return entries;
+}
+
+void CellImage(const IndexedImage& image, std::uint8_t* out, std::size_t stride) {
+  if (image.width > kSheetCellWidth || image.height > kSheetCellHeight) {
+    ScaleToRgb(image, kSheetCellWidth, kSheetCellHeight, out, stride);
+    return;
+  }
+  for (int y = 0; y < kSheetCellHeight; ++y) {
+    const int sy = (2 * y + 1) * image.height / (2 * kSheetCellHeight);
+    const std::uint8_t* from = image.pixels.data() + static_cast<std::size_t>(sy) * image.width;
+    std::uint8_t* to = out + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < kSheetCellWidth; ++x) {
+      const int sx = (2 * x + 1) * image.width / (2 * kSheetCellWidth);
+      std::memcpy(to + 3 * x, image.rgb.data() + 3 * from[sx], 3);
+    }
+  }
+}
+
+int SheetWidth() {
+  return kSheetColumns * (kSheetCellWidth + kMargin) + kMargin;
+}
+
+CellOrigin CellAt(std::size_t index) {
+  return {kMargin + static_cast<int>(index % kSheetColumns) * (kSheetCellWidth + kMargin),
+          kTitleHeight + static_cast<int>(index / kSheetColumns) *
+                             (kSheetCellHeight + kLabelHeight + kMargin)};
+}
+
+int SheetHeight(std::size_t entries) {
+  const int rows = static_cast<int>((entries + kSheetColumns - 1) / kSheetColumns);
+  return kTitleHeight + rows * (kSheetCellHeight + kLabelHeight + kMargin);
+}
+
+ContactSheet::ContactSheet(std::string path) : path_(std::move(path)) {
+  CheckWritable(path_);
+  const int width = SheetWidth(), height = SheetHeight(SheetEntries().size());
+  rgb_.resize(static_cast<std::size_t>(width) * height * 3);
+  for (std::size_t i = 0; i < rgb_.size(); i += 3)
+    std::memcpy(&rgb_[i], kBackground, 3);
+  draw_text(rgb_, kMargin, kMargin, width - 2 * kMargin,
+            "QUENTARIBOL - one frame of every scene and transition", kInk);
+  const auto& entries = SheetEntries();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto [x, y] = CellAt(i);
+    for (int row = 0; row < kSheetCellHeight; ++row)
+      std::memset(&rgb_[(static_cast<std::size_t>(y + row) * width + x) * 3], 0,
+                  kSheetCellWidth * 3);
+    draw_text(rgb_, x, y + kSheetCellHeight + 4, kSheetCellWidth, entries[i].label, kInk);
+    draw_text(rgb_, x, y + kSheetCellHeight + 4 + vga::kCellHeight, kSheetCellWidth,
+              "frame " + std::to_string(entries[i].frame), kDim);
+  }
+}
+
+void ContactSheet::ShowView(const vga::FrameView& frame) {
+  const auto& entries = SheetEntries();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].frame != frame.number) continue;
+    vga::CopyFrame(frame, frame_);
+    ToIndexedImage(frame_, image_);
+    const auto [x, y] = CellAt(i);
+    CellImage(image_, &rgb_[(static_cast<std::size_t>(y) * SheetWidth() + x) * 3],
+              static_cast<std::size_t>(SheetWidth()) * 3);
+  }
+}
+
+void ContactSheet::Finish() {
+  std::string error;
+  if (!write_rgb_png(path_, SheetWidth(), SheetHeight(SheetEntries().size()), rgb_, error)) {
+    throw HostError{error};
+  }
+}
+
+}  // namespace host

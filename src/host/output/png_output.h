@@ -1,0 +1,46 @@
+// Frames as indexed PNG files, one a frame, written by a pool of workers.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "gfx/vga.h"
+#include "host/frame/frame_image.h"
+#include "host/output/frame_range.h"
+
+namespace host {
+
+// As many PNG writers as this process has cores, up to eight.
+unsigned DefaultPngWorkers();
+
+// Writes each frame of the range as DIR/frame-NNNNNN.png, the PNG of WriteIndexedPng. With one
+// worker, Show writes the file before it returns. With more, Show copies the frame into a queue
+// of at most two frames a worker (waiting while it is full) and the workers encode and write them
+// in any order, each file the same, byte for byte, as one worker writes it; a failure is thrown by
+// a later Show or by Finish, with the message of the earliest frame that failed.
+class PngOutput : public vga::Backend {
+ public:
+  PngOutput(std::string dir, FrameRange range, unsigned workers = 1);
+  ~PngOutput() override;
+  PngOutput(const PngOutput&) = delete;
+  PngOutput& operator=(const PngOutput&) = delete;
+
+  void Show(const vga::Frame& frame) override;
+  bool TakesViews() const override { return true; }
+  void ShowView(const vga::FrameView& frame) override;
+  // Waits until every queued frame is written; throws HostError when one could not be.
+  void Finish();
+
+ private:
+  struct Queue;
+  void write(const vga::Frame& frame, IndexedImage& image, std::string& error) const;
+  void work();
+
+  std::string dir_;
+  FrameRange range_;
+  IndexedImage image_;                 // one worker
+  std::unique_ptr<vga::Frame> frame_;  // one worker
+  std::unique_ptr<Queue> queue_;       // several
+};
+
+}  // namespace host

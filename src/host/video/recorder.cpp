@@ -1,0 +1,174 @@
+// The recorder. The output path of every frame of the range, in order:
+//
+//   the adapter's snapshot at a retrace: the 8-bit page and its colour table, 6-bit components
+//     shown as (c << 2) | (c >> 4)
+//   → the 320 x 200 mode: nearest-neighbour to the grid, the smallest whole multiple of 320 x 200
+//     at or above the video's size (960 x 800 for 960 x 720), which is the video's width; then one
+//     smooth step down to the video's height, each row of the picture the average of what it
+//     covers, so that no row mixes more than two source rows and most are plain copies
+//   → or the text screen, rendered to 720 x 400 indices by vga::RenderText: nearest-neighbour to
+//     its own whole multiple and averaged down over each pixel's area, into the whole picture
+//     (a monitor showed it 4:3 too) or, with square pixels, in its own shape between black bars
+//   → YUV 4:2:0 with the BT.601 matrix in limited range (.mp4, .webm), or RGB (.mkv, .gif): a
+//     rawvideo frame of the video's size, written to a pipe on ffmpeg's standard input, which is
+//     tagged as exactly 125875/1796 frames a second
+//   → ffmpeg encodes, nothing more: .mp4 H.264 (libx264) with the index at the front for playing
+//     while it downloads; .webm VP9; .mkv lossless H.264 in RGB; .gif resampled to 50 frames a
+//     second (2/100 s each) with a palette of its own for every frame.
+//
+// ffmpeg takes pal8 rawvideo (the indices, then 256 BGRA entries) too, but its scaler then turns
+// every pixel of the grid through the palette at full size; here each colour of the table is
+// converted once and each of the 200 rows once, and most rows of the picture are copies, which
+// takes about a third of the time and leaves the cores to the encoder.
+//
+// ffmpeg is started with posix_spawnp, its arguments as a list, in a process group of its own:
+// Ctrl+C on the terminal reaches only us, the clock ends the demo at the next retrace, and we close
+// ffmpeg's input between two frames and wait for it to finish the file, whatever the way out. Its
+// standard error goes to a temporary file, whose last line names the cause when it stops early.
+// SIGPIPE is ignored, so that a write to an ffmpeg that has gone fails instead.
+#include "host/video/recorder.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+#include "host/output/check_writable.h"
+#include "host/output/host_error.h"
+
+extern char** environ;
+
+namespace host {
+
+Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool square_pixels)
+    : path_(path),
+      range_(range),
+      layout_(LayoutFor(VideoFormatOf(path).value_or(VideoFormat::kMp4), scale, square_pixels)),
+      picture_(layout_, square_pixels,
+               PipeFormatOf(VideoFormatOf(path).value_or(VideoFormat::kMp4))) {
+  const std::optional<VideoFormat> format = VideoFormatOf(path);
+  if (!format) {
+    throw HostError{"--record needs a file name ending in .mp4, .webm, .mkv or .gif, not " + path};
+  }
+  CheckWritable(path);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    throw HostError{std::string("cannot start ffmpeg: ") + std::strerror(errno)};
+  }
+  // A frame or more in the pipe at once: fewer switches between us and ffmpeg.
+  ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
+  errors_ = std::tmpfile();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (errors_ != nullptr) {
+    posix_spawn_file_actions_adddup2(&actions, fileno(errors_), 2);
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGTERM);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<std::string> args = FfmpegArguments(*format, layout_, path);
+  std::vector<char*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const int spawned = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(fds[0]);
+  if (spawned != 0) {
+    ::close(fds[1]);
+    pid_ = -1;
+    if (spawned == ENOENT) {
+      throw HostError{
+          "--record needs the ffmpeg program, which is not on PATH; install it "
+          "(apt-get install ffmpeg)"};
+    }
+    throw HostError{std::string("cannot start ffmpeg: ") + std::strerror(spawned)};
+  }
+  input_ = fds[1];
+}
+
+Recorder::~Recorder() {
+  close_and_wait();
+  if (errors_ != nullptr) std::fclose(errors_);
+}
+
+void Recorder::ShowView(const vga::FrameView& frame) {
+  if (!range_.contains(frame.number) || input_ < 0) return;
+  const std::vector<std::uint8_t>& bytes = picture_.Render(frame);
+  const std::uint8_t* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(input_, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail("stopped while recording");
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  ++frames_;
+}
+
+void Recorder::Finish() {
+  if (pid_ < 0) return;
+  const int status = close_and_wait();
+  if (status != 0) fail("could not finish");
+  if (frames_ == 0) {
+    throw HostError{"nothing was recorded to " + path_ + ": the run ended before frame " +
+                    std::to_string(range_.first)};
+  }
+}
+
+void Recorder::fail(const std::string& what) {
+  close_and_wait();
+  const std::string message = ffmpeg_message();
+  throw HostError{"ffmpeg " + what + " " + path_ +
+                  (message.empty() ? std::string() : " (" + message + ")")};
+}
+
+int Recorder::close_and_wait() {
+  if (input_ >= 0) {
+    ::close(input_);
+    input_ = -1;
+  }
+  if (pid_ < 0) return 0;
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string Recorder::ffmpeg_message() {
+  if (errors_ == nullptr) return {};
+  std::rewind(errors_);
+  std::string text, line;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, errors_) != nullptr) {
+    line = buffer;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+      line.pop_back();
+    if (!line.empty()) text = line;
+  }
+  return text;
+}
+
+}  // namespace host

@@ -1,0 +1,50 @@
+// The video's pictures: frames scaled to the video's size, in the pipe's format.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/vga.h"
+#include "host/frame/area_scaler.h"
+#include "host/video/ffmpeg_command.h"
+
+namespace host {
+
+// Turns frames into the video's pictures, in the pipe's format.
+class VideoPicture {
+ public:
+  VideoPicture(const VideoLayout& layout, bool square_pixels, PipeFormat format);
+  // The bytes of one picture for ffmpeg, valid until the next call.
+  const std::vector<std::uint8_t>& Render(const vga::FrameView& frame);
+  const std::vector<std::uint8_t>& Render(const vga::Frame& frame) {
+    return Render(vga::ViewOf(frame));
+  }
+
+ private:
+  // A row of the picture: source rows a and b, b mixed in by b_weight / 256.
+  struct Taps {
+    int a = 0, b = 0, b_weight = 0;
+  };
+  void graphics_yuv(const std::uint8_t* pixels, const std::uint8_t* colours);
+  void graphics_rgb(const std::uint8_t* pixels, const std::uint8_t* colours);
+  void text(const vga::FrameView& frame, const std::uint8_t* colours);
+
+  VideoLayout layout_;
+  PipeFormat format_;
+  bool square_pixels_;
+  std::vector<int> columns_;  // the source column of each column of the picture
+  std::vector<Taps> taps_;
+  std::vector<std::uint8_t> bytes_;
+  // Of each source row, at the picture's width: luma, and blue and red differences summed over
+  // pairs of pixels, in units of 1/256; the same rounded, for rows of the picture that are copies;
+  // or RGB.
+  std::vector<std::uint16_t> luma_rows_;
+  std::vector<std::int32_t> blue_rows_, red_rows_;
+  std::vector<std::uint8_t> luma_bytes_, blue_bytes_, red_bytes_, rgb_rows_;
+  int text_top_;
+  AreaScaler text_scaler_;
+  std::vector<std::uint8_t> text_indices_;
+  std::vector<std::uint8_t> canvas_;  // a text screen in RGB, for the YUV pipe
+};
+
+}  // namespace host

@@ -1,0 +1,87 @@
+// The contact sheet as the program writes it: an RGB PNG of the sheet's size with every cell
+// filled from its frame, and a one-line failure when it cannot be written.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include "driver/entry.h"
+#include "host/output/contact_sheet.h"
+#include "support/process.h"
+
+namespace {
+
+struct RgbPng {
+  int width = 0, height = 0, colour_type = -1;
+  std::vector<std::uint8_t> rgb;
+};
+
+RgbPng read_rgb_png(const std::filesystem::path& path) {
+  RgbPng image;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return image;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_read_info(png, info);
+    image.width = static_cast<int>(png_get_image_width(png, info));
+    image.height = static_cast<int>(png_get_image_height(png, info));
+    image.colour_type = png_get_color_type(png, info);
+    if (image.colour_type == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8) {
+      image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+      for (int y = 0; y < image.height; ++y)
+        png_read_row(png, image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3,
+                     nullptr);
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return image;
+}
+
+TEST(ContactSheet, EntriesAreFramesOfTheRunInOrder) {
+  const auto& entries = host::SheetEntries();
+  ASSERT_FALSE(entries.empty());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_LE(entries[i].frame, kDemoFrames) << entries[i].label;
+    if (i > 0) {
+      EXPECT_GT(entries[i].frame, entries[i - 1].frame) << entries[i].label;
+    }
+  }
+}
+
+TEST(ContactSheetProgram, EveryCellHoldsItsFrame) {
+  const auto sheet = qbtest::TempDir() / "sheet.png";
+  const auto r = qbtest::Run(qbtest::Quentaribol({"--contact-sheet", sheet.string()}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const RgbPng png = read_rgb_png(sheet);
+  EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_RGB);
+  ASSERT_EQ(png.width, host::SheetWidth());
+  ASSERT_EQ(png.height, host::SheetHeight(host::SheetEntries().size()));
+  ASSERT_FALSE(png.rgb.empty());
+  // A cell starts black; each of the chosen frames shows something.
+  const auto& entries = host::SheetEntries();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto [x0, y0] = host::CellAt(i);
+    bool lit = false;
+    for (int y = y0; y < y0 + host::kSheetCellHeight && !lit; ++y) {
+      for (int x = x0; x < x0 + host::kSheetCellWidth && !lit; ++x) {
+        const std::uint8_t* p = &png.rgb[(static_cast<std::size_t>(y) * png.width + x) * 3];
+        lit = p[0] != 0 || p[1] != 0 || p[2] != 0;
+      }
+    }
+    EXPECT_TRUE(lit) << "cell of frame " << entries[i].frame << " (" << entries[i].label
+                     << ") is empty";
+  }
+}
+
+TEST(ContactSheetProgram, AnUnwritableFileIsOneLine) {
+  const auto r = qbtest::Run(qbtest::Quentaribol(
+      {"--contact-sheet", (qbtest::TempDir() / "none" / "sheet.png").string()}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("sheet.png"), std::string::npos) << r.err;
+}
+
+}  // namespace

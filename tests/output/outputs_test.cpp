@@ -1,0 +1,169 @@
+// Frame outputs: indexed PNGs as written, hash lines, and the program's own command line.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "host/frame/frame_hash.h"
+#include "host/output/hash_output.h"
+#include "host/output/png_output.h"
+#include "support/demo_fixture.h"
+
+namespace {
+
+struct PngInfo {
+  int width = 0, height = 0, colour_type = -1, bit_depth = 0, palette_entries = 0;
+  png_uint_32 res_x = 0, res_y = 0;
+  std::vector<std::uint8_t> pixels;
+  std::vector<png_color> palette;
+};
+
+PngInfo read_png(const std::string& path) {
+  PngInfo info;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return info;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop pi = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_read_info(png, pi);
+    info.width = static_cast<int>(png_get_image_width(png, pi));
+    info.height = static_cast<int>(png_get_image_height(png, pi));
+    info.colour_type = png_get_color_type(png, pi);
+    info.bit_depth = png_get_bit_depth(png, pi);
+    png_colorp colours = nullptr;
+    png_get_PLTE(png, pi, &colours, &info.palette_entries);
+    info.palette.assign(colours, colours + info.palette_entries);
+    int unit = 0;
+    png_get_pHYs(png, pi, &info.res_x, &info.res_y, &unit);
+    info.pixels.resize(static_cast<std::size_t>(info.width) * info.height);
+    for (int y = 0; y < info.height; ++y)
+      png_read_row(png, info.pixels.data() + y * info.width, nullptr);
+  }
+  png_destroy_read_struct(&png, &pi, nullptr);
+  std::fclose(f);
+  return info;
+}
+
+vga::Frame graphics_frame() {
+  vga::Frame frame;
+  frame.number = 7;
+  frame.mode = vga::kModeGraphics;
+  for (int i = 0; i < vga::kScreenBytes; ++i)
+    frame.pixels[i] = static_cast<std::uint8_t>(i % 251);
+  for (int i = 0; i < 256; ++i) {
+    frame.dac[3 * i] = static_cast<std::uint8_t>(i % 64);
+    frame.dac[3 * i + 1] = 1;
+    frame.dac[3 * i + 2] = 62;
+  }
+  return frame;
+}
+
+TEST(PngOutput, WritesIndexedPixelsWithTheColourTableAsPalette) {
+  const auto dir = qbtest::TempDir();
+  host::PngOutput out(dir.string(), {7, 7});
+  const vga::Frame frame = graphics_frame();
+  out.Show(frame);
+  const PngInfo png = read_png((dir / "frame-000007.png").string());
+  EXPECT_EQ(png.width, 320);
+  EXPECT_EQ(png.height, 200);
+  EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(png.bit_depth, 8);
+  ASSERT_EQ(png.palette_entries, 256);
+  EXPECT_EQ(png.palette[63].red, 255);
+  EXPECT_EQ(png.palette[63].green, 4);
+  EXPECT_EQ(png.palette[63].blue, 251);
+  EXPECT_EQ(png.res_x * 5, png.res_y * 6);  // pixels 5 wide to 6 high: 320 x 200 shows 4:3
+  EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), frame.pixels.begin()));
+  // Only the finished file is left, and frames outside the range are not written.
+  vga::Frame other = frame;
+  other.number = 8;
+  out.Show(other);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"frame-000007.png"});
+}
+
+TEST(PngOutput, TextFramesAre720By400) {
+  const auto dir = qbtest::TempDir();
+  vga::Reset();
+  vga::Frame frame;
+  vga::Snapshot(frame);
+  host::PngOutput out(dir.string(), {});
+  out.Show(frame);
+  const PngInfo png = read_png((dir / "frame-000001.png").string());
+  EXPECT_EQ(png.width, 720);
+  EXPECT_EQ(png.height, 400);
+}
+
+TEST(HashOutput, OneLinePerFrameInRange) {
+  const auto dir = qbtest::TempDir();
+  const std::string path = (dir / "hashes").string();
+  vga::Frame frame = graphics_frame();
+  {
+    host::HashOutput out(path, {2, 3});
+    for (std::uint64_t n = 1; n <= 4; ++n) {
+      frame.number = n;
+      frame.pixels[0] = static_cast<std::uint8_t>(n);
+      out.Show(frame);
+    }
+    out.Finish();
+  }
+  std::ifstream in(path);
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(in, line))
+    lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 6), "2 13h ");
+  EXPECT_EQ(lines[0].size(), 6u + 16u);
+  EXPECT_EQ(lines[1].substr(0, 6), "3 13h ");
+  EXPECT_NE(lines[0].substr(6), lines[1].substr(6));
+}
+
+TEST(HashOutput, HashCoversPixelsAndColourTable) {
+  const vga::Frame a = graphics_frame();
+  vga::Frame b = a;
+  b.pixels[63999] ^= 1;
+  vga::Frame c = a;
+  c.dac[767] ^= 1;
+  EXPECT_NE(host::FrameHash(a), host::FrameHash(b));
+  EXPECT_NE(host::FrameHash(a), host::FrameHash(c));
+  EXPECT_EQ(host::FrameHash(a), host::FrameHash(graphics_frame()));
+}
+
+TEST(Program, HelpVersionAndBadOptions) {
+  auto r = qbtest::RunProgram({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("--headless"), std::string::npos);
+  r = qbtest::RunProgram({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("quentaribol ", 0), 0u);
+  r = qbtest::RunProgram({"--nonsense"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "quentaribol: unknown option --nonsense (see quentaribol --help)\n");
+}
+
+TEST(Program, HostFaultsEndWithOneLineAndStatusOne) {
+  const auto dir = qbtest::TempDir();
+  qbtest::WriteFile(dir / "file", {1});
+  auto r = qbtest::RunProgram(
+      {"--headless", "--data", qbtest::DataDir(), "--png", (dir / "file" / "sub").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  r = qbtest::RunProgram({"--headless", "--data", qbtest::DataDir(), "--hashes", "/dev/full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+}
+
+TEST(Program, MissingDataEndsWithTheReport) {
+  const auto dir = qbtest::TempDir();
+  const auto r = qbtest::RunProgram({"--headless", "--data", dir.string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "Runtime error 002 at LoadFont(mirran.004).\n");
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The window's picture and the hand-over of frames to it: where the picture goes in the output,
+// its colours, that scaling keeps it crisp (drawn by SDL's software renderer into a surface), and
+// that the triple buffer never gives the window a frame the demo is still writing.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+#include "host/window/frame_mailbox.h"
+#include "host/window/presenter.h"
+
+namespace {
+
+using host::PixelRect;
+
+struct RectCase {
+  const char* name;
+  int out_w, out_h, width, height;
+  bool square_pixels;
+  PixelRect want;
+};
+
+TEST(PictureRect, LargestOfItsShapeCentred) {
+  const RectCase cases[] = {
+      {"graphics fill a 4:3 window", 960, 720, 320, 200, false, {0, 0, 960, 720}},
+      {"text fill a 4:3 window too", 960, 720, 720, 400, false, {0, 0, 960, 720}},
+      {"wide output: bars left and right", 1000, 600, 320, 200, false, {100, 0, 800, 600}},
+      {"tall output: bars above and below", 1280, 1024, 320, 200, false, {0, 32, 1280, 960}},
+      {"odd pixel left over", 961, 720, 320, 200, false, {0, 0, 960, 720}},
+      {"square pixels, exact double", 640, 400, 320, 200, true, {0, 0, 640, 400}},
+      {"square pixels, 4:3 window", 960, 720, 320, 200, true, {0, 60, 960, 600}},
+      {"square pixels, text rounded", 640, 400, 720, 400, true, {0, 22, 640, 356}},
+      {"never smaller than a pixel", 1, 1, 320, 200, false, {0, 0, 1, 1}},
+      {"no output", 0, 0, 320, 200, false, {0, 0, 0, 0}},
+  };
+  for (const RectCase& c : cases) {
+    const PixelRect got = host::PictureRect(c.out_w, c.out_h, c.width, c.height, c.square_pixels);
+    EXPECT_EQ(got, c.want) << c.name << ": got " << got.x << "," << got.y << " " << got.w << "x"
+                           << got.h;
+  }
+}
+
+constexpr Uint32 kBlack = 0xFF000000;
+
+// A software renderer drawing into a 32-bit surface that the test can read.
+class Canvas {
+ public:
+  Canvas(int w, int h)
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer_(SDL_CreateSoftwareRenderer(surface_.get())) {}
+  SDL_Renderer* renderer() const { return renderer_.get(); }
+  int w() const { return surface_->w; }
+  int h() const { return surface_->h; }
+  Uint32 at(int x, int y) const {
+    return static_cast<const Uint32*>(surface_->pixels)[y * (surface_->pitch / 4) + x];
+  }
+
+ private:
+  struct Free {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+  };
+  std::unique_ptr<SDL_Surface, Free> surface_;
+  std::unique_ptr<SDL_Renderer, Free> renderer_;
+};
+
+void Draw(Canvas& canvas, const vga::Frame& frame, bool square_pixels) {
+  ASSERT_NE(canvas.renderer(), nullptr) << SDL_GetError();
+  host::Presenter presenter(canvas.renderer(), square_pixels);
+  presenter.Upload(frame);
+  presenter.Draw();
+  SDL_RenderPresent(canvas.renderer());
+}
+
+void SetEntry(vga::Frame& frame, int index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  frame.dac[3 * index] = r;
+  frame.dac[3 * index + 1] = g;
+  frame.dac[3 * index + 2] = b;
+}
+
+TEST(Presenter, ExactMultipleIsNearestNeighbourThroughTheColourTable) {
+  auto frame = std::make_unique<vga::Frame>();
+  frame->mode = vga::kModeGraphics;
+  SetEntry(*frame, 1, 63, 32, 1);
+  SetEntry(*frame, 2, 1, 20, 40);
+  for (int y = 0; y < vga::kScreenHeight; ++y) {
+    for (int x = 0; x < vga::kScreenWidth; ++x)
+      frame->pixels[y * vga::kScreenWidth + x] = static_cast<std::uint8_t>(1 + (x + y) % 2);
+  }
+  Canvas canvas(640, 400);
+  Draw(canvas, *frame, true);
+  // Distinct components, so that a swapped channel shows: (c << 2) | (c >> 4) of each.
+  const Uint32 colour[3] = {0, 0xFFFF8204, 0xFF0451A2};
+  for (int y = 0; y < canvas.h(); ++y) {
+    for (int x = 0; x < canvas.w(); ++x) {
+      ASSERT_EQ(canvas.at(x, y), colour[1 + (x / 2 + y / 2) % 2]) << "at " << x << "," << y;
+    }
+  }
+}
+
+struct TextCase {
+  const char* name;
+  bool square_pixels;
+  PixelRect picture;  // in a 1280 x 1024 output
+};
+
+TEST(Presenter, TextScreensLetterboxedOnBlack) {
+  const TextCase cases[] = {
+      {"4:3", false, {0, 32, 1280, 960}},
+      {"square pixels", true, {0, 156, 1280, 711}},
+  };
+  auto frame = std::make_unique<vga::Frame>();
+  frame->mode = vga::kModeText;
+  for (int cell = 0; cell < vga::kTextColumns * vga::kTextRows; ++cell) {
+    frame->text[2 * cell] = ' ';
+    frame->text[2 * cell + 1] = 0x40;  // background colour 4 of the attribute palette
+  }
+  SetEntry(*frame, 4, 10, 20, 30);
+  const Uint32 background = 0xFF285179;
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(1280, 1024);
+    Draw(canvas, *frame, c.square_pixels);
+    const PixelRect& p = c.picture;
+    for (int y = 0; y < canvas.h(); ++y) {
+      for (int x = 0; x < canvas.w(); ++x) {
+        const bool inside = x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
+        ASSERT_EQ(canvas.at(x, y), inside ? background : kBlack) << "at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(Presenter, NonIntegerScaleBlendsAtMostOneRowPerEdge) {
+  // A checkerboard of single pixels shown 4:3 in 960 x 720: 3 screen pixels a column, 3.6 a row.
+  auto frame = std::make_unique<vga::Frame>();
+  frame->mode = vga::kModeGraphics;
+  SetEntry(*frame, 1, 63, 63, 63);
+  for (int y = 0; y < vga::kScreenHeight; ++y) {
+    for (int x = 0; x < vga::kScreenWidth; ++x)
+      frame->pixels[y * vga::kScreenWidth + x] = static_cast<std::uint8_t>((x + y) % 2);
+  }
+  Canvas canvas(960, 720);
+  Draw(canvas, *frame, false);
+  // Rows of the picture alternate between two phases of the pattern.
+  auto row_is_exact = [&](int y, int phase) {
+    for (int x = 0; x < canvas.w(); ++x) {
+      const Uint32 want = (x / 3 + phase) % 2 ? 0xFFFFFFFF : kBlack;
+      if (canvas.at(x, y) != want) return false;
+    }
+    return true;
+  };
+  int blended_rows = 0;
+  for (int y = 0; y < canvas.h(); ++y) {
+    if (!row_is_exact(y, 0) && !row_is_exact(y, 1)) ++blended_rows;
+  }
+  for (int sy = 0; sy < vga::kScreenHeight; ++sy) {
+    EXPECT_TRUE(row_is_exact((2 * sy + 1) * 720 / 400, sy % 2)) << "middle of picture row " << sy;
+  }
+  EXPECT_LE(blended_rows, vga::kScreenHeight - 1);
+}
+
+TEST(FrameMailbox, TakenFrameStaysWhileTheDemoPostsOn) {
+  host::FrameMailbox mailbox;
+  EXPECT_EQ(mailbox.TakeNewest(), nullptr);
+  mailbox.back().number = 1;
+  mailbox.Post();
+  const vga::Frame* taken = mailbox.TakeNewest();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->number, 1u);
+  EXPECT_EQ(mailbox.TakeNewest(), nullptr);
+  for (std::uint64_t n = 2; n <= 5; ++n) {
+    mailbox.back().number = n;
+    mailbox.back().pixels.fill(static_cast<std::uint8_t>(n));
+    mailbox.Post();
+  }
+  EXPECT_EQ(taken->number, 1u);
+  EXPECT_EQ(taken->pixels[0], 0);
+  taken = mailbox.TakeNewest();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->number, 5u);
+  EXPECT_EQ(taken->pixels[0], 5);
+}
+
+TEST(FrameMailbox, FramesArriveWholeAndInOrderAcrossThreads) {
+  host::FrameMailbox mailbox;
+  constexpr std::uint64_t kFrames = 5000;
+  std::thread demo([&] {
+    for (std::uint64_t n = 1; n <= kFrames; ++n) {
+      vga::Frame& frame = mailbox.back();
+      frame.number = n;
+      frame.pixels.fill(static_cast<std::uint8_t>(n));
+      mailbox.Post();
+    }
+  });
+  std::uint64_t last = 0, out_of_order = 0, torn = 0;
+  while (last < kFrames && out_of_order == 0 && torn == 0) {
+    const vga::Frame* frame = mailbox.TakeNewest();
+    if (frame == nullptr) continue;
+    if (frame->number <= last) out_of_order = frame->number;
+    const auto value = static_cast<std::uint8_t>(frame->number);
+    if (!std::all_of(frame->pixels.begin(), frame->pixels.end(),
+                     [&](std::uint8_t p) { return p == value; })) {
+      torn = frame->number;
+    }
+    last = frame->number;
+  }
+  demo.join();
+  EXPECT_EQ(out_of_order, 0u);
+  EXPECT_EQ(torn, 0u);
+  EXPECT_EQ(mailbox.TakeNewest(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,355 @@
+// The window back end end to end: the quentaribol program on a real X server (Xvfb, started
+// here on a free display), looked at through screenshots of the server's root window, driven
+// with synthetic keys (xdotool), and without any display at all.
+//
+// The display is held at the first all-white frame of the opening fade (QUENTARIBOL_HOLD_FRAME)
+// while the demo runs on, so every screenshot knows what the picture must be: white, with black
+// bars where the window's shape differs from the picture's. The root window's stipple around
+// the window shows where the window ends.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "driver/entry.h"
+#include "driver/power_on.h"
+#include "gfx/vga.h"
+#include "host/clock/virtual_clock.h"
+#include "runtime/runtime.h"
+#include "support/demo_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int kScreenW = 1280, kScreenH = 1024;
+
+// The environment of this process with some variables replaced (an empty value removes one).
+std::vector<std::string> Environment(const std::map<std::string, std::string>& changes) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (changes.count(entry.substr(0, entry.find('='))) == 0) env.push_back(entry);
+  }
+  for (const auto& [name, value] : changes) {
+    if (!value.empty()) env.push_back(name + "=" + value);
+  }
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (auto& s : strings)
+    pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// A child process, its output in files of a directory of its own, which is also its current
+// directory.
+class Process {
+ public:
+  Process(std::vector<std::string> args, std::vector<std::string> env) : dir_(qbtest::TempDir()) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "stdout").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    auto argv = Pointers(args);
+    auto envp = Pointers(env);
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Process() {
+    if (running()) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    fs::remove_all(dir_);
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  bool running() {
+    if (pid_ <= 0 || status_) return false;
+    int raw = 0;
+    if (::waitpid(pid_, &raw, WNOHANG) != pid_) return true;
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    return false;
+  }
+  // The exit status, or nullopt if still running at the timeout.
+  std::optional<int> Wait(milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (running() && Clock::now() < deadline)
+      std::this_thread::sleep_for(milliseconds(5));
+    running();
+    return status_;
+  }
+  void Signal(int signal) { ::kill(pid_, signal); }
+  const fs::path& dir() const { return dir_; }
+  std::string err() const { return Slurp(dir_ / "stderr"); }
+  std::string out() const { return Slurp(dir_ / "stdout"); }
+
+  static std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  fs::path dir_;
+  pid_t pid_ = 0;
+  std::optional<int> status_;
+};
+
+// The first frame whose colour table is all white, from the demo on the virtual clock.
+std::uint64_t FirstWhiteFrame() {
+  struct Finder : vga::Backend {
+    std::uint64_t found = 0;
+    void Show(const vga::Frame& frame) override {
+      for (std::uint8_t c : frame.dac) {
+        if (c != 63) return;
+      }
+      found = frame.number;
+      throw runtime::ProgramEnd{0};
+    }
+  };
+  PowerOn();
+  runtime::SetDataDirectory(qbtest::DataDir());
+  host::VirtualClock clock;
+  Finder finder;
+  vga::Attach(&clock, &finder);
+  try {
+    DemoMain();
+  } catch (const runtime::ProgramEnd&) {
+  }
+  vga::Attach(nullptr, nullptr);
+  return finder.found;
+}
+
+struct Rect {
+  int x, y, w, h;
+  bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+struct Screenshot {
+  std::vector<std::uint8_t> rgb;
+  std::uint32_t at(int x, int y) const {
+    const std::uint8_t* p = &rgb[3 * (static_cast<std::size_t>(y) * kScreenW + x)];
+    return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+  }
+};
+
+constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
+
+// What the screen must show for a window at `window` holding the white picture at `picture`:
+// empty when it does, else the first difference.
+std::string Mismatch(const Screenshot& shot, const Rect& window, const Rect& picture) {
+  std::ostringstream why;
+  for (int y = window.y; y < window.y + window.h; ++y) {
+    for (int x = window.x; x < window.x + window.w; ++x) {
+      const std::uint32_t want = picture.contains(x, y) ? kWhite : kBlack;
+      if (shot.at(x, y) != want) {
+        why << "pixel " << x << "," << y << " is " << std::hex << shot.at(x, y) << ", not " << want;
+        return why.str();
+      }
+    }
+  }
+  // Just outside the window the root's stipple of black and white shows where it ends.
+  auto stippled = [&](int x0, int y0, int dx, int dy, int n) {
+    bool black = false, white = false, on_screen = false;
+    for (int i = 0; i < n; ++i) {
+      const int x = x0 + i * dx, y = y0 + i * dy;
+      if (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) continue;
+      on_screen = true;
+      black |= shot.at(x, y) == kBlack;
+      white |= shot.at(x, y) == kWhite;
+    }
+    return !on_screen || (black && white);
+  };
+  if (!stippled(window.x, window.y - 1, 1, 0, window.w)) return "the window reaches higher";
+  if (!stippled(window.x, window.y + window.h, 1, 0, window.w)) return "the window reaches lower";
+  if (!stippled(window.x - 1, window.y, 0, 1, window.h)) return "the window reaches further left";
+  if (!stippled(window.x + window.w, window.y, 0, 1, window.h)) {
+    return "the window reaches further right";
+  }
+  return "";
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* tool : {"Xvfb", "import", "xdotool"}) {
+      if (!OnPath(tool)) {
+        missing_ = std::string(tool) + " is not installed (scripts/install-deps.sh)";
+        return;
+      }
+    }
+    hold_frame_ = FirstWhiteFrame();
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    // -displayfd: the server picks a free display and writes its number to the pipe.
+    xvfb_ = std::make_unique<Process>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-retro",
+                                 "-nolisten", "tcp", "-screen", "0",
+                                 std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24"},
+        Environment({}));
+    ::close(fds[1]);
+    pollfd ready{fds[0], POLLIN, 0};
+    char text[16] = {};
+    if (::poll(&ready, 1, 10000) == 1 && ::read(fds[0], text, sizeof text - 1) > 0) {
+      display_ = ":" + std::string(text).substr(0, std::string(text).find('\n'));
+    }
+    ::close(fds[0]);
+  }
+  static void TearDownTestSuite() {
+    if (xvfb_ != nullptr) {
+      xvfb_->Signal(SIGTERM);
+      xvfb_->Wait(milliseconds(5000));
+      xvfb_.reset();
+    }
+  }
+  void SetUp() override {
+    if (!missing_.empty()) GTEST_SKIP() << missing_;
+    ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
+    ASSERT_GT(hold_frame_, 0u) << "the opening fade never reaches white";
+  }
+
+  std::vector<std::string> DisplayEnvironment() const {
+    return Environment({{"DISPLAY", display_},
+                        {"WAYLAND_DISPLAY", ""},
+                        {"SDL_VIDEODRIVER", ""},
+                        {"QUENTARIBOL_HOLD_FRAME", std::to_string(hold_frame_)}});
+  }
+
+  std::unique_ptr<Process> StartDemo(const std::vector<std::string>& options) const {
+    std::vector<std::string> args{QB_PROGRAM, "--data", qbtest::DataDir().string()};
+    args.insert(args.end(), options.begin(), options.end());
+    return std::make_unique<Process>(args, DisplayEnvironment());
+  }
+
+  // Runs a tool against the server and waits for it.
+  bool Tool(std::vector<std::string> args) const {
+    Process tool(std::move(args), DisplayEnvironment());
+    return tool.started() && tool.Wait(milliseconds(10000)) == 0;
+  }
+
+  Screenshot Shoot() const {
+    Screenshot shot;
+    const fs::path file = qbtest::TempDir() / "root.rgb";
+    if (Tool({"import", "-display", display_, "-window", "root", "-depth", "8",
+              "rgb:" + file.string()})) {
+      const std::string bytes = Process::Slurp(file);
+      shot.rgb.assign(bytes.begin(), bytes.end());
+    }
+    fs::remove_all(file.parent_path());
+    return shot;
+  }
+
+  // Screenshots until the window shows as expected; the last difference when it never does.
+  std::string AwaitPicture(Process& demo, const Rect& window, const Rect& picture) const {
+    std::string why = "no screenshot";
+    const auto deadline = Clock::now() + milliseconds(10000);
+    while (Clock::now() < deadline) {
+      if (!demo.running()) return "the program ended first:\n" + demo.out() + demo.err();
+      const Screenshot shot = Shoot();
+      if (shot.rgb.size() == 3u * kScreenW * kScreenH) {
+        why = Mismatch(shot, window, picture);
+        if (why.empty()) return "";
+      }
+      std::this_thread::sleep_for(milliseconds(20));
+    }
+    return why;
+  }
+
+  static inline std::string missing_;
+  static inline std::string display_;
+  static inline std::uint64_t hold_frame_ = 0;
+  static inline std::unique_ptr<Process> xvfb_;
+};
+
+TEST_F(WindowTest, LetterboxesFollowsResizeSavesFrameAndQuitsOnEscape) {
+  auto demo = StartDemo({});
+  ASSERT_TRUE(demo->started());
+  // 3 x 320 x 240, centred: the 4:3 picture fills it.
+  const Rect window{160, 152, 960, 720};
+  ASSERT_EQ(AwaitPicture(*demo, window, window), "");
+
+  ASSERT_TRUE(Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$", "windowsize", "1000",
+                    "600", "windowmove", "0", "0", "mousemove", "500", "300"}));
+  const Rect wide{0, 0, 1000, 600};
+  EXPECT_EQ(AwaitPicture(*demo, wide, {100, 0, 800, 600}), "");
+
+  char name[40];
+  std::snprintf(name, sizeof name, "quentaribol-frame-%06llu.png",
+                static_cast<unsigned long long>(hold_frame_));
+  ASSERT_TRUE(Tool({"xdotool", "key", "F12"}));
+  const auto deadline = Clock::now() + milliseconds(5000);
+  while (!fs::exists(demo->dir() / name) && Clock::now() < deadline)
+    std::this_thread::sleep_for(milliseconds(10));
+  EXPECT_TRUE(fs::exists(demo->dir() / name));
+  EXPECT_EQ(Process::Slurp(demo->dir() / name).substr(1, 3), "PNG");
+
+  ASSERT_TRUE(Tool({"xdotool", "key", "Escape"}));
+  EXPECT_EQ(demo->Wait(milliseconds(5000)), 0) << demo->out() << demo->err();
+  EXPECT_NE(demo->err().find(name), std::string::npos) << demo->err();
+}
+
+TEST_F(WindowTest, SquarePixelsLetterboxTheTextScreenAndSigtermQuits) {
+  auto demo = StartDemo({"--aspect", "1:1", "--scale", "2"});
+  ASSERT_TRUE(demo->started());
+  // 2 x 320 x 200, centred; 720 x 400 text with square pixels is wider than that.
+  const Rect window{320, 312, 640, 400};
+  EXPECT_EQ(AwaitPicture(*demo, window, {320, 334, 640, 356}), "");
+  demo->Signal(SIGTERM);
+  EXPECT_EQ(demo->Wait(milliseconds(5000)), 0) << demo->out() << demo->err();
+  EXPECT_EQ(demo->out(), "");
+}
+
+TEST(WindowWithoutDisplay, SaysSoOnOneLineAndEndsWithStatusOne) {
+  Process demo({QB_PROGRAM, "--data", qbtest::DataDir().string()},
+               Environment({{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}));
+  ASSERT_TRUE(demo.started());
+  EXPECT_EQ(demo.Wait(milliseconds(10000)), 1);
+  const std::string err = demo.err();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(err.rfind("quentaribol: ", 0), 0u) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+}
+
+}  // namespace

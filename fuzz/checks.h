@@ -51,14 +51,19 @@ inline const std::filesystem::path& DataDir() {
   return *dir;
 }
 
-// Makes the bytes the data file `name`. The run time goes back to its power-on state first,
-// which also closes any file that the last input's error left open.
-inline void UseFile(const char* name, const std::uint8_t* data, std::size_t size) {
-  runtime::ResetRuntime();
-  runtime::SetDataDirectory(DataDir());
+// Makes the bytes the data file `name`, beside the files of the same input.
+inline void AddFile(const char* name, const std::uint8_t* data, std::size_t size) {
   std::FILE* out = std::fopen((DataDir() / name).c_str(), "wb");
   if (out == nullptr || (size > 0 && std::fwrite(data, 1, size, out) != size)) std::abort();
   std::fclose(out);
+}
+
+// Starts an input with the data file `name`. The run time goes back to its power-on state first,
+// which releases every block the last input loaded and closes any file its error left open.
+inline void UseFile(const char* name, const std::uint8_t* data, std::size_t size) {
+  runtime::ResetRuntime();
+  runtime::SetDataDirectory(DataDir());
+  AddFile(name, data, size);
 }
 
 // The run-time error that fn ended with, or kLoaded.
@@ -239,7 +244,7 @@ inline std::string CheckDraw(const std::uint8_t* data, std::size_t size) {
   static const Bytes font = MakeFont();
   UseFile("mirran.004", font.data(), font.size());
   LoadFont("mirran.004");
-  UseFile("mirran.009", file, file_size);
+  AddFile("mirran.009", file, file_size);
   const auto page = std::make_unique<std::uint8_t[]>(kPageBytes);
   std::fill(page.get(), page.get() + kPageBytes, kGround);
   const auto ground = [&] {

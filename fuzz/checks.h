@@ -59,9 +59,11 @@ inline void AddFile(const char* name, const std::uint8_t* data, std::size_t size
 }
 
 // Starts an input with the data file `name`. The run time goes back to its power-on state first,
-// which releases every block the last input loaded and closes any file its error left open.
+// which releases every block the last input loaded and closes any file its error left open;
+// the pages held such blocks, so they are given up too.
 inline void UseFile(const char* name, const std::uint8_t* data, std::size_t size) {
   runtime::ResetRuntime();
+  ResetPages();
   runtime::SetDataDirectory(DataDir());
   AddFile(name, data, size);
 }

@@ -1,33 +1,45 @@
 # The two commands: `make play` and `make test`. Both install what is missing, then configure
-# and build with CMake.
+# and build with CMake. Playing needs only the `play` set of packages (scripts/install-deps.sh);
+# testing, the sanitizers, the benchmarks, the fuzzers and formatting need the `dev` set too.
 PRESET ?= default
 BUILD := build
 JOBS ?= $(shell nproc)
 
 FUZZ_TIME ?= 30
 
-.PHONY: play test build deps sanitize fuzz fuzz-smoke format bench clean
+# A build for playing leaves out the tests, whose libraries are in the dev set; once a build
+# directory is configured it keeps its choice, and `make test` turns the tests on.
+PLAY_CONFIG := $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DQB_BUILD_TESTS=OFF)
 
-play: build
+.PHONY: play test build deps deps-play deps-dev sanitize fuzz fuzz-smoke format bench clean
+
+play: deps-play
+	cmake --preset $(PRESET) $(PLAY_CONFIG)
+	cmake --build --preset $(PRESET) -j $(JOBS)
 	cd $(BUILD)/data && ../src/host/quentaribol
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-build: deps
-	cmake --preset $(PRESET)
+build: deps-dev
+	cmake --preset $(PRESET) -DQB_BUILD_TESTS=ON
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-deps:
-	@scripts/install-deps.sh
+deps: deps-dev
 
-sanitize: deps
+deps-play:
+	@scripts/install-deps.sh play
+
+deps-dev:
+	@scripts/install-deps.sh dev
+
+sanitize: deps-dev
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
 # libFuzzer targets (clang) and a short run of each: FUZZ_TIME seconds a target.
-fuzz: deps
+fuzz: deps-dev
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
@@ -35,12 +47,12 @@ fuzz-smoke: fuzz
 	fuzz/smoke.sh build-fuzz $(FUZZ_TIME)
 
 # The benchmarks and the timed headless runs, each goal printed with its measured ratio.
-bench: deps
+bench: deps-dev
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	python3 bench/run_bench.py build-bench
 
-format:
+format: deps-dev
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:

@@ -75,6 +75,19 @@ TEST(CreditsArt, ColumnIsOnePanelMatchingRow199) {
   }
 }
 
+// The lines start at the column's left edge, and the longest (18 characters) ends five columns
+// short of its right edge: the panel reaches past the column so that neither side of the text
+// touches the frame.
+TEST(CreditsArt, PanelLeavesAMarginEitherSideOfTheLines) {
+  constexpr int kMargin = 4, kLongestLineEnd = kColumnLeft + 17 * 7 + 5;
+  const Decoded d = decode();
+  const int panel = d.pixels[320 * 199 + kColumnLeft];
+  for (int y = 0; y < 200; ++y) {
+    for (int x = kColumnLeft - kMargin; x <= kLongestLineEnd + kMargin; ++x)
+      ASSERT_EQ(d.pixels[320 * y + x], panel) << "at " << x << ", " << y;
+  }
+}
+
 TEST(CreditsArt, MakerIsDeterministic) {
   EXPECT_EQ(MakeCreditsPicture(), MakeCreditsPicture());
 }

@@ -22,6 +22,7 @@ constexpr int kW = 320, kH = 200;
 constexpr int kSky = 0;
 constexpr int kPanel = 1;
 constexpr int kFrameLight = 2, kFrameMid = 3, kFrameDark = 4, kRivet = 5;
+constexpr int kRivetLight = 105, kRivetDark = 106;
 constexpr int kTextFirst = 6, kTextLast = 15;
 constexpr int kCloud = 16, kCloudLevels = 32;
 constexpr int kRock = 48, kRockLevels = 32;
@@ -30,9 +31,13 @@ constexpr int kRain = 96, kRainLevels = 8;
 constexpr int kWindow = 104;
 constexpr int kBoltCore = 201, kBoltLevels = 4;
 
-// The rising column and the frame round it.
+// The rising column, and the panel round it: six columns of margin left of the lines (which
+// start at the column's left edge) and as wide again on the right, centred on the screen, in a
+// bevelled frame with a rivet every 25 rows.
 constexpr int kColumnLeft = 95, kColumnRight = 224;
-constexpr int kFrameWidth = 4;
+constexpr int kPanelLeft = kColumnLeft - 6, kPanelRight = kColumnRight + 6;
+constexpr int kFrameWidth = 5;
+constexpr int kRivetEvery = 25, kFirstRivet = 12;
 
 using Rgb = std::array<int, 3>;
 
@@ -55,6 +60,8 @@ Palette6 palette() {
   set(p, kFrameMid, {14, 15, 28});
   set(p, kFrameDark, {6, 6, 15});
   set(p, kRivet, {44, 34, 14});
+  set(p, kRivetLight, {63, 54, 30});
+  set(p, kRivetDark, {22, 16, 6});
   // The credit lines: white-gold at the top of a cell to deep orange at its foot.
   static constexpr Rgb kText[] = {{63, 63, 52}, {63, 60, 42}, {63, 56, 32}, {63, 51, 24},
                                   {63, 45, 17}, {62, 39, 11}, {60, 32, 6},  {56, 25, 3},
@@ -215,9 +222,9 @@ void paint_bolts(Picture& p) {
     int min_x, max_x;
   };
   static constexpr Bolt kBolts[] = {
-      {{52, 30}, {36, 130}, 16, 0xB017u, 2, kColumnLeft - kFrameWidth - 3},
-      {{250, 28}, {282, 128}, 18, 0xF0124u, kColumnRight + kFrameWidth + 3, kW - 3},
-      {{304, 40}, {310, 100}, 6, 0x5EAu, kColumnRight + kFrameWidth + 3, kW - 3},
+      {{52, 30}, {36, 130}, 16, 0xB017u, 2, kPanelLeft - kFrameWidth - 3},
+      {{250, 28}, {282, 128}, 18, 0xF0124u, kPanelRight + kFrameWidth + 3, kW - 3},
+      {{304, 40}, {310, 100}, 6, 0x5EAu, kPanelRight + kFrameWidth + 3, kW - 3},
   };
   std::vector<int> dist(kW * kH, 99);
   for (std::size_t b = 0; b < std::size(kBolts); ++b) {
@@ -261,19 +268,31 @@ void paint_bolts(Picture& p) {
 }
 
 void paint_panel(Picture& p) {
+  // Bevelled bars either side, lit from the left.
+  static constexpr std::uint8_t kBar[kFrameWidth] = {kFrameDark, kFrameLight, kFrameMid, kFrameMid,
+                                                     kFrameDark};
   for (int y = 0; y < kH; ++y) {
-    for (int x = kColumnLeft; x <= kColumnRight; ++x)
+    for (int x = kPanelLeft; x <= kPanelRight; ++x)
       p.at(x, y) = kPanel;
-    // Bevelled bars either side, lit from the left, with brass rivets.
-    static constexpr std::uint8_t kBar[kFrameWidth] = {kFrameDark, kFrameLight, kFrameMid,
-                                                       kFrameDark};
     for (int i = 0; i < kFrameWidth; ++i) {
-      p.at(kColumnLeft - kFrameWidth + i, y) = kBar[i];
-      p.at(kColumnRight + 1 + i, y) = kBar[i];
+      p.at(kPanelLeft - kFrameWidth + i, y) = kBar[i];
+      p.at(kPanelRight + 1 + i, y) = kBar[i];
     }
-    if (y % 25 == 12) {
-      p.at(kColumnLeft - 3, y) = p.at(kColumnLeft - 2, y) = kRivet;
-      p.at(kColumnRight + 2, y) = p.at(kColumnRight + 3, y) = kRivet;
+  }
+  // Round brass rivets down the middle of each bar, lit from the top left like the bevel.
+  static constexpr char kRivetArt[3][4] = {".L.", "LRD", ".D."};
+  for (int y = kFirstRivet; y < kH - 1; y += kRivetEvery) {
+    for (int bar_x : {kPanelLeft - kFrameWidth, kPanelRight + 1}) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const char c = kRivetArt[dy + 1][dx + 1];
+          if (c == '.') continue;
+          p.at(bar_x + kFrameWidth / 2 + dx, y + dy) =
+              static_cast<std::uint8_t>(c == 'L'   ? kRivetLight
+                                        : c == 'R' ? kRivet
+                                                   : kRivetDark);
+        }
+      }
     }
   }
 }

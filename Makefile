@@ -11,7 +11,7 @@ FUZZ_TIME ?= 30
 # directory is configured it keeps its choice, and `make test` turns the tests on.
 PLAY_CONFIG := $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DQB_BUILD_TESTS=OFF)
 
-.PHONY: play test build deps deps-play deps-dev sanitize fuzz fuzz-smoke format bench clean
+.PHONY: play test package build deps deps-play deps-dev sanitize fuzz fuzz-smoke format bench clean
 
 play: deps-play
 	cmake --preset $(PRESET) $(PLAY_CONFIG)
@@ -20,6 +20,13 @@ play: deps-play
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# The Debian package, build/quentaribol_VERSION_ARCH.deb (CPack; dpkg-shlibdeps comes with
+# build-essential's dpkg-dev).
+package: deps-play
+	cmake --preset $(PRESET) $(PLAY_CONFIG)
+	cmake --build --preset $(PRESET) -j $(JOBS)
+	cd $(BUILD) && cpack
 
 build: deps-dev
 	cmake --preset $(PRESET) -DQB_BUILD_TESTS=ON

@@ -32,6 +32,8 @@ dev_packages=(
   xauth
   xdotool
   imagemagick
+  desktop-file-utils # desktop-file-validate, for the package's menu entry
+  appstream          # appstreamcli, for the package's metainfo
   python3
   locales
 )

@@ -3,7 +3,8 @@
 // the credits show only rows 0 to 8 of a cell. Upright strokes are two pixels wide, so the
 // shaded routines' colour ramp, one entry a row, runs down every letter. Ink stays in columns 0
 // to 5, leaving column 6 as the gap before the next letter; only shapes that need the width
-// (M, W, m, w, &, æ, Æ, ₧) use it. Codes 127 to 167 are the PC character set's: the house, then
+// (M, W, m, w, &, æ, Æ, ₧) use it, and Ö and Ü, drawn wide so that under their dots they do
+// not read as ö and ü. Codes 127 to 167 are the PC character set's: the house, then
 // the accented letters, currency signs and ordinal marks. An accent sits on row 0 with row 1
 // open under it, so accented capitals are drawn five rows high on rows 2 to 6; a cedilla hangs
 // on rows 7 and 8.
@@ -194,13 +195,13 @@ constexpr Sheet kSheets[] = {
       "....... ....... ....... ....... ....... ....... ....... ......."}},
     // ÿÖÜ¢£¥₧ƒ
     {152,
-     {"##..##. ##..##. ##..##. ....... ..###.. ##..##. ####... ...###.",
+     {"##..##. ##...## ##...## ....... ..###.. ##..##. ####... ...###.",
       "....... ....... ....... ..##... .##.##. ##..##. ##.##.. ..##...",
-      "##..##. .####.. ##..##. .#####. .##.... .####.. ##.##.. ..##...",
-      "##..##. ##..##. ##..##. ##..... ####... ######. ####.#. .####..",
-      "##..##. ##..##. ##..##. ##..... .##.... ..##... ##..### ..##...",
-      "##..##. ##..##. ##..##. .#####. .##..## ######. ##...#. ..##...",
-      ".#####. .####.. .####.. ..##... ######. ..##... ##...## ..##...",
+      "##..##. .#####. ##...## .#####. .##.... .####.. ##.##.. ..##...",
+      "##..##. ##...## ##...## ##..... ####... ######. ####.#. .####..",
+      "##..##. ##...## ##...## ##..... .##.... ..##... ##..### ..##...",
+      "##..##. ##...## ##...## .#####. .##..## ######. ##...#. ..##...",
+      ".#####. .#####. .#####. ..##... ######. ..##... ##...## ..##...",
       "....##. ....... ....... ....... ....... ....... ....... .##....",
       "#####.. ....... ....... ....... ....... ....... ....... ##....."}},
     // áíóúñѪº

@@ -13,6 +13,7 @@
 #include "host/frame/area_scaler.h"
 #include "host/output/check_writable.h"
 #include "host/output/host_error.h"
+#include "player/chapters.h"
 
 namespace host {
 namespace {
@@ -85,32 +86,12 @@ void draw_text(std::vector<std::uint8_t>& rgb, int x0, int y0, int max_w, const 
 }  // namespace
 
 const std::vector<SheetEntry>& SheetEntries() {
-  static const std::vector<SheetEntry> entries = {
-      {36, "start-up: prompt fades to white"},
-      {200, "title card"},
-      {650, "title card, second line"},
-      {790, "logo entry"},
-      {880, "scene 1: logo rise"},
-      {1200, "scene 2: logo and message"},
-      {3500, "scene 3: bouncing lines"},
-      {6990, "shutter wipe"},
-      {8000, "scene 4: diamond trail"},
-      {8380, "fade-out"},
-      {8500, "picture one set-up"},
-      {9500, "scene 5: picture one turns"},
-      {13500, "scene 7: rainbow"},
-      {14300, "fade-out"},
-      {14450, "picture two set-up"},
-      {16000, "scene 6: picture two turns"},
-      {18700, "fade-out"},
-      {20000, "scene 8: crossfade"},
-      {20550, "static set-up"},
-      {21300, "scene 9: static"},
-      {21750, "scene 10: flash"},
-      {23300, "scenes 11 and 12"},
-      {24962, "credits with lightning"},
-      {25440, "shutdown fade"},
-  };
+  static const std::vector<SheetEntry> entries = [] {
+    std::vector<SheetEntry> list;
+    for (const player::Chapter& chapter : player::Chapters())
+      list.push_back({chapter.sheet_frame, chapter.name});
+    return list;
+  }();
   return entries;
 }
 

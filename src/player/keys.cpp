@@ -1,0 +1,49 @@
+// The key table, in the order the help card lists it (mpv's conventions where they fit).
+#include "player/keys.h"
+
+#include <array>
+
+namespace player {
+namespace {
+
+constexpr std::array<KeyBinding, 24> kBindings{{
+    {Key::Space, Action::TogglePause, "Space", "pause / play"},
+    {Key::Period, Action::StepForward, ".", "one frame forward (pauses)"},
+    {Key::Comma, Action::StepBack, ",", "one frame back (pauses)"},
+    {Key::Right, Action::Forward, "Right", "paused: a frame on; playing: 5 s on"},
+    {Key::Left, Action::Back, "Left", "paused: a frame back; playing: 5 s back"},
+    {Key::Up, Action::MinuteForward, "Up", "one minute on"},
+    {Key::Down, Action::MinuteBack, "Down", "one minute back"},
+    {Key::PageDown, Action::NextChapter, "Page Down", "next chapter"},
+    {Key::PageUp, Action::PreviousChapter, "Page Up", "previous chapter"},
+    {Key::Home, Action::FirstFrame, "Home", "the first frame"},
+    {Key::End, Action::LastChapter, "End", "the start of the last chapter"},
+    {Key::RightBracket, Action::Faster, "]", "faster (up to 4x)"},
+    {Key::LeftBracket, Action::Slower, "[", "slower (down to 1/4x)"},
+    {Key::Backspace, Action::NormalSpeed, "Backspace", "normal speed"},
+    {Key::Tab, Action::ToggleInfo, "Tab", "pin the information on / off"},
+    {Key::P, Action::TogglePalette, "P", "palette view (click an entry to mark it)"},
+    {Key::H, Action::ToggleHelp, "H", "this help"},
+    {Key::F1, Action::ToggleHelp, "F1", ""},
+    {Key::F, Action::FullScreen, "F", "full screen"},
+    {Key::F11, Action::FullScreen, "F11", ""},
+    {Key::AltEnter, Action::FullScreen, "Alt+Enter", ""},
+    {Key::F12, Action::Screenshot, "F12", "save the frame as a PNG"},
+    {Key::Q, Action::Quit, "Q", "quit"},
+    {Key::Escape, Action::Quit, "Esc", "clear the mark, close the help, or quit"},
+}};
+
+}  // namespace
+
+std::span<const KeyBinding> KeyBindings() {
+  return kBindings;
+}
+
+std::optional<Action> ActionFor(Key key) {
+  for (const KeyBinding& b : kBindings) {
+    if (b.key == key) return b.action;
+  }
+  return std::nullopt;
+}
+
+}  // namespace player

@@ -1,0 +1,222 @@
+// The transport and the clock of the player.
+#include "player/player.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "driver/entry.h"
+#include "player/chapters.h"
+#include "player/frame_time.h"
+
+namespace player {
+namespace {
+
+class Entered {
+ public:
+  explicit Entered(Pacer& pacer) : pacer_(pacer) { pacer_.Enter(); }
+  ~Entered() { pacer_.Leave(); }
+  Entered(const Entered&) = delete;
+  Entered& operator=(const Entered&) = delete;
+
+ private:
+  Pacer& pacer_;
+};
+
+std::uint64_t clamp_frame(std::int64_t frame) {
+  return static_cast<std::uint64_t>(
+      std::clamp<std::int64_t>(frame, 1, static_cast<std::int64_t>(kDemoFrames)));
+}
+
+}  // namespace
+
+std::string SpeedText(int speed_index) {
+  const Speed s = kSpeeds[static_cast<std::size_t>(std::clamp(speed_index, 0, 4))];
+  return s.den == 1 ? std::to_string(s.num) + "x" : "1/" + std::to_string(s.den) + "x";
+}
+
+int SpeedIndex(double speed) {
+  for (std::size_t i = 0; i < kSpeeds.size(); ++i) {
+    if (speed * kSpeeds[i].den == kSpeeds[i].num) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+Player::Player(Pacer& pacer, const StartPoint& start)
+    : pacer_(pacer),
+      paused_(start.paused),
+      speed_(std::clamp(start.speed_index, 0, static_cast<int>(kSpeeds.size()) - 1)),
+      outputs_attached_(start.outputs_attached) {
+  anchor_ns_ = pacer_.NowNs();
+  late_ns_.reserve(32768);
+  // Paused at the start, the first frame is still shown: as a seek to it.
+  if (start.frame > 1 || paused_) target_ = clamp_frame(static_cast<std::int64_t>(start.frame));
+}
+
+void Player::anchor(std::uint64_t frame) {
+  anchor_frame_ = frame;
+  anchor_ns_ = pacer_.NowNs();
+}
+
+std::int64_t Player::deadline_ns(std::uint64_t retrace) const {
+  const Speed s = kSpeeds[static_cast<std::size_t>(speed_)];
+  const std::uint64_t frames = retrace > anchor_frame_ ? retrace - anchor_frame_ : 0;
+  return anchor_ns_ + RetraceTimeNs(frames) * s.den / s.num;
+}
+
+void Player::WaitFor(std::uint64_t retrace) {
+  const Entered entered_player(pacer_);
+  next_ = retrace;
+  const std::int64_t entered = pacer_.NowNs();
+  if (woke_ns_ >= 0) busy_ns_ += entered - woke_ns_;
+  woke_ns_ = -1;
+  for (;;) {
+    if (rewind_) throw Rewind{};
+    if (target_ != 0) return;  // on the way to a seek's target: virtual time
+    if (paused_) {
+      pacer_.WaitUntil(Pacer::kForever);
+      continue;
+    }
+    const std::int64_t deadline = deadline_ns(retrace);
+    const std::int64_t now = pacer_.NowNs();
+    if (now >= deadline) {
+      const std::int64_t late = now - deadline;
+      worst_late_ns_ = std::max(worst_late_ns_, late);
+      late_ns_.push_back(static_cast<std::int32_t>(std::min<std::int64_t>(late, INT32_MAX)));
+      woke_ns_ = now;
+      return;
+    }
+    pacer_.WaitUntil(deadline);
+  }
+}
+
+bool Player::Deliver(std::uint64_t frame) {
+  const Entered entered(pacer_);
+  next_ = frame + 1;
+  if (rewind_) return false;
+  if (target_ != 0) {
+    if (frame < target_) return false;
+    target_ = 0;
+    anchor(frame);
+  }
+  shown_ = frame;
+  return true;
+}
+
+void Player::Restarted() {
+  const Entered entered(pacer_);
+  rewind_ = false;
+  shown_ = 0;
+  next_ = 1;
+  woke_ns_ = -1;
+}
+
+bool Player::Ended() {
+  const Entered entered(pacer_);
+  for (;;) {
+    if (rewind_ || target_ != 0) {
+      rewind_ = false;
+      return true;
+    }
+    if (!paused_) return false;
+    pacer_.WaitUntil(Pacer::kForever);
+  }
+}
+
+void Player::refuse(const char* why) {
+  note_ = why;
+  note_ns_ = pacer_.NowNs();
+}
+
+void Player::SeekTo(std::uint64_t frame) {
+  const std::uint64_t to = clamp_frame(static_cast<std::int64_t>(
+      std::min<std::uint64_t>(frame, static_cast<std::uint64_t>(INT64_MAX))));
+  if (to == position()) return;
+  if (outputs_attached_ && !(paused_ && !seeking() && to == shown_ + 1)) {
+    refuse("outputs take every frame: no seeking");
+    return;
+  }
+  // The target's retrace has passed, or is passing: run again from power-on.
+  if (to < next_) rewind_ = true;
+  target_ = to;
+}
+
+void Player::SetPaused(bool paused) {
+  if (paused_ && !paused) anchor(shown_);
+  paused_ = paused;
+}
+
+bool Player::Apply(Action action) {
+  const auto from = static_cast<std::int64_t>(std::max<std::uint64_t>(position(), 1));
+  const std::size_t chapter = ChapterAt(static_cast<std::uint64_t>(from));
+  const auto seek_by = [&](std::int64_t frames) { SeekTo(clamp_frame(from + frames)); };
+  const auto set_speed = [&](int index) {
+    index = std::clamp(index, 0, static_cast<int>(kSpeeds.size()) - 1);
+    if (index == speed_) return;
+    if (outputs_attached_) {
+      refuse("outputs take every frame: the speed stays 1x");
+      return;
+    }
+    anchor(shown_);
+    speed_ = index;
+  };
+  const auto five_s = static_cast<std::int64_t>(FramesInSeconds(5));
+  const auto minute = static_cast<std::int64_t>(FramesInSeconds(60));
+  switch (action) {
+    case Action::TogglePause:
+      SetPaused(!paused_);
+      return true;
+    case Action::StepForward:
+      paused_ = true;
+      seek_by(1);
+      return true;
+    case Action::StepBack:
+      paused_ = true;
+      seek_by(-1);
+      return true;
+    case Action::Forward:
+      seek_by(paused_ ? 1 : five_s);
+      return true;
+    case Action::Back:
+      seek_by(paused_ ? -1 : -five_s);
+      return true;
+    case Action::MinuteForward:
+      seek_by(minute);
+      return true;
+    case Action::MinuteBack:
+      seek_by(-minute);
+      return true;
+    case Action::NextChapter:
+      if (chapter + 1 < Chapters().size()) SeekTo(Chapters()[chapter + 1].first);
+      return true;
+    case Action::PreviousChapter:
+      SeekTo(Chapters()[chapter > 0 ? chapter - 1 : 0].first);
+      return true;
+    case Action::FirstFrame:
+      SeekTo(1);
+      return true;
+    case Action::LastChapter:
+      SeekTo(Chapters().back().first);
+      return true;
+    case Action::Faster:
+      set_speed(speed_ + 1);
+      return true;
+    case Action::Slower:
+      set_speed(speed_ - 1);
+      return true;
+    case Action::NormalSpeed:
+      set_speed(kNormalSpeed);
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::int64_t Player::late_quantile_ns(double q) const {
+  if (late_ns_.empty()) return 0;
+  std::vector<std::int32_t> sorted = late_ns_;
+  const auto k = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1));
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(k), sorted.end());
+  return sorted[k];
+}
+
+}  // namespace player

@@ -1,0 +1,44 @@
+// The replay loop and the frame gate.
+#include "player/replay.h"
+
+#include <cstring>
+
+#include "driver/entry.h"
+#include "driver/power_on.h"
+#include "runtime/runtime.h"
+
+namespace player {
+
+void FrameGate::ShowView(const vga::FrameView& frame) {
+  if (player_.Deliver(frame.number)) {
+    ChangedEntries changed;
+    if (have_previous_) {
+      for (std::size_t i = 0; i < 256; ++i)
+        changed[i] = std::memcmp(frame.dac + 3 * i, previous_.data() + 3 * i, 3) != 0;
+    }
+    sink_.Show(frame, changed);
+  }
+  std::memcpy(previous_.data(), frame.dac, vga::kDacBytes);
+  have_previous_ = true;
+}
+
+int RunPlayer(Player& player, FrameGate& gate) {
+  struct Detach {
+    ~Detach() { vga::Attach(nullptr, nullptr); }
+  } detach;
+  for (;;) {
+    PowerOn();
+    player.Restarted();
+    gate.Restarted();
+    vga::Attach(&player, &gate);
+    try {
+      DemoMain();
+      if (!player.Ended()) return 0;
+    } catch (const Rewind&) {
+    } catch (const runtime::ProgramEnd& end) {
+      return end.status;
+    }
+  }
+}
+
+}  // namespace player

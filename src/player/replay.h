@@ -1,0 +1,45 @@
+// Running the demo under the player: from power-on, again after every seek backwards, until the
+// program ends; and the gate that hands on only the frames the player shows, each with the
+// colour-table entries that changed since the frame of the run before it.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+#include "gfx/vga.h"
+#include "player/player.h"
+
+namespace player {
+
+using ChangedEntries = std::bitset<256>;
+
+// Receives the frames the player shows, in order.
+class FrameSink {
+ public:
+  virtual ~FrameSink() = default;
+  virtual void Show(const vga::FrameView& frame, const ChangedEntries& changed) = 0;
+};
+
+class FrameGate : public vga::Backend {
+ public:
+  FrameGate(Player& player, FrameSink& sink) : player_(player), sink_(sink) {}
+  void Show(const vga::Frame& frame) override { ShowView(vga::ViewOf(frame)); }
+  bool TakesViews() const override { return true; }
+  void ShowView(const vga::FrameView& frame) override;
+  // After a power-on there is no frame before the next one.
+  void Restarted() { have_previous_ = false; }
+
+ private:
+  Player& player_;
+  FrameSink& sink_;
+  std::array<std::uint8_t, vga::kDacBytes> previous_{};
+  bool have_previous_ = false;
+};
+
+// Runs the demo from power-on under the player and the gate (in the data directory as set),
+// again after each seek backwards, until it ends. Returns 0 after a complete run or a quit, or
+// the run-time error number. The adapter is left detached.
+int RunPlayer(Player& player, FrameGate& gate);
+
+}  // namespace player

@@ -1,0 +1,247 @@
+// Seeking by replay: whatever the sequence of seeks, steps, pauses and speed changes, each frame
+// the player shows is the frame a straight run shows at that number (the same hash), and the
+// frames come in the order the moves ask for. The moves are made by a pacer on virtual time,
+// whenever the player waits.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/entry.h"
+#include "driver/power_on.h"
+#include "host/clock/virtual_clock.h"
+#include "host/frame/frame_hash.h"
+#include "player/frame_time.h"
+#include "player/player.h"
+#include "player/replay.h"
+#include "runtime/runtime.h"
+#include "support/demo_fixture.h"
+
+namespace {
+
+using player::Action;
+
+class HashAll : public vga::Backend {
+ public:
+  bool TakesViews() const override { return true; }
+  void Show(const vga::Frame& frame) override { hashes.push_back(host::FrameHash(frame)); }
+  void ShowView(const vga::FrameView& frame) override { hashes.push_back(host::FrameHash(frame)); }
+  std::vector<std::uint64_t> hashes;
+};
+
+// Frame n's hash at [n - 1], from one straight run.
+const std::vector<std::uint64_t>& StraightRun() {
+  static const std::vector<std::uint64_t> hashes = [] {
+    PowerOn();
+    runtime::SetDataDirectory(qbtest::DataDir());
+    host::VirtualClock clock;
+    HashAll all;
+    vga::Attach(&clock, &all);
+    DemoMain();
+    vga::Attach(nullptr, nullptr);
+    return all.hashes;
+  }();
+  return hashes;
+}
+
+// One move: an action or a seek, then `play` frames shown (a seek's target among them) before
+// the next move.
+struct Move {
+  std::optional<Action> action;
+  std::uint64_t seek = 0;
+  std::uint64_t play = 0;
+};
+Move Do(Action action, std::uint64_t play = 0) {
+  return {action, 0, play};
+}
+Move Seek(std::uint64_t frame, std::uint64_t play = 0) {
+  return {std::nullopt, frame, play};
+}
+Move Play(std::uint64_t frames) {
+  return {std::nullopt, 0, frames};
+}
+
+struct Range {
+  std::uint64_t first, last;
+  bool operator==(const Range&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Range& r) {
+  return out << r.first << "-" << r.last;
+}
+
+// Virtual time; at each wait it makes the next move once the last one has let its frames
+// through, and ends the program when no move is left.
+class ScriptedPacer : public player::Pacer {
+ public:
+  explicit ScriptedPacer(std::vector<Move> moves) : moves_(std::move(moves)) {}
+  void Attach(player::Player* p) { player_ = p; }
+  std::int64_t NowNs() override { return now_ns_; }
+  void WaitUntil(std::int64_t deadline_ns) override {
+    if (shown_since_move >= play_) {
+      if (next_ == moves_.size()) throw runtime::ProgramEnd{0};
+      const Move& move = moves_[next_++];
+      if (move.action) player_->Apply(*move.action);
+      if (move.seek != 0) player_->SeekTo(move.seek);
+      play_ = move.play;
+      shown_since_move = 0;
+      return;
+    }
+    if (deadline_ns != kForever) now_ns_ = deadline_ns;
+  }
+  std::uint64_t shown_since_move = 0;
+
+ private:
+  std::vector<Move> moves_;
+  std::size_t next_ = 0;
+  std::uint64_t play_ = 0;
+  player::Player* player_ = nullptr;
+  std::int64_t now_ns_ = 1'000'000'000;
+};
+
+class Shown : public player::FrameSink {
+ public:
+  explicit Shown(ScriptedPacer& pacer) : pacer_(pacer) {}
+  void Show(const vga::FrameView& frame, const player::ChangedEntries&) override {
+    ++pacer_.shown_since_move;
+    if (!ranges.empty() && ranges.back().last + 1 == frame.number) {
+      ++ranges.back().last;
+    } else {
+      ranges.push_back({frame.number, frame.number});
+    }
+    const std::uint64_t hash = host::FrameHash(frame);
+    if (hash != StraightRun()[frame.number - 1]) wrong.push_back(frame.number);
+  }
+  std::vector<Range> ranges;
+  std::vector<std::uint64_t> wrong;
+
+ private:
+  ScriptedPacer& pacer_;
+};
+
+struct SeekCase {
+  const char* name;
+  player::StartPoint start;
+  std::vector<Move> moves;
+  std::vector<Range> shown;
+};
+
+class SeekTest : public ::testing::TestWithParam<SeekCase> {};
+
+TEST_P(SeekTest, ShowsTheFramesOfAStraightRun) {
+  const SeekCase& c = GetParam();
+  ASSERT_EQ(StraightRun().size(), kDemoFrames);
+  runtime::SetDataDirectory(qbtest::DataDir());
+  ScriptedPacer pacer(c.moves);
+  player::Player transport(pacer, c.start);
+  pacer.Attach(&transport);
+  Shown shown(pacer);
+  player::FrameGate gate(transport, shown);
+  EXPECT_EQ(player::RunPlayer(transport, gate), 0);
+  EXPECT_EQ(shown.ranges, c.shown);
+  EXPECT_TRUE(shown.wrong.empty()) << "first wrong frame " << shown.wrong.front();
+  PowerOn();
+}
+
+using player::StartPoint;
+constexpr int kQuarter = 0;
+const std::uint64_t k5s = player::FramesInSeconds(5), kMinute = player::FramesInSeconds(60);
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, SeekTest,
+    ::testing::Values(
+        SeekCase{"Forward",
+                 StartPoint{100, true},
+                 {Do(Action::StepForward), Do(Action::Forward), Seek(5000),
+                  Do(Action::MinuteForward), Do(Action::NextChapter)},
+                 {{100, 102}, {5000, 5000}, {5000 + kMinute, 5000 + kMinute}, {11529, 11529}}},
+        SeekCase{"Backward",
+                 StartPoint{12000, true},
+                 {Do(Action::Back), Do(Action::StepBack), Do(Action::MinuteBack),
+                  Do(Action::PreviousChapter)},
+                 {{12000, 12000},
+                  {11999, 11999},
+                  {11998, 11998},
+                  {11998 - kMinute, 11998 - kMinute},
+                  {6920, 6920}}},
+        SeekCase{"PlayingFiveSecondsEachWay",
+                 StartPoint{2000, false},
+                 {Play(5), Do(Action::Forward, 5), Do(Action::Back, 5)},
+                 {{2000, 2005}, {2005 + k5s, 2009 + k5s}, {2009, 2013}}},
+        SeekCase{"AcrossTheModeSwitch",
+                 StartPoint{128, true},
+                 {Do(Action::StepForward), Do(Action::StepBack), Do(Action::StepForward)},
+                 {{128, 129}, {128, 129}}},
+        SeekCase{"IntoTheLightning",
+                 StartPoint{24900, false},
+                 {Play(100), Seek(24950, 100), Seek(25300, 10)},
+                 {{24900, 25000}, {24950, 25049}, {25300, 25309}}},
+        SeekCase{"ToTheFirstFrame",
+                 StartPoint{5000, true},
+                 {Do(Action::FirstFrame), Do(Action::StepForward), Do(Action::StepBack),
+                  Do(Action::StepBack)},
+                 {{5000, 5000}, {1, 2}, {1, 1}}},
+        SeekCase{"ToTheLastFrameAndPlayingOffTheEnd",
+                 StartPoint{25481, true},
+                 {Do(Action::StepBack), Do(Action::StepForward), Do(Action::StepForward),
+                  Do(Action::LastChapter), Do(Action::TogglePause, 1000)},
+                 {{25481, 25481}, {25480, 25481}, {25418, 25481}}},
+        SeekCase{"SpeedAndPauseChangeNoFrame",
+                 StartPoint{9000, false, kQuarter},
+                 {Play(10), Do(Action::Faster), Do(Action::Faster), Do(Action::Faster),
+                  Do(Action::Faster), Play(10), Do(Action::TogglePause), Do(Action::StepForward),
+                  Do(Action::TogglePause, 5)},
+                 {{9000, 9026}}},
+        SeekCase{"OutputsAllowOnlyAStepForward",
+                 StartPoint{100, true, player::kNormalSpeed, true},
+                 {Do(Action::Back), Do(Action::StepForward), Seek(5000), Do(Action::Faster),
+                  Do(Action::MinuteBack)},
+                 {{100, 101}}}),
+    [](const ::testing::TestParamInfo<SeekCase>& p) { return std::string(p.param.name); });
+
+// A pacer that never moves: the clock's deadlines as they fall.
+class DeadlinePacer : public player::Pacer {
+ public:
+  std::int64_t NowNs() override { return now_ns; }
+  void WaitUntil(std::int64_t deadline_ns) override {
+    if (deadline_ns == kForever) throw runtime::ProgramEnd{0};
+    now_ns = deadline_ns;
+  }
+  std::int64_t now_ns = 5'000'000'000;
+};
+
+TEST(PlayerClock, DeadlinesFollowTheSpeedWithoutDrift) {
+  struct Case {
+    int speed;
+    std::int64_t num, den;
+  };
+  for (const Case c : {Case{0, 4, 1}, Case{2, 1, 1}, Case{4, 1, 4}}) {
+    SCOPED_TRACE(player::SpeedText(c.speed));
+    DeadlinePacer pacer;
+    player::Player transport(pacer, player::StartPoint{1, false, c.speed});
+    const std::int64_t t0 = pacer.now_ns;
+    // Frame n is due n periods (scaled) after the start, exactly, for every n.
+    for (std::uint64_t n : {1u, 2u, 70u, 125875u}) {
+      transport.WaitFor(n);
+      ASSERT_EQ(pacer.now_ns - t0, player::RetraceTimeNs(n) * c.num / c.den) << n;
+      transport.Deliver(n);
+    }
+  }
+}
+
+TEST(PlayerText, TimesAndSpeeds) {
+  EXPECT_EQ(player::TimeText(1), "0:00.000");
+  EXPECT_EQ(player::TimeText(71), "0:00.998");  // 70 periods are 0.99877 s
+  EXPECT_EQ(player::TimeText(kDemoFrames), "6:03.551");
+  EXPECT_EQ(k5s, 350u);
+  EXPECT_EQ(kMinute, 4205u);
+  const char* texts[] = {"1/4x", "1/2x", "1x", "2x", "4x"};
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(player::SpeedText(i), texts[i]);
+  EXPECT_EQ(player::SpeedIndex(0.25), 0);
+  EXPECT_EQ(player::SpeedIndex(4), 4);
+  EXPECT_EQ(player::SpeedIndex(3), -1);
+}
+
+}  // namespace

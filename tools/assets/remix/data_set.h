@@ -1,0 +1,50 @@
+// What the demo does with each of its twelve data files: the kind of file, the palette it is
+// shown with, and the colour entries its scenes turn, fade and light. Export, import and check
+// all work from this one table.
+#pragma once
+
+#include <string>
+
+#include "remix/colours.h"
+
+namespace remix {
+
+enum class Kind { Picture, RawScreen, RawPalette, Font, Sprite };
+
+inline constexpr int kFileCount = 12;
+
+// "mirran.000" to "mirran.011".
+std::string DataName(int index);
+// The index of a name mirran.NNN (any folder), or -1.
+int DataIndex(const std::string& file_name);
+Kind KindOf(int index);
+
+// The order in which the demo first reads the files: the font, the sprites and palettes at
+// start-up, then picture one, picture two, the raw screen and the credits picture.
+inline constexpr int kReadOrder[kFileCount] = {4, 5, 6, 2, 7, 8, 9, 10, 0, 1, 3, 11};
+
+// Rows the picture set-ups clear to colour 0 for the message strip, and the part of them that
+// the strip is copied over on every tick.
+inline constexpr int kStripFirstRow = 180;
+inline constexpr int kStripCopyLastRow = 191, kStripCopyLastColumn = 318;
+
+// Entries 0 to 10 of both crossfade palettes, which the crossfade puts there itself.
+Palette6 CrossfadeRamp();
+// A crossfade look as the scene shows it: the palette with the ramp in entries 0 to 10.
+Palette6 WithRamp(const Palette6& look);
+// The static scenes' palette with the flash colours in entries 16 to 31: the grey ramp 0 to 15
+// that turns as noise, the flash colours, fixed colours 32 to 40 and black above.
+Palette6 FlashPalette();
+
+// Where the flash sprites go on the noise and the rectangle grabbed from under them.
+struct Placement {
+  int x, y, width, height;
+};
+inline constexpr Placement kFlashOne{24, 60, 278, 42};
+inline constexpr Placement kFlashTwo{15, 100, 270, 72};
+// The logo window: a logo of at most 249 x 29 pixels at column 35 leaves no trail.
+inline constexpr int kLogoLeft = 35, kLogoWidth = 249, kLogoHeight = 29;
+// Entries that the credits' lightning lights for one frame (black otherwise).
+inline constexpr int kLightningFirst = 201, kLightningLast = 204;
+
+}  // namespace remix

@@ -1,0 +1,112 @@
+// Export of a data set.
+#include "remix/export.h"
+
+#include "remix/data_set.h"
+#include "remix/glyph_sheet.h"
+#include "remix/load.h"
+#include "remix/palette_files.h"
+#include "remix/png_indexed.h"
+
+namespace remix {
+namespace {
+
+IndexedImage indexed(const Loaded& file, const Palette6& palette, bool transparent_zero) {
+  return IndexedImage{file.width, file.height, file.pixels, To8(palette), transparent_zero};
+}
+
+IndexedImage swatch(const Palette6& palette) {
+  IndexedImage image{256, 256, std::vector<std::uint8_t>(256 * 256), To8(palette), false};
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x)
+      image.pixels[static_cast<std::size_t>(y) * 256 + x] =
+          static_cast<std::uint8_t>((y / 16) * 16 + x / 16);
+  }
+  return image;
+}
+
+Bytes text_bytes(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
+
+// The palette a file with none of its own is shown with, from the set's own palettes where the
+// demo takes it from them (black when that palette did not load).
+Palette6 shown_palette(const std::vector<Loaded>& set, int index) {
+  switch (index) {
+    case 1: {  // picture two is shown in mirran.002's colours, entry 0 black
+      Palette6 p = set[2].palette;
+      p[0] = p[1] = p[2] = 0;
+      return p;
+    }
+    case 5:
+      return set[6].palette;
+    case 9:
+    case 10:
+      return FlashPalette();
+    default:
+      return set[index].palette;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ExportNames(int index) {
+  const std::string name = DataName(index);
+  switch (KindOf(index)) {
+    case Kind::RawPalette:
+      return {name + ".gpl", name + ".pal", name + ".png"};
+    case Kind::RawScreen:
+      return {name + ".png", name + ".008.png"};
+    default:
+      return {name + ".png"};
+  }
+}
+
+std::vector<std::string> ExportSet(const std::filesystem::path& dir,
+                                   const std::filesystem::path& out) {
+  std::vector<std::string> problems;
+  std::vector<Loaded> set;
+  for (int i = 0; i < kFileCount; ++i)
+    set.push_back(LoadDataFile(dir, i));
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+
+  for (int i = 0; i < kFileCount; ++i) {
+    const Loaded& file = set[i];
+    const std::string name = DataName(i);
+    if (file.result.status != 0) {
+      problems.push_back(name + ": not exported: " + file.result.report);
+      continue;
+    }
+    std::vector<std::pair<std::string, Bytes>> outputs;
+    switch (KindOf(i)) {
+      case Kind::Picture:
+        outputs.emplace_back(name + ".png", EncodePng(indexed(file, shown_palette(set, i), false)));
+        break;
+      case Kind::RawScreen:
+        outputs.emplace_back(name + ".png", EncodePng(indexed(file, WithRamp(set[7].palette), false)));
+        outputs.emplace_back(name + ".008.png",
+                             EncodePng(indexed(file, WithRamp(set[8].palette), false)));
+        break;
+      case Kind::Sprite:
+        outputs.emplace_back(name + ".png", EncodePng(indexed(file, shown_palette(set, i), true)));
+        break;
+      case Kind::Font:
+        outputs.emplace_back(name + ".png", EncodePng(MakeGlyphSheet(file.pixels)));
+        break;
+      case Kind::RawPalette: {
+        const auto colours = To8(file.palette);
+        outputs.emplace_back(name + ".gpl", text_bytes(FormatGpl(colours, name)));
+        outputs.emplace_back(name + ".pal", text_bytes(FormatJasc(colours)));
+        outputs.emplace_back(name + ".png", EncodePng(swatch(file.palette)));
+        break;
+      }
+    }
+    for (const auto& [file_name, bytes] : outputs) {
+      const std::string path = (out / file_name).string();
+      if (bytes.empty() || !WriteBytesFile(path, bytes)) problems.push_back("cannot write " + path);
+    }
+  }
+  return problems;
+}
+
+}  // namespace remix

@@ -1,0 +1,21 @@
+// Export: every data file of a folder as what a paint program opens, named after the file it
+// came from. Pictures and the raw screen as indexed 320 x 200 PNGs, sprites as indexed PNGs
+// with index 0 transparent, palettes as .gpl, JASC .pal and a 16 x 16 swatch PNG, the font as a
+// glyph sheet. Each picture is in the colours it is shown with.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace remix {
+
+// Writes into out (made when missing) what can be exported; returns one line for each file
+// that could not be read or written (empty when all twelve were exported).
+std::vector<std::string> ExportSet(const std::filesystem::path& dir,
+                                   const std::filesystem::path& out);
+
+// The names export writes for a data file, the one to edit first.
+std::vector<std::string> ExportNames(int index);
+
+}  // namespace remix

@@ -1,0 +1,172 @@
+// Import of pictures, the raw screen, sprites, the glyph sheet and palettes.
+#include "remix/import.h"
+
+#include "formats.h"
+#include "remix/data_set.h"
+#include "remix/export.h"
+#include "remix/glyph_sheet.h"
+#include "remix/palette_files.h"
+#include "remix/png_indexed.h"
+
+namespace remix {
+namespace {
+
+constexpr std::size_t kMaxBlock = 64000;
+
+std::string size_text(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// 256 entries into a 6-bit palette, exact or (with round) rounded.
+std::string six_bit(const std::vector<Rgb>& entries, bool round, Palette6& palette) {
+  const SixBit six = ToSixBit(entries);
+  if (six.inexact_entries > 0 && !round) return InexactMessage(six);
+  palette = six.palette;
+  return "";
+}
+
+std::string from_palette_file(const std::string& ext, const Bytes& bytes, const IndexedImage* png,
+                              bool round, Bytes& data) {
+  std::vector<Rgb> entries;
+  std::string error;
+  const std::string text(bytes.begin(), bytes.end());
+  if (ext == ".gpl") {
+    error = ParseGpl(text, entries);
+  } else if (ext == ".pal") {
+    error = ParseJasc(text, entries);
+  } else {
+    entries = png->palette;
+  }
+  if (!error.empty()) return error;
+  if (entries.size() != 256) {
+    return "has " + std::to_string(entries.size()) +
+           " entries; a raw palette has exactly 256, in the order the scenes turn them";
+  }
+  Palette6 palette{};
+  error = six_bit(entries, round, palette);
+  if (error.empty()) data = EncodePalette(palette);
+  return error;
+}
+
+std::string from_png(const IndexedImage& png, int index, bool round, Bytes& data) {
+  const std::string name = DataName(index);
+  switch (KindOf(index)) {
+    case Kind::Picture:
+    case Kind::RawScreen: {
+      if (png.width != 320 || png.height != 200) {
+        return "is " + size_text(png.width, png.height) + " pixels; " + name +
+               " is a 320 x 200 picture";
+      }
+      if (KindOf(index) == Kind::RawScreen) {
+        data = png.pixels;
+        return "";
+      }
+      // Picture two is shown in mirran.002's colours; its own palette reaches the colour table
+      // only for the one frame before those replace it, so it stays black.
+      Palette6 palette{};
+      if (index != 1) {
+        const std::string error = six_bit(png.palette, round, palette);
+        if (!error.empty()) return error;
+      }
+      data = EncodePicture(png.pixels, palette);
+      return "";
+    }
+    case Kind::Sprite: {
+      const std::size_t bytes = static_cast<std::size_t>(png.width) * png.height + 4;
+      if (bytes > kMaxBlock) {
+        return "is " + size_text(png.width, png.height) + " pixels: as a sprite that is " +
+               std::to_string(bytes) +
+               " bytes (width x height + 4), over the 64000 of one heap block";
+      }
+      data = EncodeSprite(png.width, png.height, png.pixels);
+      return "";
+    }
+    case Kind::Font: {
+      std::vector<std::uint8_t> glyphs;
+      const std::string error = ReadGlyphSheet(png, glyphs);
+      if (error.empty()) data = EncodeFont(glyphs);
+      return error;
+    }
+    case Kind::RawPalette:
+      break;
+  }
+  return from_palette_file(".png", {}, &png, round, data);
+}
+
+}  // namespace
+
+std::string ConvertFile(const std::filesystem::path& source, int index, bool round, Bytes& data) {
+  const std::string where = source.string() + ": ";
+  std::error_code ec;
+  bool ok = std::filesystem::is_regular_file(source, ec);
+  const Bytes bytes = ok ? ReadBytesFile(source.string(), ok) : Bytes{};
+  if (!ok) return where + "cannot be read";
+  const std::string ext = source.extension().string();
+  const Kind kind = KindOf(index);
+  if (ext == ".gpl" || ext == ".pal") {
+    if (kind != Kind::RawPalette) {
+      return where + DataName(index) + " is not a palette: import it from a .png";
+    }
+    const std::string error = from_palette_file(ext, bytes, nullptr, round, data);
+    return error.empty() ? "" : where + error;
+  }
+  if (ext != ".png") return where + "is not a .png, .gpl or .pal file";
+  IndexedImage png;
+  std::string error = DecodePng(bytes, png);
+  if (error.empty()) error = from_png(png, index, round, data);
+  return error.empty() ? "" : where + error;
+}
+
+std::vector<std::string> ImportSet(const std::filesystem::path& from,
+                                   const std::filesystem::path& dir, bool round) {
+  std::vector<std::string> problems;
+  std::vector<Bytes> made(kFileCount);
+  for (int i = 0; i < kFileCount; ++i) {
+    std::vector<std::filesystem::path> sources;
+    for (const std::string& name : ExportNames(i)) {
+      if (std::filesystem::exists(from / name)) sources.push_back(from / name);
+    }
+    if (sources.empty()) {
+      problems.push_back((from / ExportNames(i)[0]).string() + ": missing (" + DataName(i) +
+                         " is made from it)");
+      continue;
+    }
+    // Export writes several views of some files; whichever are left must agree.
+    std::string error;
+    for (std::size_t s = 0; s < sources.size() && error.empty(); ++s) {
+      Bytes data;
+      error = ConvertFile(sources[s], i, round, data);
+      if (error.empty() && s > 0 && data != made[i]) {
+        error = sources[0].string() + " and " + sources[s].filename().string() +
+                " disagree: keep the one you changed and delete the other";
+      }
+      if (s == 0) made[i] = data;
+    }
+    if (!error.empty()) problems.push_back(error);
+  }
+  if (!problems.empty()) return problems;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  for (int i = 0; i < kFileCount; ++i) {
+    const std::string path = (dir / DataName(i)).string();
+    if (!WriteBytesFile(path, made[i])) problems.push_back("cannot write " + path);
+  }
+  return problems;
+}
+
+std::string ImportOne(const std::filesystem::path& source, const std::filesystem::path& data_file,
+                      bool round) {
+  const int index = DataIndex(data_file.string());
+  if (index < 0) {
+    return data_file.string() +
+           ": the name says which data file to make, mirran.000 to mirran.011";
+  }
+  Bytes data;
+  const std::string error = ConvertFile(source, index, round, data);
+  if (!error.empty()) return error;
+  std::error_code ec;
+  if (data_file.has_parent_path()) std::filesystem::create_directories(data_file.parent_path(), ec);
+  return WriteBytesFile(data_file.string(), data) ? "" : "cannot write " + data_file.string();
+}
+
+}  // namespace remix

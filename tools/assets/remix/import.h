@@ -1,0 +1,28 @@
+// Import: art from a paint program back into the demo's formats, byte for byte what the
+// generator would write for the same pixels and colours. Whatever cannot be represented is
+// refused with one line saying what and how to fix it; nothing is written then.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace remix {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The bytes of data file `index` made from one source file: an indexed PNG (picture, raw screen,
+// sprite, glyph sheet or palette swatch), a .gpl or a JASC .pal. With round, palette entries that
+// have no exact 6-bit colour are rounded to the nearest; without it they are refused. Empty on
+// success, else the line that says what is wrong (starting with the source's path).
+std::string ConvertFile(const std::filesystem::path& source, int index, bool round, Bytes& data);
+
+// The whole folder as export wrote it into the twelve files of dir; one line a problem.
+std::vector<std::string> ImportSet(const std::filesystem::path& from,
+                                   const std::filesystem::path& dir, bool round);
+// One source into one data file, whose name mirran.NNN says which it is.
+std::string ImportOne(const std::filesystem::path& source, const std::filesystem::path& data_file,
+                      bool round);
+
+}  // namespace remix

@@ -1,0 +1,159 @@
+// Indexed PNG through libpng, from and to memory.
+#include "remix/png_indexed.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <unordered_set>
+
+namespace remix {
+namespace {
+
+struct Reader {
+  const Bytes* bytes;
+  std::size_t at;
+  std::string error;
+};
+
+void on_error(png_structp png, png_const_charp message) {
+  auto* reader = static_cast<Reader*>(png_get_error_ptr(png));
+  if (reader != nullptr) reader->error = message;
+  png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
+void read_from(png_structp png, png_bytep out, png_size_t count) {
+  auto* reader = static_cast<Reader*>(png_get_io_ptr(png));
+  if (reader->at + count > reader->bytes->size()) png_error(png, "the file ends early");
+  std::copy_n(reader->bytes->data() + reader->at, count, out);
+  reader->at += count;
+}
+
+void write_to(png_structp png, png_bytep data, png_size_t count) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + count);
+}
+
+void flush_nothing(png_structp) {}
+
+std::string colour_advice(std::size_t colours) {
+  if (colours > 256) {
+    return "is a true-colour PNG of " + std::to_string(colours) +
+           " colours, more than the 256 of an indexed picture: reduce it to 256 colours and save "
+           "it as an indexed PNG, its palette in the order the scenes turn (GIMP: Image > Mode > "
+           "Indexed, Use custom palette)";
+  }
+  return "is a true-colour PNG of " + std::to_string(colours) +
+         " colours, not an indexed one: save it as an indexed PNG with the palette it was "
+         "exported with, in that order (GIMP: Image > Mode > Indexed, Use custom palette)";
+}
+
+}  // namespace
+
+Bytes EncodePng(const IndexedImage& image) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, on_warning);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, write_to, flush_nothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> plte;
+  for (const Rgb& c : image.palette)
+    plte.push_back(png_color{c.r, c.g, c.b});
+  png_set_PLTE(png, info, plte.data(), static_cast<int>(plte.size()));
+  png_byte clear = 0;
+  if (image.transparent_zero) png_set_tRNS(png, info, &clear, 1, nullptr);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height; ++y) {
+    png_write_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::string DecodePng(const Bytes& bytes, IndexedImage& image) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return "is not a PNG file";
+  Reader reader{&bytes, 0, ""};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, on_error, on_warning);
+  png_infop info = png_create_info_struct(png);
+  std::vector<std::uint8_t> data;
+  std::vector<png_bytep> rows;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return "is not a readable PNG file (" + reader.error + ")";
+  }
+  png_set_read_fn(png, &reader, read_from);
+  png_set_user_limits(png, 16384, 16384);
+  png_read_info(png, info);
+  const auto width = static_cast<int>(png_get_image_width(png, info));
+  const auto height = static_cast<int>(png_get_image_height(png, info));
+  const int type = png_get_color_type(png, info);
+  if (type == PNG_COLOR_TYPE_PALETTE) {
+    png_set_packing(png);
+  } else {
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+  }
+  png_read_update_info(png, info);
+  const std::size_t row_bytes = png_get_rowbytes(png, info);
+  data.resize(row_bytes * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    rows.push_back(data.data() + row_bytes * static_cast<std::size_t>(y));
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+
+  std::string result;
+  if (type != PNG_COLOR_TYPE_PALETTE) {
+    std::unordered_set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 2 < data.size(); i += 3)
+      colours.insert(std::uint32_t{data[i]} << 16 | std::uint32_t{data[i + 1]} << 8 | data[i + 2]);
+    result = (type & PNG_COLOR_MASK_COLOR) != 0
+                 ? colour_advice(colours.size())
+                 : "is a greyscale PNG, not an indexed one: save it as an indexed PNG with the "
+                   "palette it was exported with, in that order (GIMP: Image > Mode > Indexed)";
+  } else {
+    png_colorp plte = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &plte, &count);
+    image.palette.clear();
+    for (int i = 0; i < count; ++i)
+      image.palette.push_back(Rgb{plte[i].red, plte[i].green, plte[i].blue});
+    png_bytep alpha = nullptr;
+    int alphas = 0;
+    image.transparent_zero = png_get_tRNS(png, info, &alpha, &alphas, nullptr) != 0 &&
+                             alphas > 0 && alpha[0] == 0;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(data.begin(), data.end());
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return result;
+}
+
+Bytes ReadBytesFile(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  if (!ok) return {};
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+bool WriteBytesFile(const std::string& path, const Bytes& bytes) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  return std::fclose(out) == 0 && written;
+}
+
+}  // namespace remix

@@ -93,15 +93,16 @@ void warn_sprite(int index, const Loaded& f, std::vector<std::string>& w) {
 
 void warn_font(const Loaded& f, std::vector<std::string>& w) {
   const std::int64_t want = 4 + 13600;
+  // The first code whose glyph the file does not reach: those are blank, and said so once.
+  const auto cut = static_cast<int>(32 + std::max<std::int64_t>(f.file_size - 4, 0) / 100);
   if (f.file_size < want) {
-    w.push_back("shorter than 13604 bytes: the glyphs from code " +
-                std::to_string(32 + (std::max<std::int64_t>(f.file_size - 4, 0)) / 100) +
+    w.push_back("shorter than 13604 bytes: the glyphs from code " + std::to_string(cut) +
                 " on are blank");
   } else if (f.file_size > want) {
     w.push_back(std::to_string(f.file_size - want) + " bytes after the 136 glyphs, not read");
   }
   std::string blank;
-  for (int code = 33; code <= 126; ++code) {
+  for (int code = 33; code <= 126 && code < cut; ++code) {
     const auto* g = f.pixels.data() + (code - 32) * 100;
     if (std::all_of(g, g + 100, [](std::uint8_t b) { return b == 0; }))
       blank += static_cast<char>(code);

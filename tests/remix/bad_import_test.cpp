@@ -18,7 +18,7 @@ struct BadImport {
   const char* source;  // file name the case writes into a fresh folder
   const char* target;  // data file to make
   std::function<void(const fs::path&)> write;
-  const char* line;    // expected on standard error after "quentaribol-assets: PATH: "
+  const char* line;  // expected on standard error after "quentaribol-assets: PATH: "
 };
 
 remix::IndexedImage with_inexact_entries() {
@@ -29,7 +29,8 @@ remix::IndexedImage with_inexact_entries() {
 }
 
 const BadImport kCases[] = {
-    {"true colour", "sunset.png", "mirran.000", [](const fs::path& p) { remixtest::WriteRgbPng(p, 3); },
+    {"true colour", "sunset.png", "mirran.000",
+     [](const fs::path& p) { remixtest::WriteRgbPng(p, 3); },
      "is a true-colour PNG of 3 colours, not an indexed one: save it as an indexed PNG with the "
      "palette it was exported with"},
     {"257 colours", "sunset.png", "mirran.000",
@@ -69,10 +70,26 @@ const BadImport kCases[] = {
      [](const fs::path& p) { remixtest::WritePng(p, with_inexact_entries()); },
      "2 palette entries are not 6-bit colours (a component is off by up to 2 of 255 from the "
      "nearest)"},
+    {"picture two in colours of its own", "lake.png", "mirran.001",
+     [](const fs::path& p) {
+       // Grey against the generated mirran.002 of the folder it goes into.
+       fs::create_directories(p.parent_path() / "data");
+       fs::copy_file(qbtest::DataDir() / "mirran.002", p.parent_path() / "data" / "mirran.002");
+       remixtest::WritePng(p, Indexed(320, 200));
+     },
+     "its colours differ in 255 entries from mirran.002's, which mirran.001 is shown in, so its "
+     "own are not kept: put the new colours into mirran.002 (import this PNG as mirran.002 too), "
+     "or paint in the exported palette"},
+    {"flash sprite recoloured", "flash.png", "mirran.010",
+     [](const fs::path& p) { remixtest::WritePng(p, Indexed(20, 10, 16, 32)); },
+     "its colours differ in 31 entries from the static screen's fixed colours"},
     {"a palette file for a picture", "sunset.gpl", "mirran.000",
      [](const fs::path& p) { qbtest::WriteFile(p, {'G'}); },
      "mirran.000 is not a palette: import it from a .png"},
-    {"not a PNG", "sunset.png", "mirran.000", [](const fs::path& p) { qbtest::WriteFile(p, {1, 2}); },
+    {"not a PNG", "sunset.png", "mirran.000",
+     [](const fs::path& p) {
+       qbtest::WriteFile(p, {1, 2});
+     },
      "is not a PNG file"},
 };
 
@@ -102,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadImportTest, ::testing::ValuesIn(kCases),
 TEST(Import, RoundOnlyWhenAskedAndToTheNearest) {
   const fs::path dir = qbtest::TempDir();
   remixtest::WritePng(dir / "sunset.png", with_inexact_entries());
-  const auto r = Assets({"import", (dir / "sunset.png").string(), (dir / "mirran.011").string(),
-                         "--round"});
+  const auto r =
+      Assets({"import", (dir / "sunset.png").string(), (dir / "mirran.011").string(), "--round"});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto file = qbtest::ReadFile(dir / "mirran.011");
   // The palette is the last 768 bytes, 8-bit: 21 becomes 20 (6-bit 5), 38 becomes 36 or 40 (the
@@ -147,9 +164,11 @@ TEST(Assets, HelpVersionAndBadCommands) {
   const auto v = Assets({"--version"});
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.out.rfind("quentaribol-assets ", 0), 0u);
-  for (const std::vector<std::string>& bad :
-       {std::vector<std::string>{}, {"remix"}, {"export", "only-one"}, {"import", "a", "b", "--fast"},
-        {"check"}}) {
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{},
+                                              {"remix"},
+                                              {"export", "only-one"},
+                                              {"import", "a", "b", "--fast"},
+                                              {"check"}}) {
     const auto r = Assets(bad);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("usage: quentaribol-assets"), std::string::npos) << r.err;

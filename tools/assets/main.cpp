@@ -101,6 +101,10 @@ int main(int argc, char** argv) {
   if (command == "export") return remix::ExportCommand(rest);
   if (command == "import") return remix::ImportCommand(rest);
   if (command == "check") return remix::CheckCommand(rest);
+  if (!command.empty()) {
+    std::fprintf(stderr, "quentaribol-assets: %s: %s\n", command.c_str(),
+                 command.rfind('-', 0) == 0 ? "unknown option" : "unknown command, or wrong words");
+  }
   std::fputs(kUsage, stderr);
   return 1;
 }

@@ -55,8 +55,9 @@ void warn_picture(int index, const Loaded& f, std::vector<std::string>& w) {
     w.push_back("entry 0 is not black: it is the message strip's background under the picture");
   }
   if (index == 1 && !black(f.palette, 0)) {
-    w.push_back("entry 0 of its own palette is not black: the whole screen shows it for one frame "
-                "before mirran.002's colours replace it");
+    w.push_back(
+        "entry 0 of its own palette is not black: the whole screen shows it for one frame "
+        "before mirran.002's colours replace it");
   }
   if (index == 11) {
     if (pixels_in(f, kLightningFirst, kLightningLast) == 0) {
@@ -164,8 +165,8 @@ SetCheck CheckSet(const std::filesystem::path& dir) {
           warn_picture(i, f, file.warnings);
           break;
         case Kind::RawScreen: {
-          const std::size_t under = not_zero_in_rows(f, kStripFirstRow, kStripCopyLastRow,
-                                                     kStripCopyLastColumn);
+          const std::size_t under =
+              not_zero_in_rows(f, kStripFirstRow, kStripCopyLastRow, kStripCopyLastColumn);
           if (under > 0) {
             file.warnings.push_back(count_text(under, "pixel") +
                                     " not 0 under the message strip (rows 180 to 191, columns 0 "

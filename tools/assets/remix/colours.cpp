@@ -23,7 +23,8 @@ namespace {
 std::uint8_t nearest6(std::uint8_t v) {
   int best = 0;
   for (int c = 1; c < 64; ++c) {
-    if (std::abs(To8(static_cast<std::uint8_t>(c)) - v) < std::abs(To8(static_cast<std::uint8_t>(best)) - v))
+    if (std::abs(To8(static_cast<std::uint8_t>(c)) - v) <
+        std::abs(To8(static_cast<std::uint8_t>(best)) - v))
       best = c;
   }
   return static_cast<std::uint8_t>(best);

@@ -50,7 +50,8 @@ int ImportCommand(const std::vector<std::string>& args) {
     return usage("import OUT DIR [--round] | import FILE DIR/mirran.NNN [--round]");
   }
   std::error_code ec;
-  if (std::filesystem::is_directory(words[0], ec)) return report(ImportSet(words[0], words[1], round));
+  if (std::filesystem::is_directory(words[0], ec))
+    return report(ImportSet(words[0], words[1], round));
   const std::string error = ImportOne(words[0], words[1], round);
   return report(error.empty() ? std::vector<std::string>{} : std::vector<std::string>{error});
 }

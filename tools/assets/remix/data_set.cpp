@@ -1,6 +1,7 @@
 // The table of the twelve files.
 #include "remix/data_set.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -39,6 +40,26 @@ Kind KindOf(int index) {
   }
 }
 
+std::vector<int> ShownWith(int index) {
+  switch (index) {
+    case 1:
+      return {2};
+    case 3:
+      return {7, 8};
+    case 5:
+      return {6};
+    case 9:
+    case 10:
+      return {kFixedColours};
+    default:
+      return {kOwnColours};
+  }
+}
+
+int FirstShownEntry(int index) {
+  return index == 3 ? 11 : 1;
+}
+
 Palette6 CrossfadeRamp() {
   // Dark red to yellow; entry 0 black.
   static constexpr std::uint8_t kRamp[11][3] = {{0, 0, 0},   {10, 0, 0},  {20, 0, 0}, {30, 0, 0},
@@ -60,10 +81,10 @@ Palette6 WithRamp(const Palette6& look) {
 }
 
 Palette6 FlashPalette() {
-  static constexpr std::uint8_t kFlash[16][3] = {
-      {63, 0, 0},  {63, 32, 0}, {63, 63, 0}, {32, 63, 0},  {0, 63, 0},  {0, 63, 32},
-      {0, 63, 63}, {0, 32, 63}, {0, 0, 63},  {32, 0, 63},  {63, 0, 63}, {32, 0, 32},
-      {0, 0, 63},  {0, 32, 0},  {0, 0, 32},  {32, 32, 0}};
+  static constexpr std::uint8_t kFlash[16][3] = {{63, 0, 0}, {63, 32, 0}, {63, 63, 0}, {32, 63, 0},
+                                                 {0, 63, 0}, {0, 63, 32}, {0, 63, 63}, {0, 32, 63},
+                                                 {0, 0, 63}, {32, 0, 63}, {63, 0, 63}, {32, 0, 32},
+                                                 {0, 0, 63}, {0, 32, 0},  {0, 0, 32},  {32, 32, 0}};
   static constexpr std::uint8_t kFixed[9][3] = {{63, 63, 63}, {63, 32, 32}, {63, 0, 0},
                                                 {50, 0, 0},   {40, 0, 0},   {30, 0, 0},
                                                 {20, 0, 0},   {10, 0, 0},   {0, 0, 0}};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "remix/colours.h"
 
@@ -22,6 +23,15 @@ Kind KindOf(int index);
 // The order in which the demo first reads the files: the font, the sprites and palettes at
 // start-up, then picture one, picture two, the raw screen and the credits picture.
 inline constexpr int kReadOrder[kFileCount] = {4, 5, 6, 2, 7, 8, 9, 10, 0, 1, 3, 11};
+
+// The palette a file without colours of its own is shown with: a raw palette's index (picture
+// two in mirran.002's, the logo in mirran.006's, the raw screen in mirran.007's and then
+// mirran.008's), kFixedColours for the flash sprites, or kOwnColours.
+inline constexpr int kOwnColours = -1, kFixedColours = -2;
+std::vector<int> ShownWith(int index);
+// The first entry of that palette which shows in the file (those below are black, transparent
+// or the crossfade's ramp).
+int FirstShownEntry(int index);
 
 // Rows the picture set-ups clear to colour 0 for the message strip, and the part of them that
 // the strip is copied over on every tick.

@@ -83,7 +83,8 @@ std::vector<std::string> ExportSet(const std::filesystem::path& dir,
         outputs.emplace_back(name + ".png", EncodePng(indexed(file, shown_palette(set, i), false)));
         break;
       case Kind::RawScreen:
-        outputs.emplace_back(name + ".png", EncodePng(indexed(file, WithRamp(set[7].palette), false)));
+        outputs.emplace_back(name + ".png",
+                             EncodePng(indexed(file, WithRamp(set[7].palette), false)));
         outputs.emplace_back(name + ".008.png",
                              EncodePng(indexed(file, WithRamp(set[8].palette), false)));
         break;

@@ -42,7 +42,8 @@ IndexedImage MakeGlyphSheet(const std::vector<std::uint8_t>& glyphs) {
     for (int d = 0; d < 3; ++d) {
       for (int r = 0; r < 5; ++r) {
         for (int k = 0; k < 3; ++k) {
-          if ((kDigits[digits[d]][r] >> (2 - k) & 1) != 0) put(ox - 1 + 4 * d + k, oy - 7 + r, kFrame);
+          if ((kDigits[digits[d]][r] >> (2 - k) & 1) != 0)
+            put(ox - 1 + 4 * d + k, oy - 7 + r, kFrame);
         }
       }
     }

@@ -1,6 +1,8 @@
 // Import of pictures, the raw screen, sprites, the glyph sheet and palettes.
 #include "remix/import.h"
 
+#include <algorithm>
+
 #include "formats.h"
 #include "remix/data_set.h"
 #include "remix/export.h"
@@ -48,7 +50,51 @@ std::string from_palette_file(const std::string& ext, const Bytes& bytes, const 
   return error;
 }
 
-std::string from_png(const IndexedImage& png, int index, bool round, Bytes& data) {
+// Entries from first on in which the PNG's colours (as 6-bit, rounded) differ from palette.
+int differing_entries(const IndexedImage& png, const Palette6& palette, int first) {
+  const Palette6 colours = ToSixBit(png.palette).palette;
+  int n = 0;
+  for (int i = first; i < static_cast<int>(png.palette.size()); ++i) {
+    n += std::equal(colours.begin() + 3 * i, colours.begin() + 3 * i + 3, palette.begin() + 3 * i)
+             ? 0
+             : 1;
+  }
+  return n;
+}
+
+// Empty when the PNG is in one of the palettes its file is shown with, or none is known.
+std::string shown_colours(const IndexedImage& png, int index, const KnownPalettes& known) {
+  const std::vector<int> shown = ShownWith(index);
+  if (shown[0] == kOwnColours) return "";
+  const int first = FirstShownEntry(index);
+  int fewest = 256;
+  std::string names;
+  for (int p : shown) {
+    Palette6 palette{};
+    if (p == kFixedColours) {
+      palette = FlashPalette();
+    } else if (p < static_cast<int>(known.size()) && known[p].size() == palette.size()) {
+      std::copy(known[p].begin(), known[p].end(), palette.begin());
+      names += (names.empty() ? "" : " or ") + DataName(p) + "'s";
+    } else {
+      continue;
+    }
+    fewest = std::min(fewest, differing_entries(png, palette, first));
+    if (fewest == 0) return "";
+  }
+  if (fewest == 256) return "";  // no palette known to compare with
+  const std::string count = std::to_string(fewest) + (fewest == 1 ? " entry" : " entries");
+  if (shown[0] == kFixedColours) {
+    return "its colours differ in " + count + " from the static screen's fixed colours, which " +
+           DataName(index) + " is shown in: paint it in the palette it was exported with";
+  }
+  return "its colours differ in " + count + " from " + names + ", which " + DataName(index) +
+         " is shown in, so its own are not kept: put the new colours into " + DataName(shown[0]) +
+         " (import this PNG as " + DataName(shown[0]) + " too), or paint in the exported palette";
+}
+
+std::string from_png(const IndexedImage& png, int index, bool round, const KnownPalettes& known,
+                     Bytes& data) {
   const std::string name = DataName(index);
   switch (KindOf(index)) {
     case Kind::Picture:
@@ -57,6 +103,7 @@ std::string from_png(const IndexedImage& png, int index, bool round, Bytes& data
         return "is " + size_text(png.width, png.height) + " pixels; " + name +
                " is a 320 x 200 picture";
       }
+      if (std::string error = shown_colours(png, index, known); !error.empty()) return error;
       if (KindOf(index) == Kind::RawScreen) {
         data = png.pixels;
         return "";
@@ -78,6 +125,7 @@ std::string from_png(const IndexedImage& png, int index, bool round, Bytes& data
                std::to_string(bytes) +
                " bytes (width x height + 4), over the 64000 of one heap block";
       }
+      if (std::string error = shown_colours(png, index, known); !error.empty()) return error;
       data = EncodeSprite(png.width, png.height, png.pixels);
       return "";
     }
@@ -95,7 +143,8 @@ std::string from_png(const IndexedImage& png, int index, bool round, Bytes& data
 
 }  // namespace
 
-std::string ConvertFile(const std::filesystem::path& source, int index, bool round, Bytes& data) {
+std::string ConvertFile(const std::filesystem::path& source, int index, bool round,
+                        const KnownPalettes& shown, Bytes& data) {
   const std::string where = source.string() + ": ";
   std::error_code ec;
   bool ok = std::filesystem::is_regular_file(source, ec);
@@ -113,7 +162,7 @@ std::string ConvertFile(const std::filesystem::path& source, int index, bool rou
   if (ext != ".png") return where + "is not a .png, .gpl or .pal file";
   IndexedImage png;
   std::string error = DecodePng(bytes, png);
-  if (error.empty()) error = from_png(png, index, round, data);
+  if (error.empty()) error = from_png(png, index, round, shown, data);
   return error.empty() ? "" : where + error;
 }
 
@@ -121,7 +170,14 @@ std::vector<std::string> ImportSet(const std::filesystem::path& from,
                                    const std::filesystem::path& dir, bool round) {
   std::vector<std::string> problems;
   std::vector<Bytes> made(kFileCount);
-  for (int i = 0; i < kFileCount; ++i) {
+  // The raw palettes first: the PNGs shown in their colours are compared with them.
+  std::vector<int> order;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < kFileCount; ++i) {
+      if ((KindOf(i) == Kind::RawPalette) == (pass == 0)) order.push_back(i);
+    }
+  }
+  for (int i : order) {
     std::vector<std::filesystem::path> sources;
     for (const std::string& name : ExportNames(i)) {
       if (std::filesystem::exists(from / name)) sources.push_back(from / name);
@@ -135,7 +191,7 @@ std::vector<std::string> ImportSet(const std::filesystem::path& from,
     std::string error;
     for (std::size_t s = 0; s < sources.size() && error.empty(); ++s) {
       Bytes data;
-      error = ConvertFile(sources[s], i, round, data);
+      error = ConvertFile(sources[s], i, round, made, data);
       if (error.empty() && s > 0 && data != made[i]) {
         error = sources[0].string() + " and " + sources[s].filename().string() +
                 " disagree: keep the one you changed and delete the other";
@@ -158,11 +214,18 @@ std::string ImportOne(const std::filesystem::path& source, const std::filesystem
                       bool round) {
   const int index = DataIndex(data_file.string());
   if (index < 0) {
-    return data_file.string() +
-           ": the name says which data file to make, mirran.000 to mirran.011";
+    return data_file.string() + ": the name says which data file to make, mirran.000 to mirran.011";
+  }
+  // The palettes the picture is shown with, as they are in the folder it goes into.
+  KnownPalettes known(kFileCount);
+  for (int p : ShownWith(index)) {
+    if (p < 0) continue;
+    bool ok = false;
+    Bytes bytes = ReadBytesFile((data_file.parent_path() / DataName(p)).string(), ok);
+    if (ok && bytes.size() >= 768) known[p].assign(bytes.begin(), bytes.begin() + 768);
   }
   Bytes data;
-  const std::string error = ConvertFile(source, index, round, data);
+  const std::string error = ConvertFile(source, index, round, known, data);
   if (!error.empty()) return error;
   std::error_code ec;
   if (data_file.has_parent_path()) std::filesystem::create_directories(data_file.parent_path(), ec);

@@ -16,7 +16,12 @@ using Bytes = std::vector<std::uint8_t>;
 // sprite, glyph sheet or palette swatch), a .gpl or a JASC .pal. With round, palette entries that
 // have no exact 6-bit colour are rounded to the nearest; without it they are refused. Empty on
 // success, else the line that says what is wrong (starting with the source's path).
-std::string ConvertFile(const std::filesystem::path& source, int index, bool round, Bytes& data);
+// A PNG of a file shown in another file's colours (picture two, the logo, the raw screen) or in
+// fixed ones (the flash sprites) must be in those colours, since its own are not kept: shown
+// gives each raw palette of the set that is known (768 bytes, or empty when not known).
+using KnownPalettes = std::vector<Bytes>;
+std::string ConvertFile(const std::filesystem::path& source, int index, bool round,
+                        const KnownPalettes& shown, Bytes& data);
 
 // The whole folder as export wrote it into the twelve files of dir; one line a problem.
 std::vector<std::string> ImportSet(const std::filesystem::path& from,

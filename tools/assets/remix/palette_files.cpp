@@ -23,13 +23,13 @@ bool parse_rgb(const std::string& line, Rgb& out) {
   int r = -1, g = -1, b = -1;
   if (!(in >> r >> g >> b)) return false;
   if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return false;
-  out = Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+  out =
+      Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
   return true;
 }
 
 std::string bad_line(std::size_t number) {
-  return "line " + std::to_string(number + 1) +
-         " is not an entry of three components 0 to 255";
+  return "line " + std::to_string(number + 1) + " is not an entry of three components 0 to 255";
 }
 
 }  // namespace

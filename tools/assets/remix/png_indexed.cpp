@@ -132,8 +132,8 @@ std::string DecodePng(const Bytes& bytes, IndexedImage& image) {
       image.palette.push_back(Rgb{plte[i].red, plte[i].green, plte[i].blue});
     png_bytep alpha = nullptr;
     int alphas = 0;
-    image.transparent_zero = png_get_tRNS(png, info, &alpha, &alphas, nullptr) != 0 &&
-                             alphas > 0 && alpha[0] == 0;
+    image.transparent_zero =
+        png_get_tRNS(png, info, &alpha, &alphas, nullptr) != 0 && alphas > 0 && alpha[0] == 0;
     image.width = width;
     image.height = height;
     image.pixels.assign(data.begin(), data.end());

@@ -81,6 +81,9 @@ std::vector<std::string> ExportSet(const std::filesystem::path& dir,
     switch (KindOf(i)) {
       case Kind::Picture:
         outputs.emplace_back(name + ".png", EncodePng(indexed(file, shown_palette(set, i), false)));
+        if (ShownWith(i)[0] == kOwnColours) {
+          outputs.emplace_back(name + kSwatchSuffix, EncodePng(swatch(file.palette)));
+        }
         break;
       case Kind::RawScreen:
         outputs.emplace_back(name + ".png",

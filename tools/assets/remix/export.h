@@ -15,7 +15,10 @@ namespace remix {
 std::vector<std::string> ExportSet(const std::filesystem::path& dir,
                                    const std::filesystem::path& out);
 
-// The names export writes for a data file, the one to edit first.
+// The names export writes for a data file and import reads, the one to edit first.
 std::vector<std::string> ExportNames(int index);
+// Beside a picture with colours of its own, its palette as a 16 x 16 swatch, entry 16 * row +
+// column, to look at while painting (import reads the colours from the picture itself).
+inline constexpr const char* kSwatchSuffix = ".colours.png";
 
 }  // namespace remix

@@ -26,6 +26,8 @@ void on_error(png_structp png, png_const_charp message) {
 
 void on_warning(png_structp, png_const_charp) {}
 
+constexpr std::int64_t kMaxPixels = 1 << 20;
+
 void read_from(png_structp png, png_bytep out, png_size_t count) {
   auto* reader = static_cast<Reader*>(png_get_io_ptr(png));
   if (reader->at + count > reader->bytes->size()) png_error(png, "the file ends early");
@@ -97,6 +99,12 @@ std::string DecodePng(const Bytes& bytes, IndexedImage& image) {
   png_read_info(png, info);
   const auto width = static_cast<int>(png_get_image_width(png, info));
   const auto height = static_cast<int>(png_get_image_height(png, info));
+  // No data file holds more than 64000 pixels: a far larger image is refused before it is read.
+  if (static_cast<std::int64_t>(width) * height > kMaxPixels) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return "is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, far more than the 64000 of any data file";
+  }
   const int type = png_get_color_type(png, info);
   if (type == PNG_COLOR_TYPE_PALETTE) {
     png_set_packing(png);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "formats.h"
 #include "remix/check.h"
 #include "remix/data_set.h"
 #include "remix_support.h"
@@ -38,28 +39,45 @@ void cut(const fs::path& file, std::size_t size) {
 }
 
 const Broken kBroken[] = {
-    {"font missing", [](const fs::path& d) { fs::remove(d / "mirran.004"); },
-     {{"mirran.004", "Runtime error 002 at LoadFont(mirran.004)."}}, 2},
+    {"font missing",
+     [](const fs::path& d) { fs::remove(d / "mirran.004"); },
+     {{"mirran.004", "Runtime error 002 at LoadFont(mirran.004)."}},
+     2},
     {"palette a folder",
      [](const fs::path& d) {
        fs::remove(d / "mirran.008");
        fs::create_directory(d / "mirran.008");
      },
-     {{"mirran.008", "Runtime error 005 at LoadPalette(mirran.008)."}}, 5},
-    {"logo palette short", [](const fs::path& d) { cut(d / "mirran.006", 300); },
-     {{"mirran.006", "Runtime error 100 at LoadPalette(mirran.006)."}}, 100},
+     {{"mirran.008", "Runtime error 005 at LoadPalette(mirran.008)."}},
+     5},
+    {"logo palette short",
+     [](const fs::path& d) { cut(d / "mirran.006", 300); },
+     {{"mirran.006", "Runtime error 100 at LoadPalette(mirran.006)."}},
+     100},
     {"logo of a whole screen",
-     [](const fs::path& d) { qbtest::WriteFile(d / "mirran.005", remixtest::SpriteFile(320, 200, 1)); },
-     {{"mirran.005", "Runtime error 203 at LoadSprite(mirran.005)."}}, 203},
+     [](const fs::path& d) {
+       qbtest::WriteFile(d / "mirran.005", remixtest::SpriteFile(320, 200, 1));
+     },
+     {{"mirran.005", "Runtime error 203 at LoadSprite(mirran.005)."}},
+     203},
     {"flash sprite too wide for its place",
-     [](const fs::path& d) { qbtest::WriteFile(d / "mirran.009", remixtest::SpriteFile(300, 10, 16)); },
-     {{"mirran.009", "Runtime error 201 at DrawSprite."}}, 201},
-    {"picture one cut short", [](const fs::path& d) { cut(d / "mirran.000", 500); },
-     {{"mirran.000", "Runtime error 100 at LoadPicture(mirran.000)."}}, 100},
-    {"raw screen a byte short", [](const fs::path& d) { cut(d / "mirran.003", 63999); },
-     {{"mirran.003", "Runtime error 100 at CrossfadeSetup(mirran.003)."}}, 100},
-    {"credits picture missing", [](const fs::path& d) { fs::remove(d / "mirran.011"); },
-     {{"mirran.011", "Runtime error 002 at LoadPicture(mirran.011)."}}, 2},
+     [](const fs::path& d) {
+       qbtest::WriteFile(d / "mirran.009", remixtest::SpriteFile(300, 10, 16));
+     },
+     {{"mirran.009", "Runtime error 201 at DrawSprite."}},
+     201},
+    {"picture one cut short",
+     [](const fs::path& d) { cut(d / "mirran.000", 500); },
+     {{"mirran.000", "Runtime error 100 at LoadPicture(mirran.000)."}},
+     100},
+    {"raw screen a byte short",
+     [](const fs::path& d) { cut(d / "mirran.003", 63999); },
+     {{"mirran.003", "Runtime error 100 at CrossfadeSetup(mirran.003)."}},
+     100},
+    {"credits picture missing",
+     [](const fs::path& d) { fs::remove(d / "mirran.011"); },
+     {{"mirran.011", "Runtime error 002 at LoadPicture(mirran.011)."}},
+     2},
     // Two broken files: the status is the one the demo reads first, not the first name.
     {"credits missing and picture two palette short",
      [](const fs::path& d) {
@@ -98,7 +116,8 @@ TEST_P(CheckBroken, EachFileItsReportAndTheStatusTheDemoEndsWith) {
     expected += remix::DataName(i) + ": " + verdict + "\n";
   }
   // The last line names the report the demo stops with; playing the set gives the same.
-  const auto played = qbtest::Run(qbtest::Command({QB_PROGRAM, "--data", dir.string(), "--headless"}));
+  const auto played =
+      qbtest::Run(qbtest::Command({QB_PROGRAM, "--data", dir.string(), "--headless"}));
   EXPECT_EQ(played.status, c.status) << played.out;
   // Warnings, which some broken files have as well, are not the point here.
   std::string verdicts;
@@ -137,8 +156,15 @@ void repaint_picture_one(const fs::path& d, bool strip_pixel, bool grey_backgrou
   if (strip_pixel) image.pixels[185 * 320 + 7] = 50;
   if (grey_background) image.palette[0] = remix::Rgb{130, 130, 130};
   remixtest::WritePng(art / "mirran.000.png", image);
-  ASSERT_EQ(Assets({"import", (art / "mirran.000.png").string(), (d / "mirran.000").string()}).status,
-            0);
+  ASSERT_EQ(
+      Assets({"import", (art / "mirran.000.png").string(), (d / "mirran.000").string()}).status, 0);
+}
+
+// A flash sprite of 20 x 10 in the flash colours, its first row in entry `first_row`.
+std::vector<std::uint8_t> sprite_with(std::uint8_t first_row) {
+  auto bytes = remixtest::SpriteFile(20, 10, 16);
+  std::fill_n(bytes.begin() + 4, 20, first_row);
+  return bytes;
 }
 
 const Warned kWarned[] = {
@@ -146,7 +172,8 @@ const Warned kWarned[] = {
      "1 pixel not 0 in rows 180 to 199, which the set-up clears for the message strip"},
     {"grey strip background", 0, [](const fs::path& d) { repaint_picture_one(d, false, true); },
      "entry 0 is not black: it is the message strip's background under the picture"},
-    {"raw screen under the strip", 3, [](const fs::path& d) { poke(d / "mirran.003", 185 * 320 + 3, 40); },
+    {"raw screen under the strip", 3,
+     [](const fs::path& d) { poke(d / "mirran.003", 185 * 320 + 3, 40); },
      "1 pixel not 0 under the message strip (rows 180 to 191, columns 0 to 318)"},
     {"logo background", 6, [](const fs::path& d) { poke(d / "mirran.006", 2, 20); },
      "entry 0 is not black: it is the whole background of the logo and the lines"},
@@ -155,16 +182,33 @@ const Warned kWarned[] = {
     {"palette over 6 bits", 2, [](const fs::path& d) { poke(d / "mirran.002", 700, 64); },
      "1 component above 63: the colour table keeps only 6 bits of each"},
     {"flash sprite in noise colours", 9,
-     [](const fs::path& d) { qbtest::WriteFile(d / "mirran.009", remixtest::SpriteFile(20, 10, 3)); },
-     "200 pixels in entries 1 to 15, the grey noise that turns every tick"},
+     [](const fs::path& d) { qbtest::WriteFile(d / "mirran.009", sprite_with(3)); },
+     "20 pixels in entries 1 to 15, the grey noise that turns every tick"},
     {"flash sprite in black colours", 10,
-     [](const fs::path& d) { qbtest::WriteFile(d / "mirran.010", remixtest::SpriteFile(20, 10, 90)); },
-     "200 pixels in entries 41 to 255, black in the static scenes"},
+     [](const fs::path& d) { qbtest::WriteFile(d / "mirran.010", sprite_with(90)); },
+     "20 pixels in entries 41 to 255, black in the static scenes"},
+    {"flash sprite in fixed colours only", 9,
+     [](const fs::path& d) {
+       qbtest::WriteFile(d / "mirran.009", remixtest::SpriteFile(20, 10, 33));
+     },
+     "no pixel in the entries that move, 16 to 31 (fading to the flash colours while they turn): "
+     "nothing of it will move"},
+    {"picture one in still colours only", 0,
+     [](const fs::path& d) {
+       std::vector<std::uint8_t> pixels(64000, 0);
+       std::fill_n(pixels.begin(), 180 * 320, 122);
+       qbtest::WriteFile(d / "mirran.000", EncodePicture(pixels, remix::FlashPalette()));
+     },
+     "no pixel in the entries that move, 1 to 120 (the first band"},
     {"flash sprite larger than what is put back", 9,
-     [](const fs::path& d) { qbtest::WriteFile(d / "mirran.009", remixtest::SpriteFile(280, 40, 16)); },
+     [](const fs::path& d) {
+       qbtest::WriteFile(d / "mirran.009", remixtest::SpriteFile(280, 40, 16));
+     },
      "larger than the 278 x 42 put back after the flash"},
     {"logo too tall", 5,
-     [](const fs::path& d) { qbtest::WriteFile(d / "mirran.005", remixtest::SpriteFile(100, 40, 7)); },
+     [](const fs::path& d) {
+       qbtest::WriteFile(d / "mirran.005", remixtest::SpriteFile(100, 40, 7));
+     },
      "the logo is 100 x 40: only 249 x 29 rise cleanly"},
     {"blank letter", 4,
      [](const fs::path& d) {

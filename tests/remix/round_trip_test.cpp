@@ -18,7 +18,8 @@ class RoundTrip : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     out_ = new fs::path(qbtest::TempDir() / "art");
-    export_ = new qbtest::ProgramResult(Assets({"export", qbtest::DataDir().string(), out_->string()}));
+    export_ =
+        new qbtest::ProgramResult(Assets({"export", qbtest::DataDir().string(), out_->string()}));
   }
   static void TearDownTestSuite() {
     delete out_;

@@ -60,9 +60,6 @@ void warn_picture(int index, const Loaded& f, std::vector<std::string>& w) {
         "before mirran.002's colours replace it");
   }
   if (index == 11) {
-    if (pixels_in(f, kLightningFirst, kLightningLast) == 0) {
-      w.push_back("no pixel in entries 201 to 204: the lightning lights nothing but the sky");
-    }
     if (!black(f.palette, 0)) {
       w.push_back("entry 0 is not black: the lightning sets it back to black after a flash");
     }
@@ -81,14 +78,39 @@ void warn_sprite(int index, const Loaded& f, std::vector<std::string>& w) {
   if (index == 9 && (f.width > at.width || f.height > at.height)) {
     w.push_back("larger than the 278 x 42 put back after the flash: the rest stays on the noise");
   }
-  const std::size_t noise = pixels_in(f, 1, 15);
-  if (noise > 0) {
-    w.push_back(count_text(noise, "pixel") +
-                " in entries 1 to 15, the grey noise that turns every tick");
+}
+
+std::string range_text(const EntryRange& r) {
+  return std::to_string(r.first) + " to " + std::to_string(r.last);
+}
+
+// The warnings of the table of entries for a file of pixels.
+void warn_entries(int index, const Loaded& f, std::vector<std::string>& w) {
+  std::string moving;
+  std::size_t moved = 0;
+  for (const EntryRange& r : kEntryRanges) {
+    if (r.file != index) continue;
+    const std::size_t n = pixels_in(f, r.first, r.last);
+    switch (r.use) {
+      case Use::Moves:
+        moving += (moving.empty() ? "" : ", ") + range_text(r) + " (" + r.what + ")";
+        moved += n;
+        break;
+      case Use::Noise:
+      case Use::Black:
+        if (n > 0)
+          w.push_back(count_text(n, "pixel") + " in entries " + range_text(r) + ", " + r.what);
+        break;
+      case Use::Lightning:
+        if (n == 0) {
+          w.push_back("no pixel in entries " + range_text(r) +
+                      ": the lightning lights nothing but the sky");
+        }
+        break;
+    }
   }
-  const std::size_t dark = pixels_in(f, 41, 255);
-  if (dark > 0) {
-    w.push_back(count_text(dark, "pixel") + " in entries 41 to 255, black in the static scenes");
+  if (!moving.empty() && moved == 0) {
+    w.push_back("no pixel in the entries that move, " + moving + ": nothing of it will move");
   }
 }
 
@@ -184,6 +206,8 @@ SetCheck CheckSet(const std::filesystem::path& dir) {
           warn_palette(i, f, file.warnings);
           break;
       }
+      if (KindOf(i) != Kind::Font && KindOf(i) != Kind::RawPalette)
+        warn_entries(i, f, file.warnings);
     }
     check.files.push_back(file);
   }

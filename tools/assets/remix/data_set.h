@@ -33,6 +33,31 @@ std::vector<int> ShownWith(int index);
 // or the crossfade's ramp).
 int FirstShownEntry(int index);
 
+// What the scenes do with the palette entries of the files that hold pixels: the ranges that
+// move (turn, stream or fade), that crackle as noise, that show black, and that the lightning
+// lights. check warns from this table: a file none of whose pixels move, pixels in the noise
+// or in black, lightning with nothing to light.
+enum class Use { Moves, Noise, Black, Lightning };
+struct EntryRange {
+  int file, first, last;
+  Use use;
+  const char* what;
+};
+inline constexpr EntryRange kEntryRanges[] = {
+    {0, 1, 120, Use::Moves, "the first band, turning in scene 5 and streaming in scene 7"},
+    {0, 128, 253, Use::Moves, "the second band, turning in scenes 5 and 7"},
+    {1, 1, 255, Use::Moves, "all turning in scene 6"},
+    {3, 1, 255, Use::Moves, "the ramp turning and the rest fading between the two looks"},
+    {5, 1, 254, Use::Moves, "turning from the rise to the diamond"},
+    {9, 1, 15, Use::Noise, "the grey noise that turns every tick"},
+    {9, 16, 31, Use::Moves, "fading to the flash colours while they turn"},
+    {9, 41, 255, Use::Black, "black in the static scenes"},
+    {10, 1, 15, Use::Noise, "the grey noise that turns every tick"},
+    {10, 16, 31, Use::Moves, "fading to the flash colours while they turn"},
+    {10, 41, 255, Use::Black, "black in the static scenes"},
+    {11, 201, 204, Use::Lightning, "lit by the lightning"},
+};
+
 // Rows the picture set-ups clear to colour 0 for the message strip, and the part of them that
 // the strip is copied over on every tick.
 inline constexpr int kStripFirstRow = 180;
@@ -54,7 +79,5 @@ inline constexpr Placement kFlashOne{24, 60, 278, 42};
 inline constexpr Placement kFlashTwo{15, 100, 270, 72};
 // The logo window: a logo of at most 249 x 29 pixels at column 35 leaves no trail.
 inline constexpr int kLogoLeft = 35, kLogoWidth = 249, kLogoHeight = 29;
-// Entries that the credits' lightning lights for one frame (black otherwise).
-inline constexpr int kLightningFirst = 201, kLightningLast = 204;
 
 }  // namespace remix

@@ -61,6 +61,47 @@ std::vector<std::string> ExportNames(int index) {
   }
 }
 
+std::vector<ExportedFile> ExportLoaded(const std::vector<Loaded>& set,
+                                       std::vector<std::string>& problems) {
+  std::vector<ExportedFile> outputs;
+  for (int i = 0; i < kFileCount && i < static_cast<int>(set.size()); ++i) {
+    const Loaded& file = set[i];
+    const std::string name = DataName(i);
+    if (file.result.status != 0) {
+      problems.push_back(name + ": not exported: " + file.result.report);
+      continue;
+    }
+    switch (KindOf(i)) {
+      case Kind::Picture:
+        outputs.push_back({name + ".png", EncodePng(indexed(file, shown_palette(set, i), false))});
+        if (ShownWith(i)[0] == kOwnColours) {
+          outputs.push_back({name + kSwatchSuffix, EncodePng(swatch(file.palette))});
+        }
+        break;
+      case Kind::RawScreen:
+        outputs.push_back(
+            {name + ".png", EncodePng(indexed(file, WithRamp(set[7].palette), false))});
+        outputs.push_back(
+            {name + ".008.png", EncodePng(indexed(file, WithRamp(set[8].palette), false))});
+        break;
+      case Kind::Sprite:
+        outputs.push_back({name + ".png", EncodePng(indexed(file, shown_palette(set, i), true))});
+        break;
+      case Kind::Font:
+        outputs.push_back({name + ".png", EncodePng(MakeGlyphSheet(file.pixels))});
+        break;
+      case Kind::RawPalette: {
+        const auto colours = To8(file.palette);
+        outputs.push_back({name + ".gpl", text_bytes(FormatGpl(colours, name))});
+        outputs.push_back({name + ".pal", text_bytes(FormatJasc(colours))});
+        outputs.push_back({name + ".png", EncodePng(swatch(file.palette))});
+        break;
+      }
+    }
+  }
+  return outputs;
+}
+
 std::vector<std::string> ExportSet(const std::filesystem::path& dir,
                                    const std::filesystem::path& out) {
   std::vector<std::string> problems;
@@ -69,45 +110,10 @@ std::vector<std::string> ExportSet(const std::filesystem::path& dir,
     set.push_back(LoadDataFile(dir, i));
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
-
-  for (int i = 0; i < kFileCount; ++i) {
-    const Loaded& file = set[i];
-    const std::string name = DataName(i);
-    if (file.result.status != 0) {
-      problems.push_back(name + ": not exported: " + file.result.report);
-      continue;
-    }
-    std::vector<std::pair<std::string, Bytes>> outputs;
-    switch (KindOf(i)) {
-      case Kind::Picture:
-        outputs.emplace_back(name + ".png", EncodePng(indexed(file, shown_palette(set, i), false)));
-        if (ShownWith(i)[0] == kOwnColours) {
-          outputs.emplace_back(name + kSwatchSuffix, EncodePng(swatch(file.palette)));
-        }
-        break;
-      case Kind::RawScreen:
-        outputs.emplace_back(name + ".png",
-                             EncodePng(indexed(file, WithRamp(set[7].palette), false)));
-        outputs.emplace_back(name + ".008.png",
-                             EncodePng(indexed(file, WithRamp(set[8].palette), false)));
-        break;
-      case Kind::Sprite:
-        outputs.emplace_back(name + ".png", EncodePng(indexed(file, shown_palette(set, i), true)));
-        break;
-      case Kind::Font:
-        outputs.emplace_back(name + ".png", EncodePng(MakeGlyphSheet(file.pixels)));
-        break;
-      case Kind::RawPalette: {
-        const auto colours = To8(file.palette);
-        outputs.emplace_back(name + ".gpl", text_bytes(FormatGpl(colours, name)));
-        outputs.emplace_back(name + ".pal", text_bytes(FormatJasc(colours)));
-        outputs.emplace_back(name + ".png", EncodePng(swatch(file.palette)));
-        break;
-      }
-    }
-    for (const auto& [file_name, bytes] : outputs) {
-      const std::string path = (out / file_name).string();
-      if (bytes.empty() || !WriteBytesFile(path, bytes)) problems.push_back("cannot write " + path);
+  for (const ExportedFile& file : ExportLoaded(set, problems)) {
+    const std::string path = (out / file.name).string();
+    if (file.bytes.empty() || !WriteBytesFile(path, file.bytes)) {
+      problems.push_back("cannot write " + path);
     }
   }
   return problems;

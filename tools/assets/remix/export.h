@@ -8,7 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "remix/load.h"
+
 namespace remix {
+
+struct ExportedFile {
+  std::string name;  // mirran.000.png, ...
+  Bytes bytes;
+};
+// The files export makes from a set that has been loaded (LoadDataFile for each of the twelve,
+// in order), in memory; one line in problems for each data file that did not load.
+std::vector<ExportedFile> ExportLoaded(const std::vector<Loaded>& set,
+                                       std::vector<std::string>& problems);
 
 // Writes into out (made when missing) what can be exported; returns one line for each file
 // that could not be read or written (empty when all twelve were exported).

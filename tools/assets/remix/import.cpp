@@ -143,27 +143,30 @@ std::string from_png(const IndexedImage& png, int index, bool round, const Known
 
 }  // namespace
 
-std::string ConvertFile(const std::filesystem::path& source, int index, bool round,
-                        const KnownPalettes& shown, Bytes& data) {
-  const std::string where = source.string() + ": ";
-  std::error_code ec;
-  bool ok = std::filesystem::is_regular_file(source, ec);
-  const Bytes bytes = ok ? ReadBytesFile(source.string(), ok) : Bytes{};
-  if (!ok) return where + "cannot be read";
-  const std::string ext = source.extension().string();
+std::string ConvertBytes(const Bytes& bytes, const std::string& ext, int index, bool round,
+                         const KnownPalettes& shown, Bytes& data) {
   const Kind kind = KindOf(index);
   if (ext == ".gpl" || ext == ".pal") {
-    if (kind != Kind::RawPalette) {
-      return where + DataName(index) + " is not a palette: import it from a .png";
-    }
-    const std::string error = from_palette_file(ext, bytes, nullptr, round, data);
-    return error.empty() ? "" : where + error;
+    if (kind != Kind::RawPalette)
+      return DataName(index) + " is not a palette: import it from a .png";
+    return from_palette_file(ext, bytes, nullptr, round, data);
   }
-  if (ext != ".png") return where + "is not a .png, .gpl or .pal file";
+  if (ext != ".png") return "is not a .png, .gpl or .pal file";
   IndexedImage png;
   std::string error = DecodePng(bytes, png);
   if (error.empty()) error = from_png(png, index, round, shown, data);
-  return error.empty() ? "" : where + error;
+  return error;
+}
+
+std::string ConvertFile(const std::filesystem::path& source, int index, bool round,
+                        const KnownPalettes& shown, Bytes& data) {
+  std::error_code ec;
+  bool ok = std::filesystem::is_regular_file(source, ec);
+  const Bytes bytes = ok ? ReadBytesFile(source.string(), ok) : Bytes{};
+  if (!ok) return source.string() + ": cannot be read";
+  const std::string error =
+      ConvertBytes(bytes, source.extension().string(), index, round, shown, data);
+  return error.empty() ? "" : source.string() + ": " + error;
 }
 
 std::vector<std::string> ImportSet(const std::filesystem::path& from,

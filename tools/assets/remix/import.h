@@ -22,6 +22,10 @@ using Bytes = std::vector<std::uint8_t>;
 using KnownPalettes = std::vector<Bytes>;
 std::string ConvertFile(const std::filesystem::path& source, int index, bool round,
                         const KnownPalettes& shown, Bytes& data);
+// The same from the source's bytes and its extension (".png", ".gpl" or ".pal"), for callers
+// without files; the line returned does not name the source.
+std::string ConvertBytes(const Bytes& source, const std::string& extension, int index, bool round,
+                         const KnownPalettes& shown, Bytes& data);
 
 // The whole folder as export wrote it into the twelve files of dir; one line a problem.
 std::vector<std::string> ImportSet(const std::filesystem::path& from,

@@ -1,7 +1,7 @@
-// Installation into a prefix: the program, the twelve data files and the manual page where they
-// belong, and an installed program that plays from any directory, with its data found in the
-// current directory when that holds all twelve files, else beside the program, unless --data
-// says otherwise; a moved prefix still works.
+// Installation into a prefix: the program, the twelve data files, the art tool and the manual
+// pages where they belong, and an installed program that plays from any directory, with its data
+// found in the current directory when that holds all twelve files, else beside the program,
+// unless --data says otherwise; a moved prefix still works.
 #include <gtest/gtest.h>
 
 #include "support/process.h"
@@ -65,6 +65,12 @@ TEST_F(Installed, ProgramDataAndManualPageInTheirPlaces) {
         << name;
   }
   EXPECT_EQ(qbtest::FileText(prefix / "share/man/man6/quentaribol.6").rfind(".TH QUENTARIBOL 6", 0),
+            0u);  // The art tool beside it, with a page of its own.
+  const auto tool =
+      qbtest::Run(qbtest::Command({(prefix / "bin/quentaribol-assets").string(), "--version"}));
+  EXPECT_EQ(tool.status, 0) << tool.err;
+  EXPECT_EQ(qbtest::FileText(prefix / "share/man/man6/quentaribol-assets.6")
+                .rfind(".TH QUENTARIBOL-ASSETS 6", 0),
             0u);
 }
 

@@ -1,0 +1,45 @@
+// The colours export paints the raw screen and the flash sprites in, and import and check compare
+// with, are the ones the scenes themselves put in the colour table: the crossfade's ramp in
+// entries 0 to 10, and the static screen's flash target (noise greys, flash colours, fixed
+// colours, black above).
+#include <gtest/gtest.h>
+
+#include "gfx/pages.h"
+#include "remix/data_set.h"
+#include "scenes/crossfade.h"
+#include "scenes/shared.h"
+#include "scenes/static_screen.h"
+#include "support/demo_fixture.h"
+
+namespace {
+
+class SceneColours : public qbtest::DemoTest {
+ protected:
+  void SetUp() override {
+    DemoTest::SetUp();
+    StartPages();
+  }
+};
+
+remix::Palette6 six(const Palette& p) {
+  remix::Palette6 out{};
+  std::copy(p.begin(), p.end(), out.begin());
+  return out;
+}
+
+TEST_F(SceneColours, TheCrossfadeRampIsTheScenes) {
+  CrossPaletteA.fill(50);
+  CrossPaletteB.fill(7);
+  CrossfadeSetup();
+  const remix::Palette6 a = six(CrossPaletteA), ramp = remix::CrossfadeRamp();
+  EXPECT_TRUE(std::equal(ramp.begin(), ramp.begin() + 33, a.begin()));
+  EXPECT_EQ(remix::WithRamp(six(CrossPaletteB)), six(CrossPaletteB));
+}
+
+TEST_F(SceneColours, TheFlashPaletteIsTheStaticScreensTarget) {
+  StaticSetup();
+  // The set-up leaves the flash target in the logo palette.
+  EXPECT_EQ(remix::FlashPalette(), six(LogoPalette));
+}
+
+}  // namespace

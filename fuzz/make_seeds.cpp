@@ -9,6 +9,8 @@
 
 #include "assets.h"
 #include "formats.h"
+#include "import_check.h"
+#include "remix/export.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
       {"mirran.008", "palette"}, {"mirran.003", "screen"},  {"mirran.004", "font"},
       {"mirran.005", "sprite"},  {"mirran.009", "sprite"},  {"mirran.010", "sprite"},
   };
-  for (const char* target : {"picture", "palette", "screen", "font", "sprite", "draw"})
+  for (const char* target : {"picture", "palette", "screen", "font", "sprite", "draw", "import"})
     fs::create_directories(root / target);
   for (const AssetFile& file : AssetFiles())
     write(root / target_of.at(file.name) / file.name, file.make());
@@ -87,5 +89,26 @@ int main(int argc, char** argv) {
   write(root / "draw" / "corner", draw(318, 198, 300, 190, 0, small_sprite));
   write(root / "draw" / "shaded", draw(0, 0, -5, -3, 1, small_sprite));
   write(root / "draw" / "flash", draw(24, 60, 100, 150, 2, MakeFlashSpriteOne()));
+
+  // Import inputs: what export makes of the generated set, each behind the byte that says
+  // which data file it is imported as.
+  const fs::path set = root / "import-set";
+  fs::create_directories(set);
+  for (const AssetFile& file : AssetFiles())
+    write(set / file.name, file.make());
+  std::vector<remix::Loaded> loaded;
+  for (int i = 0; i < remix::kFileCount; ++i)
+    loaded.push_back(remix::LoadDataFile(set, i));
+  fs::remove_all(set);
+  std::vector<std::string> problems;
+  fs::create_directories(root / "import");
+  for (const remix::ExportedFile& file : remix::ExportLoaded(loaded, problems)) {
+    const std::string extension = fs::path(file.name).extension().string();
+    if (file.name.find(remix::kSwatchSuffix) != std::string::npos) continue;
+    const Bytes input = concat(
+        {{qbfuzz::ImportSelector(remix::DataIndex(file.name.substr(0, 10)), extension, false)},
+         file.bytes});
+    write(root / "import" / file.name, input);
+  }
   return 0;
 }

@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$1
 seconds=${2:-30}
-targets=(picture palette screen font sprite draw)
+targets=(picture palette screen font sprite draw import)
 
 mkdir -p "$build/findings"
 for t in "${targets[@]}"; do

@@ -134,12 +134,16 @@ TEST(Import, RoundOnlyWhenAskedAndToTheNearest) {
 TEST(Import, TheFolderRefusesViewsThatDisagreeAndMissingFiles) {
   const fs::path art = qbtest::TempDir() / "art";
   ASSERT_EQ(Assets({"export", qbtest::DataDir().string(), art.string()}).status, 0);
-  // One look of the raw screen repainted, the other left as exported; a palette file dropped
-  // with its other views: nothing is written.
+  // One look of the raw screen repainted, the other left as exported; a sprite dropped; picture
+  // two recoloured: nothing is written.
   remix::IndexedImage look = remixtest::ReadPng(art / "mirran.003.png");
   look.pixels[100] ^= 1;
   remixtest::WritePng(art / "mirran.003.png", look);
   fs::remove(art / "mirran.005.png");
+  // Picture two given a colour of its own, which mirran.002 does not have.
+  remix::IndexedImage two = remixtest::ReadPng(art / "mirran.001.png");
+  two.palette[7] = remix::Rgb{0, 0, 0};
+  remixtest::WritePng(art / "mirran.001.png", two);
   const fs::path dir = qbtest::TempDir() / "data";
   const auto r = Assets({"import", art.string(), dir.string()});
   EXPECT_EQ(r.status, 1);
@@ -148,6 +152,9 @@ TEST(Import, TheFolderRefusesViewsThatDisagreeAndMissingFiles) {
             std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("mirran.005.png: missing (mirran.005 is made from it)\n"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("mirran.001.png: its colours differ in 1 entry from mirran.002's"),
+            std::string::npos)
       << r.err;
   EXPECT_FALSE(fs::exists(dir / "mirran.000"));
   // With the other look gone the repainted one is taken.

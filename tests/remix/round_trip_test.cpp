@@ -90,4 +90,23 @@ TEST_F(RoundTrip, PaletteFilesNumberTheirEntries) {
   EXPECT_EQ(swatch.pixels[17 * 256 + 33], 16 + 2);  // cell (2, 1) is entry 18
 }
 
+// A sprite saved by an editor at fewer bits a pixel keeps its indices: odd widths leave part of
+// each row's last byte unused.
+TEST(Import, AnyBitDepthGivesTheSameIndices) {
+  const int width = 13, height = 3;
+  for (int depth : {1, 2, 4, 8}) {
+    SCOPED_TRACE(testing::Message() << depth << " bits");
+    std::vector<std::uint8_t> pixels(width * height);
+    for (int i = 0; i < width * height; ++i)
+      pixels[i] = static_cast<std::uint8_t>((i * 7 + i / width) % (1 << depth));
+    const fs::path dir = qbtest::TempDir();
+    remixtest::WritePackedPng(dir / "logo.png", width, height, depth, pixels);
+    const auto r = Assets({"import", (dir / "logo.png").string(), (dir / "mirran.005").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::uint8_t> expected = remixtest::SpriteFile(width, height, 0);
+    std::copy(pixels.begin(), pixels.end(), expected.begin() + 4);
+    EXPECT_EQ(qbtest::ReadFile(dir / "mirran.005"), expected);
+  }
+}
+
 }  // namespace

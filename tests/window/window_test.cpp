@@ -341,6 +341,17 @@ TEST_F(WindowTest, SquarePixelsLetterboxTheTextScreenAndSigtermQuits) {
   EXPECT_EQ(demo->out(), "");
 }
 
+TEST_F(WindowTest, RangeEndsThePlayAfterItsLastFrame) {
+  auto demo = StartDemo({"--range", "1-140", "--hashes", "hashes"});
+  ASSERT_TRUE(demo->started());
+  EXPECT_EQ(demo->Wait(milliseconds(20000)), 0) << demo->out() << demo->err();
+  const fs::path headless = qbtest::TempDir() / "hashes";
+  auto r = qbtest::RunProgram({"--data", qbtest::DataDir().string(), "--headless", "--range",
+                               "1-140", "--hashes", headless.string()});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(Process::Slurp(demo->dir() / "hashes"), Process::Slurp(headless));
+}
+
 TEST(WindowWithoutDisplay, SaysSoOnOneLineAndEndsWithStatusOne) {
   Process demo({QB_PROGRAM, "--data", qbtest::DataDir().string()},
                Environment({{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}));

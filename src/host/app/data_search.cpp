@@ -6,27 +6,53 @@
 namespace host {
 namespace {
 
-bool holds_all_data(const std::filesystem::path& dir) {
+namespace fs = std::filesystem;
+
+bool holds_all_data(const fs::path& dir) {
   std::error_code ec;
   for (int i = 0; i <= 11; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "mirran.%03d", i);
-    if (!std::filesystem::is_regular_file(dir / name, ec)) return false;
+    if (!fs::is_regular_file(dir / name, ec)) return false;
   }
   return true;
 }
 
 }  // namespace
 
-std::filesystem::path FindDataDirectory() {
-  if (holds_all_data(".")) return ".";
+DataSearch FindDataDirectory() {
+  DataSearch search;
   std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::vector<fs::path> candidates = {fs::current_path(ec)};
+  if (ec) candidates[0] = ".";
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const auto installed = (exe.parent_path() / QB_INSTALLED_DATA).lexically_normal();
-    if (holds_all_data(installed)) return installed;
+    const fs::path bin = exe.parent_path();
+    candidates.push_back((bin / QB_INSTALLED_DATA).lexically_normal());
+    // Only the program in its own build tree looks in the build's data; a copy installed
+    // anywhere else never does.
+    if (fs::equivalent(bin, QB_BUILD_PROGRAM_DIR, ec)) candidates.emplace_back(QB_BUILD_DATA);
   }
-  return ".";
+  for (const fs::path& dir : candidates) {
+    search.searched.push_back(dir);
+    if (holds_all_data(dir)) {
+      search.dir = dir;
+      search.found = true;
+      return search;
+    }
+  }
+  search.dir = ".";
+  return search;
+}
+
+std::string NoDataHint(const DataSearch& search) {
+  std::string dirs;
+  for (std::size_t i = 0; i < search.searched.size(); ++i) {
+    if (i > 0) dirs += i + 1 == search.searched.size() ? " or " : ", ";
+    dirs += search.searched[i].string();
+  }
+  return "quentaribol: the data files mirran.000 to mirran.011 are not all in " + dirs +
+         "; name their directory with --data DIR";
 }
 
 }  // namespace host

@@ -1,7 +1,9 @@
 // quentaribol: plays the demo in a window, or headless to PNG frames, frame hashes, a video and a
-// contact sheet; finds its data in the current directory or where it was installed.
+// contact sheet; finds its data in the current directory, where it was installed or in its build
+// tree.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "host/app/data_search.h"
 #include "host/app/options.h"
 #include "host/app/run.h"
+#include "host/clock/last_frame_clock.h"
 #include "host/clock/quit.h"
 #include "host/clock/retrace_time.h"
 #include "host/clock/virtual_clock.h"
@@ -32,8 +35,15 @@
 
 namespace {
 
-void print_stats(std::uint64_t frames, double wall_s) {
-  const double emulated_s = static_cast<double>(host::RetraceTimeNs(frames)) / 1e9;
+// The frames of the range that were shown, shown frames in all, and their emulated time.
+void print_stats(host::FrameRange range, std::uint64_t shown, double wall_s) {
+  const std::uint64_t last = std::min(shown, range.last);
+  const std::uint64_t frames = last >= range.first ? last - range.first + 1 : 0;
+  const double emulated_s =
+      frames > 0
+          ? static_cast<double>(host::RetraceTimeNs(last) - host::RetraceTimeNs(range.first - 1)) /
+                1e9
+          : 0.0;
   std::fprintf(stderr, "frames %llu, emulated %.3f s, wall %.3f s, speed %.1fx real time\n",
                static_cast<unsigned long long>(frames), emulated_s, wall_s,
                wall_s > 0 ? emulated_s / wall_s : 0.0);
@@ -62,8 +72,14 @@ int main(int argc, char** argv) {
                  static_cast<unsigned long long>(kDemoFrames));
     return 1;
   }
-  runtime::SetDataDirectory(options.data_dir.empty() ? host::FindDataDirectory()
-                                                     : std::filesystem::path(options.data_dir));
+  host::DataSearch data;
+  if (options.data_dir.empty()) {
+    data = host::FindDataDirectory();
+  } else {
+    data.dir = options.data_dir;
+    data.found = true;
+  }
+  runtime::SetDataDirectory(data.dir);
   host::InstallQuitSignals();
   PowerOn();
 
@@ -101,7 +117,8 @@ int main(int argc, char** argv) {
     }
     if (headless) {
       host::VirtualClock clock;
-      vga::Attach(&clock, &outputs);
+      host::LastFrameClock until_last(clock, range.last);
+      vga::Attach(&until_last, &outputs);
       status = host::RunDemoProgram();
       vga::Attach(nullptr, nullptr);
     } else {
@@ -118,9 +135,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quentaribol: %s\n", error.message.c_str());
     return 1;
   }
+  // The run time's report stands as it is; this line only says where the data was looked for.
+  if (status != 0 && !data.found) std::fprintf(stderr, "%s\n", host::NoDataHint(data).c_str());
   if (options.stats) {
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-    print_stats(outputs.frames(), wall.count());
+    print_stats(range, outputs.frames(), wall.count());
   }
   return status;
 }

@@ -98,7 +98,7 @@ Plays the QUENTARIBOL palette demo at the VGA's 70.086 Hz, in a window or headle
 
   --data DIR          read the twelve data files mirran.000 to mirran.011 from DIR
                       (default: the current directory when it holds them, else the
-                      data installed with the program)
+                      data installed with the program, or the data its build wrote)
   --headless          no window; run on a virtual clock as fast as the machine allows
   --png DIR           write frames as indexed PNGs DIR/frame-000001.png ... (pixels are
                       colour indices, the palette is the colour table; text frames 720x400)
@@ -113,13 +113,13 @@ Plays the QUENTARIBOL palette demo at the VGA's 70.086 Hz, in a window or headle
                       write a PNG of one frame of every scene and transition, labelled
                       (runs headless)
   --range FIRST-LAST  only frames FIRST to LAST for --png, --hashes and --record (LAST may
-                      be left out); the demo still runs from its start
+                      be left out); the demo still runs from its start and ends after LAST
   --scale N           window or video size: N times 320x240 (4:3) or 320x200 (1:1); a video
                       is 960x720 unless told, a GIF 320x240
   --aspect 4:3|1:1    4:3 as a 1990s monitor showed 320x200 (default), or square pixels
   --fullscreen        start in borderless full screen
-  --stats             at the end, print frames, emulated seconds, wall seconds and speed
-                      on standard error
+  --stats             at the end, print frames (of the range), emulated seconds, wall
+                      seconds and speed on standard error
   --help, --version   print this help or the version and exit
 
 In the window: Esc or closing the window quits, Alt+Enter or F11 toggles full screen,

@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "host/app/run.h"
+#include "host/clock/last_frame_clock.h"
 #include "host/clock/quit.h"
 #include "host/clock/real_clock.h"
 #include "host/clock/retrace_time.h"
@@ -221,7 +222,8 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
   FrameMailbox mailbox;
   RealClock clock;
   WindowBackend backend(outputs, mailbox, clock, event_type, hold_frame_from_environment());
-  vga::Attach(&clock, &backend);
+  LastFrameClock until_last(clock, options.last_frame);
+  vga::Attach(&until_last, &backend);
   int status = 0;
   std::exception_ptr failure;
   std::thread demo([&] {

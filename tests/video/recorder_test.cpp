@@ -50,7 +50,7 @@ TEST(VideoLayout, SizesByFormatScaleAndAspect) {
     int out_w, out_h, grid_w, grid_h;
   } cases[] = {
       {VideoFormat::kMp4, 0, false, 960, 720, 960, 800},
-      {VideoFormat::kGif, 0, false, 320, 240, 320, 400},
+      {VideoFormat::kGif, 0, false, 640, 480, 640, 600},
       {VideoFormat::kWebm, 4, false, 1280, 960, 1280, 1000},
       {VideoFormat::kMkv, 2, true, 640, 400, 640, 400},
       {VideoFormat::kMp4, 1, true, 320, 200, 320, 200},
@@ -225,6 +225,7 @@ TEST_F(RecordProgram, GifIsResampledToFiftyFramesASecond) {
   ASSERT_EQ(r.status, 0) << r.err;
   auto probe = qbtest::Probe(gif);
   EXPECT_EQ(probe["r_frame_rate"], "50/1");
+  EXPECT_EQ(probe["width"] + "x" + probe["height"], "640x480");
   const double expected = 70.0 * host::kGifFramesPerSecond * vga::kRefreshPer / vga::kRefreshHz;
   EXPECT_NEAR(std::stod(probe["nb_read_frames"]), expected, 1.0);
 }

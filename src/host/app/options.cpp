@@ -115,7 +115,8 @@ Plays the QUENTARIBOL palette demo at the VGA's 70.086 Hz, in a window or headle
   --range FIRST-LAST  only frames FIRST to LAST for --png, --hashes and --record (LAST may
                       be left out); the demo still runs from its start and ends after LAST
   --scale N           window or video size: N times 320x240 (4:3) or 320x200 (1:1); a video
-                      is 960x720 unless told, a GIF 320x240
+                      is 960x720 unless told, a GIF 640x480, the least at which the text
+                      screen reads
   --aspect 4:3|1:1    4:3 as a 1990s monitor showed 320x200 (default), or square pixels
   --fullscreen        start in borderless full screen
   --stats             at the end, print frames (of the range), emulated seconds, wall

@@ -30,7 +30,8 @@ std::optional<VideoFormat> VideoFormatOf(const std::string& path) {
 }
 
 VideoLayout LayoutFor(VideoFormat format, int scale, bool square_pixels) {
-  const int n = scale > 0 ? scale : format == VideoFormat::kGif ? 1 : 3;
+  // A GIF is 640 x 480 by default, the smallest size at which the 720 x 400 text screen reads.
+  const int n = scale > 0 ? scale : format == VideoFormat::kGif ? 2 : 3;
   VideoLayout layout;
   layout.out_w = vga::kScreenWidth * n;
   layout.out_h = (square_pixels ? vga::kScreenHeight : 240) * n;

@@ -25,8 +25,9 @@ struct VideoLayout {
 };
 
 // Size N is N x 320 x 240 (4:3) or N x 320 x 200 (square pixels); scale 0 picks the format's
-// default, 3 (960 x 720), or 1 for a GIF. The grid is the smallest whole multiple of 320 x 200
-// at or above the video's size, so that the one smooth step only ever shrinks, by less than half.
+// default, 3 (960 x 720), or 2 (640 x 480) for a GIF. The grid is the smallest whole multiple of
+// 320 x 200 at or above the video's size, so that the one smooth step only ever shrinks, by less
+// than half.
 VideoLayout LayoutFor(VideoFormat format, int scale, bool square_pixels);
 
 // What goes down the pipe: planar YUV 4:2:0 (BT.601, limited range) for the lossy formats, RGB

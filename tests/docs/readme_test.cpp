@@ -1,0 +1,169 @@
+// The README's examples, run as a new user would type them: every command line of its sh blocks
+// either runs here (in a scratch directory, with the build's own paths for build/...) and must
+// end with status 0 and the outputs it names, or is named below as run elsewhere. A command that
+// would play for minutes (a window, or a whole recording) is cut short with a --range that ends
+// the run; one that a test cannot run at all says where it is checked. The figures that follow
+// from the demo itself, and the contact sheet it shows, are checked against the README too.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "driver/entry.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBuild = qbtest::DataDir().parent_path();
+
+// Command lines that are checked elsewhere, by their beginning.
+const struct {
+  const char* command;
+  const char* where;
+} kRunElsewhere[] = {
+    {"make test", "CI (.ci/run) runs the whole suite with it"},
+    {"cmake --install build --prefix", "tests/app/install_test.cpp installs into a prefix"},
+};
+
+std::string readme() {
+  return qbtest::FileText(fs::path(QB_SOURCE_DIR) / "README.md");
+}
+
+// The command lines of the README's sh blocks, comments and spacing removed.
+std::vector<std::string> example_lines() {
+  std::vector<std::string> lines;
+  std::istringstream in(readme());
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("```", 0) == 0) {
+      inside = !inside && line == "```sh";
+      continue;
+    }
+    if (!inside) continue;
+    line = line.substr(0, line.find('#'));
+    while (!line.empty() && line.back() == ' ')
+      line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  for (std::string w; in >> w;)
+    out.push_back(w);
+  return out;
+}
+
+bool has(const std::vector<std::string>& args, const std::string& option) {
+  return std::find(args.begin(), args.end(), option) != args.end();
+}
+
+// The program's arguments with the build's own paths for build/... ones.
+std::vector<std::string> with_build_paths(std::vector<std::string> args) {
+  for (auto& a : args) {
+    if (a.rfind("build/", 0) == 0) a = (kBuild / a.substr(6)).string();
+  }
+  return args;
+}
+
+// Runs quentaribol as the example says, in dir; empty when it did what it says.
+std::string run_quentaribol(std::vector<std::string> args, const fs::path& dir) {
+  args[0] = QB_PROGRAM;
+  const bool window = !has(args, "--headless") && !has(args, "--contact-sheet");
+  // A window plays in real time and a whole recording takes minutes: both end after a second.
+  if ((window || has(args, "--record")) && !has(args, "--range")) {
+    args.insert(args.end(), {"--range", "1-70"});
+  }
+  qbtest::Command command(args);
+  command.dir = dir;
+  if (window) command.env = {"SDL_VIDEODRIVER=dummy"};
+  const auto r = qbtest::Run(command);
+  if (r.status != 0) return "status " + std::to_string(r.status) + ": " + r.out + r.err;
+  for (const char* option : {"--png", "--hashes", "--record", "--contact-sheet"}) {
+    const auto it = std::find(args.begin(), args.end(), option);
+    if (it == args.end()) continue;
+    const fs::path out = dir / *(it + 1);
+    std::error_code ec;
+    const bool made = fs::is_directory(out, ec) ? !fs::is_empty(out, ec)
+                                                : fs::exists(out, ec) && fs::file_size(out, ec) > 0;
+    if (!made) return std::string(option) + " wrote nothing to " + out.string();
+  }
+  return "";
+}
+
+// `make play` as the Makefile runs it once the build is done, cut short like a window above.
+std::string run_make_play() {
+  const auto r =
+      qbtest::Run(qbtest::Command({"make", "-s", "-n", "--no-print-directory", "-C", QB_SOURCE_DIR,
+                                   "play", "BUILD=" + kBuild.string(), "ARGS=--range 1-70"}));
+  std::istringstream lines(r.out);
+  std::string last;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) last = line;
+  const auto and_then = last.find(" && ");
+  if (r.status != 0 || last.rfind("cd ", 0) != 0 || and_then == std::string::npos) {
+    return "make -n play printed no play command: " + r.out + r.err;
+  }
+  qbtest::Command command(words(last.substr(and_then + 4)));
+  command.dir = last.substr(3, and_then - 3);
+  command.env = {"SDL_VIDEODRIVER=dummy"};
+  if (command.args.empty() || command.args[0].find("quentaribol") == std::string::npos) {
+    return "make play runs " + last;
+  }
+  const auto played = qbtest::Run(command);
+  return played.status == 0 ? "" : "status " + std::to_string(played.status) + ": " + played.err;
+}
+
+TEST(Readme, EveryExampleRuns) {
+  const auto lines = example_lines();
+  ASSERT_FALSE(lines.empty());
+  const bool ffmpeg = qbtest::OnPath("ffmpeg");
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line);
+    bool elsewhere = false;
+    for (const auto& e : kRunElsewhere)
+      elsewhere |= line.rfind(e.command, 0) == 0;
+    if (elsewhere) continue;
+    const auto args = with_build_paths(words(line));
+    if (line == "make play") {
+      EXPECT_EQ(run_make_play(), "");
+    } else if (args[0] == "scripts/measure-recording.sh") {
+      // Its figures take minutes and depend on the machine; here it only shows that it works.
+      if (!ffmpeg) continue;
+      const auto r = qbtest::Run(
+          qbtest::Command({(fs::path(QB_SOURCE_DIR) / args[0]).string(), "--quick", QB_PROGRAM}));
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
+    } else if (fs::path(args[0]).filename() == "quentaribol") {
+      if (has(args, "--record") && !ffmpeg) continue;
+      EXPECT_EQ(run_quentaribol(args, qbtest::TempDir()), "");
+    } else {
+      ADD_FAILURE() << "no test runs this example: run it here or name where it runs";
+    }
+  }
+}
+
+TEST(Readme, FiguresOfTheRunAreTheDemosOwn) {
+  const double seconds = static_cast<double>(kDemoFrames) * 1796 / 125875;
+  char figure[64];
+  std::snprintf(figure, sizeof figure, "%llu frames, %.2f s",
+                static_cast<unsigned long long>(kDemoFrames), seconds);
+  std::string text = readme();
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  EXPECT_NE(text.find(figure), std::string::npos) << figure;
+}
+
+TEST(Readme, ContactSheetIsWhatTheProgramDrawsNow) {
+  const fs::path sheet = qbtest::TempDir() / "sheet.png";
+  const auto r = qbtest::Run(qbtest::Quentaribol({"--contact-sheet", sheet.string()}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(qbtest::ReadFile(sheet) ==
+              qbtest::ReadFile(fs::path(QB_SOURCE_DIR) / "docs/contact-sheet.png"))
+      << "the frames changed: build/src/host/quentaribol --contact-sheet docs/contact-sheet.png";
+}
+
+}  // namespace

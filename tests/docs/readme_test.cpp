@@ -26,6 +26,9 @@ const struct {
 } kRunElsewhere[] = {
     {"make test", "CI (.ci/run) runs the whole suite with it"},
     {"cmake --install build --prefix", "tests/app/install_test.cpp installs into a prefix"},
+    {"make package", "tests/package/package_test.cpp builds the package with CPack"},
+    {"cd build && sudo apt-get install ./quentaribol_",
+     "tests/package/package_test.cpp unpacks the package into a scratch root and plays it"},
 };
 
 std::string readme() {

@@ -13,11 +13,12 @@ PLAY_CONFIG := $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DQB_BUILD_TESTS=OFF)
 
 .PHONY: play test package build deps deps-play deps-dev sanitize fuzz fuzz-smoke format bench clean
 
-# ARGS: options for the program, as in make play ARGS=--fullscreen.
+# ARGS: options for the program, as in make play ARGS=--fullscreen. The program finds the data
+# the build wrote from here, and F12's pictures land here.
 play: deps-play
 	cmake --preset $(PRESET) $(PLAY_CONFIG)
 	cmake --build --preset $(PRESET) -j $(JOBS)
-	cd $(BUILD)/data && ../src/host/quentaribol $(ARGS)
+	$(BUILD)/src/host/quentaribol $(ARGS)
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

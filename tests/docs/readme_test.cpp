@@ -108,16 +108,13 @@ std::string run_make_play() {
   std::string last;
   for (std::string line; std::getline(lines, line);)
     if (!line.empty()) last = line;
-  const auto and_then = last.find(" && ");
-  if (r.status != 0 || last.rfind("cd ", 0) != 0 || and_then == std::string::npos) {
+  qbtest::Command command(words(last));
+  if (r.status != 0 || command.args.empty() ||
+      fs::path(command.args[0]).filename() != "quentaribol") {
     return "make -n play printed no play command: " + r.out + r.err;
   }
-  qbtest::Command command(words(last.substr(and_then + 4)));
-  command.dir = last.substr(3, and_then - 3);
+  command.dir = QB_SOURCE_DIR;
   command.env = {"SDL_VIDEODRIVER=dummy"};
-  if (command.args.empty() || command.args[0].find("quentaribol") == std::string::npos) {
-    return "make play runs " + last;
-  }
   const auto played = qbtest::Run(command);
   return played.status == 0 ? "" : "status " + std::to_string(played.status) + ": " + played.err;
 }

@@ -35,15 +35,13 @@
 
 namespace {
 
-// The frames of the range that were shown, shown frames in all, and their emulated time.
+// The frames of the range that were shown (of the shown frames in all) and their emulated time.
 void print_stats(host::FrameRange range, std::uint64_t shown, double wall_s) {
   const std::uint64_t last = std::min(shown, range.last);
   const std::uint64_t frames = last >= range.first ? last - range.first + 1 : 0;
-  const double emulated_s =
-      frames > 0
-          ? static_cast<double>(host::RetraceTimeNs(last) - host::RetraceTimeNs(range.first - 1)) /
-                1e9
-          : 0.0;
+  const std::int64_t emulated_ns =
+      frames > 0 ? host::RetraceTimeNs(last) - host::RetraceTimeNs(range.first - 1) : 0;
+  const double emulated_s = static_cast<double>(emulated_ns) / 1e9;
   std::fprintf(stderr, "frames %llu, emulated %.3f s, wall %.3f s, speed %.1fx real time\n",
                static_cast<unsigned long long>(frames), emulated_s, wall_s,
                wall_s > 0 ? emulated_s / wall_s : 0.0);

@@ -3,11 +3,13 @@
 // end with status 0 and the outputs it names, or is named below as run elsewhere. A command that
 // would play for minutes (a window, or a whole recording) is cut short with a --range that ends
 // the run; one that a test cannot run at all says where it is checked. The figures that follow
-// from the demo itself, and the contact sheet it shows, are checked against the README too.
+// from the demo itself, and the pictures it shows (the contact sheet, the worked example of
+// remixing), are checked against what the program and the example's script make now.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 #include "driver/entry.h"
@@ -29,6 +31,7 @@ const struct {
     {"make package", "tests/package/package_test.cpp builds the package with CPack"},
     {"cd build && sudo apt-get install ./quentaribol_",
      "tests/package/package_test.cpp unpacks the package into a scratch root and plays it"},
+    {"gimp ", "a person paints here; scripts/remix_example.py paints in its place"},
 };
 
 std::string readme() {
@@ -119,17 +122,33 @@ std::string run_make_play() {
   return played.status == 0 ? "" : "status " + std::to_string(played.status) + ": " + played.err;
 }
 
+// The README read as one session in one scratch directory, line by line, as a person would
+// type it: what one block writes (art/, mydata/) a later one reads, and NAME=value sets $NAME.
 TEST(Readme, EveryExampleRuns) {
   const auto lines = example_lines();
   ASSERT_FALSE(lines.empty());
   const bool ffmpeg = qbtest::OnPath("ffmpeg");
+  const fs::path session = qbtest::TempDir();
+  std::map<std::string, std::string> variables;
   for (const auto& line : lines) {
     SCOPED_TRACE(line);
     bool elsewhere = false;
     for (const auto& e : kRunElsewhere)
       elsewhere |= line.rfind(e.command, 0) == 0;
     if (elsewhere) continue;
-    const auto args = with_build_paths(words(line));
+    auto args = words(line);
+    const auto eq = args[0].find('=');
+    if (args.size() == 1 && eq != std::string::npos && eq > 0) {
+      variables[args[0].substr(0, eq)] = args[0].substr(eq + 1);
+      continue;
+    }
+    for (auto& a : args) {
+      if (a.size() > 1 && a[0] == '$' && variables.count(a.substr(1)) != 0) {
+        a = variables[a.substr(1)];
+      }
+    }
+    args = with_build_paths(args);
+    const std::string name = fs::path(args[0]).filename();
     if (line == "make play") {
       EXPECT_EQ(run_make_play(), "");
     } else if (args[0] == "scripts/measure-recording.sh") {
@@ -138,9 +157,14 @@ TEST(Readme, EveryExampleRuns) {
       const auto r = qbtest::Run(
           qbtest::Command({(fs::path(QB_SOURCE_DIR) / args[0]).string(), "--quick", QB_PROGRAM}));
       EXPECT_EQ(r.status, 0) << r.out << r.err;
-    } else if (fs::path(args[0]).filename() == "quentaribol") {
+    } else if (name == "quentaribol") {
       if (has(args, "--record") && !ffmpeg) continue;
-      EXPECT_EQ(run_quentaribol(args, qbtest::TempDir()), "");
+      EXPECT_EQ(run_quentaribol(args, session), "");
+    } else if (name == "quentaribol-assets") {
+      qbtest::Command command(args);
+      command.dir = session;
+      const auto r = qbtest::Run(command);
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
     } else {
       ADD_FAILURE() << "no test runs this example: run it here or name where it runs";
     }
@@ -164,6 +188,34 @@ TEST(Readme, ContactSheetIsWhatTheProgramDrawsNow) {
   EXPECT_TRUE(qbtest::ReadFile(sheet) ==
               qbtest::ReadFile(fs::path(QB_SOURCE_DIR) / "docs/contact-sheet.png"))
       << "the frames changed: build/src/host/quentaribol --contact-sheet docs/contact-sheet.png";
+}
+
+TEST(Readme, RemixPicturesAreWhatTheWorkedExampleMakesNow) {
+  const fs::path out = qbtest::TempDir() / "remix";
+  const auto r = qbtest::Run(
+      qbtest::Command({"python3", (fs::path(QB_SOURCE_DIR) / "scripts/remix_example.py").string(),
+                       kBuild.string(), out.string()}));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const fs::path exported = qbtest::TempDir();
+  ASSERT_EQ(qbtest::Run(qbtest::Command({(kBuild / "tools/assets/quentaribol-assets").string(),
+                                         "export", qbtest::DataDir().string(), exported.string()}))
+                .status,
+            0);
+  const struct {
+    fs::path made;
+    const char* shown;
+  } pictures[] = {
+      {exported / "mirran.000.png", "remix-picture-one.png"},
+      {out / "art/mirran.000.colours.png", "remix-picture-one-colours.png"},
+      {out / "art/mirran.000.png", "remix-repainted.png"},
+      {out / "frames/frame-009000.png", "remix-scene-five.png"},
+  };
+  for (const auto& p : pictures) {
+    EXPECT_TRUE(qbtest::ReadFile(p.made) ==
+                qbtest::ReadFile(fs::path(QB_SOURCE_DIR) / "docs" / p.shown))
+        << "docs/" << p.shown << " is not what scripts/remix_example.py makes now ("
+        << p.made.filename().string() << ")";
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Xlib (libx11-dev, which libsdl2-dev brings): full screen where no window manager honours it.
+pkg_check_modules(X11 IMPORTED_TARGET x11)
 if(QB_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

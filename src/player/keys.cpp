@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::array<KeyBinding, 24> kBindings{{
     {Key::Space, Action::TogglePause, "Space", "pause / play"},
-    {Key::Period, Action::StepForward, ".", "one frame forward (pauses)"},
+    {Key::Period, Action::StepForward, ".", "one frame on (pauses)"},
     {Key::Comma, Action::StepBack, ",", "one frame back (pauses)"},
     {Key::Right, Action::Forward, "Right", "paused: a frame on; playing: 5 s on"},
     {Key::Left, Action::Back, "Left", "paused: a frame back; playing: 5 s back"},
@@ -17,12 +17,12 @@ constexpr std::array<KeyBinding, 24> kBindings{{
     {Key::PageDown, Action::NextChapter, "Page Down", "next chapter"},
     {Key::PageUp, Action::PreviousChapter, "Page Up", "previous chapter"},
     {Key::Home, Action::FirstFrame, "Home", "the first frame"},
-    {Key::End, Action::LastChapter, "End", "the start of the last chapter"},
+    {Key::End, Action::LastChapter, "End", "the last chapter"},
     {Key::RightBracket, Action::Faster, "]", "faster (up to 4x)"},
     {Key::LeftBracket, Action::Slower, "[", "slower (down to 1/4x)"},
     {Key::Backspace, Action::NormalSpeed, "Backspace", "normal speed"},
-    {Key::Tab, Action::ToggleInfo, "Tab", "pin the information on / off"},
-    {Key::P, Action::TogglePalette, "P", "palette view (click an entry to mark it)"},
+    {Key::Tab, Action::ToggleInfo, "Tab", "pin the information / unpin it"},
+    {Key::P, Action::TogglePalette, "P", "palette view; click an entry to mark it"},
     {Key::H, Action::ToggleHelp, "H", "this help"},
     {Key::F1, Action::ToggleHelp, "F1", ""},
     {Key::F, Action::FullScreen, "F", "full screen"},
@@ -30,7 +30,7 @@ constexpr std::array<KeyBinding, 24> kBindings{{
     {Key::AltEnter, Action::FullScreen, "Alt+Enter", ""},
     {Key::F12, Action::Screenshot, "F12", "save the frame as a PNG"},
     {Key::Q, Action::Quit, "Q", "quit"},
-    {Key::Escape, Action::Quit, "Esc", "clear the mark, close the help, or quit"},
+    {Key::Escape, Action::Close, "Esc", "close the help, clear the mark, or quit"},
 }};
 
 }  // namespace

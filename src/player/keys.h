@@ -54,7 +54,8 @@ enum class Action : std::uint8_t {
   ToggleInfo,
   TogglePalette,
   ToggleHelp,
-  Quit,  // Esc clears a mark or closes the help card first
+  Quit,
+  Close,  // the help card, else the mark, else quit
   FullScreen,
   Screenshot,
 };

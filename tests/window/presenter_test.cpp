@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "host/frame/sharp_scaler.h"
 #include "host/window/frame_mailbox.h"
 #include "host/window/presenter.h"
 
@@ -66,9 +67,9 @@ class Canvas {
   std::unique_ptr<SDL_Renderer, Free> renderer_;
 };
 
-void Draw(Canvas& canvas, const vga::Frame& frame, bool square_pixels) {
+void Draw(Canvas& canvas, const vga::Frame& frame, bool square_pixels, bool on_cpu = false) {
   ASSERT_NE(canvas.renderer(), nullptr) << SDL_GetError();
-  host::Presenter presenter(canvas.renderer(), square_pixels);
+  host::Presenter presenter(canvas.renderer(), square_pixels, on_cpu);
   presenter.Upload(frame);
   presenter.Draw();
   SDL_RenderPresent(canvas.renderer());
@@ -160,6 +161,69 @@ TEST(Presenter, NonIntegerScaleBlendsAtMostOneRowPerEdge) {
     EXPECT_TRUE(row_is_exact((2 * sy + 1) * 720 / 400, sy % 2)) << "middle of picture row " << sy;
   }
   EXPECT_LE(blended_rows, vga::kScreenHeight - 1);
+}
+
+// The processor's one pass gives the pixels of the two textures: the same at every pixel it
+// does not blend, and close at the boundaries it blends, where the two round their weights
+// differently (a graphics card rounds its own way again).
+TEST(Presenter, ScalingOnTheProcessorMatchesTheTwoTextures) {
+  struct Case {
+    const char* name;
+    int w, h;
+    std::uint8_t mode;
+    bool square_pixels;
+    bool shrinks;  // by more than half: only the tolerance holds
+  } cases[] = {
+      {"960x720", 960, 720, vga::kModeGraphics, false, false},
+      {"letterboxed in 1280x1024", 1280, 1024, vga::kModeGraphics, false, false},
+      {"odd size", 1003, 701, vga::kModeGraphics, false, false},
+      {"smaller than the picture", 300, 200, vga::kModeGraphics, false, true},
+      {"square pixels", 1280, 1024, vga::kModeGraphics, true, false},
+      {"text screen", 1000, 750, vga::kModeText, false, false},
+  };
+  auto frame = std::make_unique<vga::Frame>();
+  for (int i = 0; i < 256; ++i)
+    SetEntry(*frame, i, static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 4),
+             static_cast<std::uint8_t>((i * 7) % 64));
+  std::uint32_t seed = 1;
+  for (auto& p : frame->pixels) {
+    seed = seed * 134775813 + 1;
+    p = static_cast<std::uint8_t>(seed >> 24);
+  }
+  for (int cell = 0; cell < vga::kTextColumns * vga::kTextRows; ++cell) {
+    frame->text[2 * cell] = static_cast<std::uint8_t>('A' + cell % 26);
+    frame->text[2 * cell + 1] = static_cast<std::uint8_t>(cell % 128);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame->mode = c.mode;
+    Canvas gpu(c.w, c.h), cpu(c.w, c.h);
+    Draw(gpu, *frame, c.square_pixels, false);
+    Draw(cpu, *frame, c.square_pixels, true);
+    const int pw = c.mode == vga::kModeGraphics ? vga::kScreenWidth : vga::kTextWidth;
+    const int ph = c.mode == vga::kModeGraphics ? vga::kScreenHeight : vga::kTextHeight;
+    const PixelRect r = host::PictureRect(c.w, c.h, pw, ph, c.square_pixels);
+    const auto across = host::SharpScaler::axis(pw, r.w), down = host::SharpScaler::axis(ph, r.h);
+    int worst = 0, unblended_differ = 0;
+    for (int y = 0; y < c.h; ++y) {
+      for (int x = 0; x < c.w; ++x) {
+        const Uint32 a = gpu.at(x, y), b = cpu.at(x, y);
+        int d = 0;
+        for (int shift : {0, 8, 16, 24})
+          d = std::max(d, std::abs(static_cast<int>((a >> shift) & 255) -
+                                   static_cast<int>((b >> shift) & 255)));
+        worst = std::max(worst, d);
+        const bool inside = x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+        if (d > 0 && (!inside || (across.weight[x - r.x] == 0 && down.weight[y - r.y] == 0))) {
+          ++unblended_differ;
+        }
+      }
+    }
+    EXPECT_LE(worst, 8);
+    if (!c.shrinks) {
+      EXPECT_EQ(unblended_differ, 0);
+    }
+  }
 }
 
 TEST(FrameMailbox, TakenFrameStaysWhileTheDemoPostsOn) {

@@ -33,6 +33,8 @@
 #include "driver/power_on.h"
 #include "gfx/vga.h"
 #include "host/clock/virtual_clock.h"
+#include "host/frame/sharp_scaler.h"
+#include "player/overlay.h"
 #include "runtime/runtime.h"
 #include "support/demo_fixture.h"
 
@@ -162,6 +164,47 @@ std::uint64_t FirstWhiteFrame() {
   return finder.found;
 }
 
+// Frames of the demo by number, from a run on the virtual clock.
+std::map<std::uint64_t, vga::Frame> FramesAt(std::vector<std::uint64_t> numbers) {
+  struct Keeper : vga::Backend {
+    std::map<std::uint64_t, vga::Frame> frames;
+    std::uint64_t last = 0;
+    void Show(const vga::Frame& frame) override {
+      if (frames.count(frame.number) != 0) frames[frame.number] = frame;
+      if (frame.number == last) throw runtime::ProgramEnd{0};
+    }
+  } keeper;
+  for (std::uint64_t n : numbers) {
+    keeper.frames[n];
+    keeper.last = std::max(keeper.last, n);
+  }
+  PowerOn();
+  runtime::SetDataDirectory(qbtest::DataDir());
+  host::VirtualClock clock;
+  vga::Attach(&clock, &keeper);
+  try {
+    DemoMain();
+  } catch (const runtime::ProgramEnd&) {
+  }
+  vga::Attach(nullptr, nullptr);
+  PowerOn();
+  return keeper.frames;
+}
+
+// A 320 x 200 frame as the window shows it at w x h: 0xRRGGBB a pixel.
+std::vector<std::uint32_t> Scaled(const vga::Frame& frame, int w, int h) {
+  const auto shown = player::ShownColours(frame.dac.data(), -1);
+  std::uint32_t colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = std::uint32_t{shown[i].r} << 16 | std::uint32_t{shown[i].g} << 8 | shown[i].b;
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+  host::SharpScaler(vga::kScreenWidth, vga::kScreenHeight, w, h)
+      .Scale(frame.pixels.data(), colours, reinterpret_cast<std::uint8_t*>(out.data()), 4 * w);
+  for (auto& p : out)
+    p &= 0xFFFFFF;
+  return out;
+}
+
 struct Rect {
   int x, y, w, h;
   bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
@@ -250,17 +293,19 @@ class WindowTest : public ::testing::Test {
     ASSERT_GT(hold_frame_, 0u) << "the opening fade never reaches white";
   }
 
-  std::vector<std::string> DisplayEnvironment() const {
+  // With the display held at the white frame, or not (hold false: the player's own frames).
+  std::vector<std::string> DisplayEnvironment(bool hold = true) const {
     return Environment({{"DISPLAY", display_},
                         {"WAYLAND_DISPLAY", ""},
                         {"SDL_VIDEODRIVER", ""},
-                        {"QUENTARIBOL_HOLD_FRAME", std::to_string(hold_frame_)}});
+                        {"QUENTARIBOL_HOLD_FRAME", hold ? std::to_string(hold_frame_) : ""}});
   }
 
-  std::unique_ptr<Process> StartDemo(const std::vector<std::string>& options) const {
+  std::unique_ptr<Process> StartDemo(const std::vector<std::string>& options,
+                                     bool hold = true) const {
     std::vector<std::string> args{QB_PROGRAM, "--data", qbtest::DataDir().string()};
     args.insert(args.end(), options.begin(), options.end());
-    return std::make_unique<Process>(args, DisplayEnvironment());
+    return std::make_unique<Process>(args, DisplayEnvironment(hold));
   }
 
   // Runs a tool against the server and waits for it.
@@ -293,6 +338,39 @@ class WindowTest : public ::testing::Test {
         if (why.empty()) return "";
       }
       std::this_thread::sleep_for(milliseconds(20));
+    }
+    return why;
+  }
+
+  // Screenshots until the picture at `picture` is `want` (and the rest of `screen` black); the
+  // last difference when it never is. The information fades 2.5 s after a key.
+  std::string AwaitFrame(Process& demo, const Rect& screen, const Rect& picture,
+                         const std::vector<std::uint32_t>& want) const {
+    std::string why = "no screenshot";
+    const auto deadline = Clock::now() + milliseconds(15000);
+    while (Clock::now() < deadline) {
+      if (!demo.running()) return "the program ended first:\n" + demo.out() + demo.err();
+      const Screenshot shot = Shoot();
+      if (shot.rgb.size() == 3u * kScreenW * kScreenH) {
+        why.clear();
+        for (int y = screen.y; y < screen.y + screen.h && why.empty(); ++y) {
+          for (int x = screen.x; x < screen.x + screen.w; ++x) {
+            const std::uint32_t expected =
+                picture.contains(x, y)
+                    ? want[static_cast<std::size_t>(y - picture.y) * picture.w + x - picture.x]
+                    : kBlack;
+            if (shot.at(x, y) != expected) {
+              std::ostringstream out;
+              out << "pixel " << x << "," << y << " is " << std::hex << shot.at(x, y) << ", not "
+                  << expected;
+              why = out.str();
+              break;
+            }
+          }
+        }
+        if (why.empty()) return "";
+      }
+      std::this_thread::sleep_for(milliseconds(50));
     }
     return why;
   }
@@ -350,6 +428,64 @@ TEST_F(WindowTest, RangeEndsThePlayAfterItsLastFrame) {
                                "1-140", "--hashes", headless.string()});
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(Process::Slurp(demo->dir() / "hashes"), Process::Slurp(headless));
+
+TEST_F(WindowTest, StartsPausedAtAFrameAndStepsByKey) {
+  auto frames = FramesAt({12000, 12001});
+  auto demo = StartDemo({"--start", "12000", "--paused"}, false);
+  ASSERT_TRUE(demo->started());
+  const Rect window{160, 152, 960, 720};
+  const auto at_12000 = Scaled(frames[12000], 960, 720);
+  ASSERT_EQ(AwaitFrame(*demo, window, window, at_12000), "");
+  ASSERT_TRUE(Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$", "key", "Right"}));
+  EXPECT_EQ(AwaitFrame(*demo, window, window, Scaled(frames[12001], 960, 720)), "");
+  ASSERT_TRUE(Tool({"xdotool", "key", "Left"}));
+  EXPECT_EQ(AwaitFrame(*demo, window, window, at_12000), "");
+  ASSERT_TRUE(Tool({"xdotool", "key", "q"}));
+  EXPECT_EQ(demo->Wait(milliseconds(5000)), 0) << demo->out() << demo->err();
+}
+
+TEST_F(WindowTest, FullScreenLetterboxesIntoTheWholeScreen) {
+  auto frames = FramesAt({12000});
+  auto demo = StartDemo({"--start", "12000", "--paused", "--fullscreen"}, false);
+  ASSERT_TRUE(demo->started());
+  // No window manager on this server: the window itself is made to cover the screen, and the
+  // 4:3 picture sits in it whole, between bars above and below.
+  const Rect screen{0, 0, kScreenW, kScreenH}, picture{0, 32, 1280, 960};
+  EXPECT_EQ(AwaitFrame(*demo, screen, picture, Scaled(frames[12000], 1280, 960)), "");
+  ASSERT_TRUE(Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$", "key", "f"}));
+  const Rect window{0, 0, 960, 720};
+  EXPECT_EQ(AwaitFrame(*demo, window, window, Scaled(frames[12000], 960, 720)), "");
+  ASSERT_TRUE(Tool({"xdotool", "key", "Escape"}));
+  EXPECT_EQ(demo->Wait(milliseconds(5000)), 0) << demo->out() << demo->err();
+}
+
+// The hash lines of a window run with everything the player draws (the pinned information, the
+// palette view with a blinking mark, the help card, refused seeks and speed changes with their
+// note) are those of a headless run.
+TEST_F(WindowTest, OverlaysNeverReachTheOutputs) {
+  const fs::path dir = qbtest::TempDir();
+  const std::string range = "9000-9700";
+  ASSERT_EQ(qbtest::RunProgram({"--data", qbtest::DataDir().string(), "--headless", "--hashes",
+                                (dir / "headless.txt").string(), "--range", range})
+                .status,
+            0);
+  auto demo = StartDemo(
+      {"--start", "9000", "--paused", "--hashes", (dir / "window.txt").string(), "--range", range});
+  ASSERT_TRUE(demo->started());
+  ASSERT_TRUE(Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$", "key", "Tab", "p",
+                    "period", "Left", "bracketright", "Next"}));
+  // An entry of the palette view (at the window's top right), then the help card; steps and
+  // play on.
+  ASSERT_TRUE(Tool({"xdotool", "mousemove", "1000", "200", "click", "1", "key", "h", "period",
+                    "period", "space"}));
+  std::this_thread::sleep_for(milliseconds(1000));
+  ASSERT_TRUE(Tool({"xdotool", "key", "q"}));
+  EXPECT_EQ(demo->Wait(milliseconds(5000)), 0) << demo->err();
+  const std::string lines = Process::Slurp(dir / "window.txt");
+  const std::string headless = Process::Slurp(dir / "headless.txt");
+  EXPECT_GE(std::count(lines.begin(), lines.end(), '\n'), 4);
+  EXPECT_EQ(headless.substr(0, lines.size()), lines);
+  fs::remove_all(dir);
 }
 
 TEST(WindowWithoutDisplay, SaysSoOnOneLineAndEndsWithStatusOne) {

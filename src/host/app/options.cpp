@@ -2,6 +2,11 @@
 #include "host/app/options.h"
 
 #include <charconv>
+#include <cstdlib>
+
+#include "driver/entry.h"
+#include "player/keys.h"
+#include "player/player.h"
 
 namespace host {
 namespace {
@@ -22,6 +27,52 @@ bool parse_range(const std::string& text, Options& o) {
     return true;
   }
   return parse_number(last, o.last_frame) && o.last_frame >= o.first_frame;
+}
+
+// 0.25, 1/4, 2 and the like; -1 when the text is not one of the player's speeds.
+int parse_speed(const std::string& text) {
+  const auto slash = text.find('/');
+  double speed = 0;
+  if (slash != std::string::npos) {
+    std::uint64_t num = 0, den = 0;
+    if (!parse_number(text.substr(0, slash), num) || !parse_number(text.substr(slash + 1), den) ||
+        den == 0) {
+      return -1;
+    }
+    speed = static_cast<double>(num) / static_cast<double>(den);
+  } else {
+    char* end = nullptr;
+    speed = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size()) return -1;
+  }
+  return player::SpeedIndex(speed);
+}
+
+bool has_output(const Options& o) {
+  return !o.png_dir.empty() || !o.hashes_file.empty() || !o.record_file.empty();
+}
+
+// What the options mean together; an error when they cannot all hold.
+std::string combine(Options& o) {
+  const bool headless = o.headless || !o.contact_sheet_file.empty();
+  if (headless && (o.paused || o.speed_given)) {
+    return "--paused and --speed are for the window; leave out --headless";
+  }
+  if (o.start_frame == 0) return "";
+  if (o.start_frame > kDemoFrames) {
+    return "--start takes a frame from 1 to " + std::to_string(kDemoFrames);
+  }
+  if (headless) {
+    if (o.range_given) return "--start and --range both give a headless run's first frame; use one";
+    o.first_frame = o.start_frame;
+  } else if (has_output(o)) {
+    if (!o.range_given) {
+      o.first_frame = o.start_frame;
+    } else if (o.start_frame > o.first_frame) {
+      return "--start is after the first frame of --range, which the outputs would miss";
+    }
+  }
+  return "";
 }
 
 }  // namespace
@@ -66,6 +117,23 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = "--range takes FIRST-LAST, frames counted from 1 (for example 1-600)";
         break;
       }
+      o.range_given = true;
+    } else if (arg == "--start") {
+      if (!value(text)) break;
+      if (!parse_number(text, o.start_frame) || o.start_frame == 0) {
+        result.error = "--start takes a frame from 1 to " + std::to_string(kDemoFrames);
+        break;
+      }
+    } else if (arg == "--paused") {
+      o.paused = true;
+    } else if (arg == "--speed") {
+      if (!value(text)) break;
+      o.speed_index = parse_speed(text);
+      if (o.speed_index < 0) {
+        result.error = "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)";
+        break;
+      }
+      o.speed_given = true;
     } else if (arg == "--scale") {
       if (!value(text)) break;
       std::uint64_t n = 0;
@@ -89,10 +157,23 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       break;
     }
   }
+  if (result.error.empty()) result.error = combine(o);
   return result;
 }
 
 std::string HelpText() {
+  std::string keys = "\nKeys in the window:\n";
+  for (const player::KeyBinding& b : player::KeyBindings()) {
+    if (b.description[0] == '\0') continue;  // a second key of the line above
+    std::string names = b.label;
+    for (const player::KeyBinding& other : player::KeyBindings()) {
+      if (&other != &b && other.action == b.action && other.description[0] == '\0') {
+        names += std::string(", ") + other.label;
+      }
+    }
+    keys += "  " + names + std::string(names.size() < 18 ? 18 - names.size() : 1, ' ') +
+            b.description + "\n";
+  }
   return R"(Usage: quentaribol [OPTION]...
 Plays the QUENTARIBOL palette demo at the VGA's 70.086 Hz, in a window or headless.
 
@@ -114,6 +195,10 @@ Plays the QUENTARIBOL palette demo at the VGA's 70.086 Hz, in a window or headle
                       (runs headless)
   --range FIRST-LAST  only frames FIRST to LAST for --png, --hashes and --record (LAST may
                       be left out); the demo still runs from its start and ends after LAST
+  --start FRAME       the window begins at that frame (the demo runs up to it unseen); with
+                      outputs or headless and no --range, the frame the outputs begin with
+  --paused            the window begins paused
+  --speed X           the window plays at 1/4, 1/2, 1, 2 or 4 times the real speed
   --scale N           window or video size: N times 320x240 (4:3) or 320x200 (1:1); a video
                       is 960x720 unless told, a GIF 640x480, the least at which the text
                       screen reads
@@ -123,14 +208,15 @@ Plays the QUENTARIBOL palette demo at the VGA's 70.086 Hz, in a window or headle
                       seconds and speed on standard error
   --help, --version   print this help or the version and exit
 
-In the window: Esc or closing the window quits, Alt+Enter or F11 toggles full screen,
-F12 writes a PNG of the current frame. Ctrl+C or SIGTERM quits too; a video being
-recorded is finished and plays. A recording or a headless run shows its progress on
-standard error when that is a terminal.
+In the window a click on the timeline seeks there, a click on an entry of the palette
+view marks it (its pixels blink). While an output is attached, seeking and speed changes
+are refused. Ctrl+C or SIGTERM quits too; a video being recorded is finished and plays.
+A recording or a headless run shows its progress on standard error when that is a
+terminal.
 Exit status: 0 after the demo or a quit; the run-time error number (2, 5, 100, 201, 203)
 when a data file is missing or bad; 1 for a bad option, no display, ffmpeg missing or
 failing, or an output that cannot be written.
-)";
+)" + keys;
 }
 
 std::string VersionText() {

@@ -18,6 +18,11 @@ struct Options {
   std::string contact_sheet_file;  // --contact-sheet
   std::uint64_t first_frame = 1;   // --range
   std::uint64_t last_frame = UINT64_MAX;
+  bool range_given = false;
+  std::uint64_t start_frame = 0;  // --start; 0 when not given
+  bool paused = false;
+  int speed_index = 2;  // of player::kSpeeds: 1x
+  bool speed_given = false;
   int scale = 0;               // 0: the back end's default
   bool square_pixels = false;  // --aspect 1:1
   bool fullscreen = false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <memory>
 #include <mutex>
 
@@ -19,14 +20,18 @@ class FrameMailbox {
 
   // Demo side: the slot to fill, then Post() to make it the newest frame.
   vga::Frame& back() { return *slots_[back_]; }
+  // The colour-table entries that changed since the frame before, kept with the frame.
+  std::bitset<256>& back_changed() { return changed_[back_]; }
   void Post();
 
   // Window side: the newest frame if one was posted since the last take, else nullptr. The
   // frame stays valid and unchanged until the next call.
   const vga::Frame* TakeNewest();
+  const std::bitset<256>& taken_changed() const { return changed_[front_]; }
 
  private:
   std::array<std::unique_ptr<vga::Frame>, 3> slots_;
+  std::array<std::bitset<256>, 3> changed_;
   std::mutex mutex_;
   int back_ = 0, ready_ = 1, front_ = 2;
   bool fresh_ = false;

@@ -1,13 +1,14 @@
-// Frames into an SDL renderer, letterboxed and sharply scaled.
+// Frames into an SDL renderer, letterboxed and sharply scaled, with the overlay over them.
 #include "host/window/presenter.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
-#include "host/frame/frame_image.h"
 #include "host/output/host_error.h"
+#include "player/overlay.h"
 
 namespace host {
 namespace {
@@ -19,15 +20,49 @@ int ceil_div(int a, int b) {
 }
 
 SDL_Texture* make_texture(SDL_Renderer* renderer, int access, int w, int h,
-                          SDL_ScaleMode scale_mode) {
-  SDL_Texture* texture = SDL_CreateTexture(renderer, kTextureFormat, access, w, h);
+                          SDL_ScaleMode scale_mode, SDL_BlendMode blend = SDL_BLENDMODE_NONE,
+                          Uint32 format = kTextureFormat) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, format, access, w, h);
   if (texture == nullptr) {
     throw HostError{"cannot create a " + std::to_string(w) + "x" + std::to_string(h) +
                     " texture: " + SDL_GetError()};
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(texture, blend);
   SDL_SetTextureScaleMode(texture, scale_mode);
   return texture;
+}
+
+struct Locked {
+  Locked(SDL_Texture* texture) : texture_(texture) {
+    void* p = nullptr;
+    if (SDL_LockTexture(texture, nullptr, &p, &pitch) != 0) {
+      throw HostError{std::string("cannot update the window's texture: ") + SDL_GetError()};
+    }
+    pixels = static_cast<std::uint8_t*>(p);
+  }
+  ~Locked() { SDL_UnlockTexture(texture_); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+  std::uint8_t* pixels = nullptr;
+  int pitch = 0;
+
+ private:
+  SDL_Texture* texture_;
+};
+
+// ARGB8888 as stored on a little-endian machine: blue, green, red, alpha.
+player::Canvas canvas_of(std::uint8_t* pixels, int pitch, int w, int h, bool layer) {
+  player::Canvas canvas;
+  canvas.pixels = pixels;
+  canvas.width = w;
+  canvas.height = h;
+  canvas.stride = pitch;
+  canvas.r = 2;
+  canvas.g = 1;
+  canvas.b = 0;
+  canvas.a = 3;
+  canvas.layer = layer;
+  return canvas;
 }
 
 }  // namespace
@@ -49,8 +84,12 @@ PixelRect PictureRect(int out_w, int out_h, int width, int height, bool square_p
   return rect;
 }
 
-Presenter::Presenter(SDL_Renderer* renderer, bool square_pixels)
-    : renderer_(renderer), square_pixels_(square_pixels) {
+Presenter::Presenter(SDL_Renderer* renderer, bool square_pixels, bool scale_on_cpu,
+                     std::uint32_t output_format)
+    : renderer_(renderer),
+      square_pixels_(square_pixels),
+      scale_on_cpu_(scale_on_cpu),
+      output_format_(output_format == SDL_PIXELFORMAT_RGB888 ? output_format : kTextureFormat) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   // A renderer that states no limit (the software one) gets a generous one.
@@ -58,8 +97,14 @@ Presenter::Presenter(SDL_Renderer* renderer, bool square_pixels)
   max_texture_h_ = info.max_texture_height > 0 ? info.max_texture_height : 16384;
 }
 
+Presenter::Presenter(SDL_Window* window, bool square_pixels)
+    : window_(window),
+      square_pixels_(square_pixels),
+      scale_on_cpu_(true),
+      output_format_(kTextureFormat) {}
+
 Presenter::~Presenter() {
-  for (SDL_Texture* texture : {graphics_, text_, scaled_}) {
+  for (SDL_Texture* texture : {graphics_, text_, scaled_, layer_, output_}) {
     if (texture != nullptr) SDL_DestroyTexture(texture);
   }
 }
@@ -75,73 +120,171 @@ SDL_Texture* Presenter::stream_for(std::uint8_t mode) {
   return texture;
 }
 
-SDL_Texture* Presenter::scaled_for(int w, int h) {
-  if (scaled_ != nullptr && scaled_w_ == w && scaled_h_ == h) return scaled_;
-  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-  scaled_ = make_texture(renderer_, SDL_TEXTUREACCESS_TARGET, w, h, SDL_ScaleModeLinear);
-  scaled_w_ = w;
-  scaled_h_ = h;
-  return scaled_;
+SDL_Texture* Presenter::target_for(SDL_Texture*& texture, int& tw, int& th, int w, int h,
+                                   int access, bool linear) {
+  if (texture != nullptr && tw == w && th == h) return texture;
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  texture = nullptr;
+  const bool layer = &texture == &layer_;
+  texture =
+      make_texture(renderer_, access, w, h, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest,
+                   layer ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  tw = w;
+  th = h;
+  return texture;
 }
 
-void Presenter::Upload(const vga::Frame& frame) {
-  Uint32 colours[256];
-  for (int i = 0; i < 256; ++i) {
-    colours[i] = 0xFF000000u | Uint32{Expand6To8(frame.dac[3 * i])} << 16 |
-                 Uint32{Expand6To8(frame.dac[3 * i + 1])} << 8 | Expand6To8(frame.dac[3 * i + 2]);
-  }
+void Presenter::Upload(const vga::Frame& frame, int blinking_entry) {
+  const std::array<player::Rgba, 256> shown =
+      player::ShownColours(frame.dac.data(), blinking_entry);
+  for (int i = 0; i < 256; ++i)
+    colours_[i] = 0xFF000000u | Uint32{shown[i].r} << 16 | Uint32{shown[i].g} << 8 | shown[i].b;
   const bool graphics = frame.mode == vga::kModeGraphics;
   const int w = graphics ? vga::kScreenWidth : vga::kTextWidth;
   const int h = graphics ? vga::kScreenHeight : vga::kTextHeight;
-  const std::uint8_t* indices = frame.pixels.data();
-  if (!graphics) {
-    text_indices_.resize(static_cast<std::size_t>(w) * h);
-    vga::RenderText(frame, text_indices_.data());
-    indices = text_indices_.data();
+  frame_indices_.resize(static_cast<std::size_t>(w) * h);
+  if (graphics) {
+    std::memcpy(frame_indices_.data(), frame.pixels.data(), frame_indices_.size());
+  } else {
+    vga::RenderText(frame, frame_indices_.data());
   }
-  SDL_Texture* texture = stream_for(frame.mode);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
-    throw HostError{std::string("cannot update the window's texture: ") + SDL_GetError()};
-  }
-  for (int y = 0; y < h; ++y) {
-    Uint32* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    const std::uint8_t* source = indices + y * w;
-    for (int x = 0; x < w; ++x)
-      row[x] = colours[source[x]];
-  }
-  SDL_UnlockTexture(texture);
-  current_ = texture;
+  indices_ = frame_indices_.data();
   current_w_ = w;
   current_h_ = h;
+  uploaded_ = true;
+  if (scale_on_cpu_) return;
+  SDL_Texture* texture = stream_for(frame.mode);
+  const Locked locked(texture);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(locked.pixels + y * locked.pitch);
+    const std::uint8_t* source = indices_ + y * w;
+    for (int x = 0; x < w; ++x)
+      row[x] = colours_[source[x]];
+  }
+  current_ = texture;
 }
 
-void Presenter::Draw() {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (current_ == nullptr) return;
+void Presenter::Draw(const OverlayPainter& overlay) {
   int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const PixelRect rect = PictureRect(out_w, out_h, current_w_, current_h_, square_pixels_);
-  if (rect.w == 0) return;
-  const SDL_Rect target{rect.x, rect.y, rect.w, rect.h};
-  // Nearest-neighbour to the whole multiple at or above the target size, so that the linear
-  // step only ever shrinks, by less than half: it blends at most one screen pixel at each
-  // boundary between two of the picture's pixels, and none at all at an exact multiple.
-  const int kx = std::max(1, std::min(ceil_div(rect.w, current_w_), max_texture_w_ / current_w_));
-  const int ky = std::max(1, std::min(ceil_div(rect.h, current_h_), max_texture_h_ / current_h_));
-  const bool exact = rect.w == kx * current_w_ && rect.h == ky * current_h_;
-  if (exact || !SDL_RenderTargetSupported(renderer_)) {
-    SDL_RenderCopy(renderer_, current_, nullptr, &target);
+  if (window_ != nullptr) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
+      throw HostError{std::string("cannot draw into the window: ") + SDL_GetError()};
+    }
+    rect_ = uploaded_ ? PictureRect(surface->w, surface->h, current_w_, current_h_, square_pixels_)
+                      : PixelRect{};
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    compose(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+            overlay);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return;
   }
-  SDL_Texture* scaled = scaled_for(kx * current_w_, ky * current_h_);
-  SDL_SetRenderTarget(renderer_, scaled);
-  SDL_RenderCopy(renderer_, current_, nullptr, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, scaled, nullptr, &target);
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  rect_ =
+      uploaded_ ? PictureRect(out_w, out_h, current_w_, current_h_, square_pixels_) : PixelRect{};
+  if (scale_on_cpu_ && out_w > 0 && out_h > 0) {
+    draw_on_cpu(out_w, out_h, overlay);
+  } else {
+    draw_on_gpu(out_w, out_h, overlay);
+  }
+}
+
+void Presenter::draw_on_gpu(int out_w, int out_h, const OverlayPainter& overlay) {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (current_ != nullptr && rect_.w > 0) {
+    const SDL_Rect target{rect_.x, rect_.y, rect_.w, rect_.h};
+    // Nearest-neighbour to the whole multiple at or above the target size, so that the linear
+    // step only ever shrinks, by less than half: it blends at most one screen pixel at each
+    // boundary between two of the picture's pixels, and none at all at an exact multiple.
+    const int kx =
+        std::max(1, std::min(ceil_div(rect_.w, current_w_), max_texture_w_ / current_w_));
+    const int ky =
+        std::max(1, std::min(ceil_div(rect_.h, current_h_), max_texture_h_ / current_h_));
+    const bool exact = rect_.w == kx * current_w_ && rect_.h == ky * current_h_;
+    if (exact || !SDL_RenderTargetSupported(renderer_)) {
+      SDL_RenderCopy(renderer_, current_, nullptr, &target);
+    } else {
+      SDL_Texture* scaled = target_for(scaled_, scaled_w_, scaled_h_, kx * current_w_,
+                                       ky * current_h_, SDL_TEXTUREACCESS_TARGET, true);
+      SDL_SetRenderTarget(renderer_, scaled);
+      SDL_RenderCopy(renderer_, current_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, scaled, nullptr, &target);
+    }
+  }
+  if (!overlay || out_w <= 0 || out_h <= 0) return;
+  SDL_Texture* layer =
+      target_for(layer_, layer_w_, layer_h_, out_w, out_h, SDL_TEXTUREACCESS_STREAMING, false);
+  {
+    const Locked locked(layer);
+    for (int y = 0; y < out_h; ++y)
+      std::memset(locked.pixels + y * locked.pitch, 0, static_cast<std::size_t>(out_w) * 4);
+    player::Canvas canvas = canvas_of(locked.pixels, locked.pitch, out_w, out_h, true);
+    overlay(canvas, rect_);
+  }
+  SDL_RenderCopy(renderer_, layer, nullptr, nullptr);
+}
+
+std::pair<int, int> Presenter::OutputSize() const {
+  int w = 0, h = 0;
+  if (window_ != nullptr) {
+    if (const SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+      w = surface->w;
+      h = surface->h;
+    }
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  }
+  return {w, h};
+}
+
+void Presenter::Present() {
+  if (window_ != nullptr) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
+}
+
+void Presenter::draw_on_cpu(int out_w, int out_h, const OverlayPainter& overlay) {
+  SDL_Texture* output =
+      target_for(output_, output_w_, output_h_, out_w, out_h, SDL_TEXTUREACCESS_STREAMING, false);
+  {
+    const Locked locked(output);
+    compose(locked.pixels, locked.pitch, out_w, out_h, overlay);
+  }
+  SDL_RenderCopy(renderer_, output, nullptr, nullptr);
+}
+
+void Presenter::compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
+                        const OverlayPainter& overlay) {
+  {
+    const auto clear = [&](int x, int y, int w, int h) {
+      for (int row = y; row < y + h; ++row) {
+        auto* p = reinterpret_cast<Uint32*>(pixels + row * pitch) + x;
+        std::fill(p, p + w, 0xFF000000u);
+      }
+    };
+    if (rect_.w > 0) {
+      clear(0, 0, out_w, rect_.y);
+      clear(0, rect_.y + rect_.h, out_w, out_h - rect_.y - rect_.h);
+      clear(0, rect_.y, rect_.x, rect_.h);
+      clear(rect_.x + rect_.w, rect_.y, out_w - rect_.x - rect_.w, rect_.h);
+      if (!scaler_ || scaler_->source_w() != current_w_ || scaler_->source_h() != current_h_ ||
+          scaler_->w() != rect_.w || scaler_->h() != rect_.h) {
+        scaler_ = std::make_unique<SharpScaler>(current_w_, current_h_, rect_.w, rect_.h);
+      }
+      scaler_->Scale(indices_, colours_.data(), pixels + rect_.y * pitch + 4 * rect_.x, pitch);
+    } else {
+      clear(0, 0, out_w, out_h);
+    }
+    if (overlay) {
+      player::Canvas canvas = canvas_of(pixels, pitch, out_w, out_h, false);
+      overlay(canvas, rect_);
+    }
+  }
 }
 
 }  // namespace host

@@ -1,15 +1,25 @@
-// Drawing a frame into an SDL renderer: the indices through the frame's colour table into a
-// 32-bit streaming texture, then letterboxed into the renderer's output, crisp at any size
-// (nearest-neighbour to a whole multiple, then one linear step to the exact size).
+// Drawing a frame into an SDL renderer, letterboxed into the renderer's real output and crisp at
+// any size: nearest-neighbour to a whole multiple, then one linear step to the exact size. With a
+// graphics card the two steps are two textures; with a renderer that draws in software the
+// processor does both in one pass (SharpScaler) into one streaming texture of the output's size,
+// which is then copied pixel for pixel. The player's overlay goes over the picture last: on its
+// own blended layer with a graphics card, straight onto the picture in software.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "gfx/vga.h"
+#include "host/frame/sharp_scaler.h"
+#include "player/canvas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Window;
 
 namespace host {
 
@@ -23,32 +33,76 @@ struct PixelRect {
 // 320 x 200 and 720 x 400, or the picture's own with square pixels.
 PixelRect PictureRect(int out_w, int out_h, int width, int height, bool square_pixels);
 
+// Draws over the presented picture: the canvas covers the whole output, the rectangle is the
+// picture's.
+using OverlayPainter = std::function<void(player::Canvas&, const PixelRect&)>;
+
 class Presenter {
  public:
-  Presenter(SDL_Renderer* renderer, bool square_pixels);
+  // scale_on_cpu: the renderer draws in software, into a window surface of output_format (the
+  // picture is built in that format when it is 32-bit XRGB, so that it is copied as it is).
+  Presenter(SDL_Renderer* renderer, bool square_pixels, bool scale_on_cpu = false,
+            std::uint32_t output_format = 0);
+  // Straight into the window's own surface, no renderer at all: the processor scales, and the
+  // surface goes to the display as it is (X11's shared memory). The surface must be 32-bit XRGB
+  // or ARGB.
+  Presenter(SDL_Window* window, bool square_pixels);
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
-  // Converts the frame through its colour table into the texture of its mode.
-  void Upload(const vga::Frame& frame);
-  // Clears the whole output to black and draws the last uploaded frame; the caller presents.
-  void Draw();
+  // Takes the frame's picture (a text screen rendered to 720 x 400) through its colour table,
+  // the marked entry lit while it blinks (-1 for none).
+  void Upload(const vga::Frame& frame, int blinking_entry = -1);
+  // Clears the whole output to black and draws the last uploaded frame with the overlay over
+  // it; then Present() shows it.
+  void Draw(const OverlayPainter& overlay = nullptr);
+  void Present();
+  // The size of what Draw draws into: the renderer's output or the window's surface.
+  std::pair<int, int> OutputSize() const;
+
+  // The last uploaded picture as colour indices, and where the last Draw put it.
+  const std::uint8_t* indices() const { return indices_; }
+  int width() const { return current_w_; }
+  int height() const { return current_h_; }
+  PixelRect picture_rect() const { return rect_; }
+  bool scales_on_cpu() const { return scale_on_cpu_; }
 
  private:
   SDL_Texture* stream_for(std::uint8_t mode);
-  SDL_Texture* scaled_for(int w, int h);
+  SDL_Texture* target_for(SDL_Texture*& texture, int& tw, int& th, int w, int h, int access,
+                          bool linear);
+  void draw_on_gpu(int out_w, int out_h, const OverlayPainter& overlay);
+  void draw_on_cpu(int out_w, int out_h, const OverlayPainter& overlay);
+  void compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
+               const OverlayPainter& overlay);
 
-  SDL_Renderer* renderer_;
+  SDL_Window* window_ = nullptr;  // when drawing into its surface
+  SDL_Renderer* renderer_ = nullptr;
   bool square_pixels_;
+  bool scale_on_cpu_;
+  std::uint32_t output_format_;
+  bool uploaded_ = false;
+  int current_w_ = 0, current_h_ = 0;
+  const std::uint8_t* indices_ = nullptr;
+  std::array<std::uint32_t, 256> colours_{};
+  PixelRect rect_;
+  int max_texture_w_ = 0, max_texture_h_ = 0;
+
+  // Graphics card: the picture's own texture, the whole multiple, the overlay's layer.
   SDL_Texture* graphics_ = nullptr;  // 320 x 200
   SDL_Texture* text_ = nullptr;      // 720 x 400
-  SDL_Texture* current_ = nullptr;   // the one holding the last frame
-  int current_w_ = 0, current_h_ = 0;
-  SDL_Texture* scaled_ = nullptr;  // the whole-multiple step of the sharp scale
+  SDL_Texture* current_ = nullptr;
+  SDL_Texture* scaled_ = nullptr;
   int scaled_w_ = 0, scaled_h_ = 0;
-  int max_texture_w_ = 0, max_texture_h_ = 0;
-  std::vector<std::uint8_t> text_indices_;
+  SDL_Texture* layer_ = nullptr;
+  int layer_w_ = 0, layer_h_ = 0;
+
+  // Processor: the indices, the scaler for the current sizes, the output-sized texture.
+  std::vector<std::uint8_t> frame_indices_;
+  std::unique_ptr<SharpScaler> scaler_;
+  SDL_Texture* output_ = nullptr;
+  int output_w_ = 0, output_h_ = 0;
 };
 
 }  // namespace host

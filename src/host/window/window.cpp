@@ -1,44 +1,55 @@
-// The window back end. The demo runs on a thread of its own, paced by the real-time clock (each
-// retrace slept to its absolute deadline, so the timeline never drifts); this thread owns SDL,
-// the events and the presentation. The output path of a frame:
+// The window back end: the player in SDL's window. The demo runs on a thread of its own under the
+// player, which is its clock (each retrace slept to an absolute deadline, so the timeline never
+// drifts; paused, stepped, sped up or slowed down, or run ahead on virtual time to a seek's
+// target); this thread owns SDL, the events and the presentation. The output path of a frame:
 //
-//   demo thread, at every retrace: the adapter's snapshot (8-bit page or text screen, and the
-//     6-bit colour table) → the frame outputs (PNG, hashes), every frame, none skipped
-//     → the mailbox (a triple buffer: the newest frame wins, the emulation never waits)
-//   this thread, at the display's refresh (vsync): the newest frame → 32 bits a pixel through a
-//     256-entry table built from the frame's colour table, (c << 2) | (c >> 4) (a text screen is
-//     first rendered to 720 x 400 indices) → streaming texture → nearest-neighbour to a whole
-//     multiple → one linear step to the letterboxed rectangle (4:3, or square pixels with
-//     --aspect 1:1) → screen, black bars around it.
+//   demo thread, at every retrace the player shows: the adapter's view (8-bit page or text
+//     screen, and the 6-bit colour table) → the frame outputs (PNG, hashes, video), every frame,
+//     none skipped → the mailbox (a triple buffer: the newest frame wins, the emulation never
+//     waits), with the colour-table entries changed since the frame before
+//   this thread, at the display's refresh: the newest frame → 32 bits a pixel through a 256-entry
+//     table built from its colour table, (c << 2) | (c >> 4), the marked entry lit while it
+//     blinks (a text screen is first rendered to 720 x 400 indices) → sharp scaling into the
+//     letterboxed rectangle of the renderer's real output (4:3, or square pixels with
+//     --aspect 1:1), by the graphics card or, with a renderer that draws in software, by the
+//     processor in one pass → the overlay (information, timeline, palette view, help card) over
+//     it → screen.
 //
 // On a 60 Hz display some of the 70.086 frames a second are never presented; the emulated clock
-// does not slow down for that. Esc, closing the window, Ctrl+C and SIGTERM set the quit flag,
-// which the clock turns into the demo's end at its next retrace.
+// does not slow down for that. Closing the window, q, Esc, Ctrl+C and SIGTERM set the quit flag,
+// which the player's pacer turns into the demo's end at its next wait.
 //
 // For tests, QUENTARIBOL_HOLD_FRAME=N stops the display at frame N while the demo runs on, so
 // that a screenshot sees a known picture.
 #include <SDL.h>
+#include <sys/prctl.h>
 
 #include <atomic>
 #include <chrono>
 #include <cinttypes>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
-#include "host/app/run.h"
-#include "host/clock/last_frame_clock.h"
 #include "host/clock/quit.h"
-#include "host/clock/real_clock.h"
-#include "host/clock/retrace_time.h"
 #include "host/frame/frame_image.h"
 #include "host/output/png_writer.h"
 #include "host/window/frame_mailbox.h"
 #include "host/window/presenter.h"
 #include "host/window/window.h"
+#include "host/window/x11_full_screen.h"
+#include "player/frame_time.h"
+#include "player/overlay.h"
+#include "player/player.h"
+#include "player/replay.h"
+#include "runtime/runtime.h"
 
 namespace host {
 namespace {
@@ -54,47 +65,67 @@ void push_event(Uint32 type, Sint32 code) {
   SDL_PushEvent(&event);
 }
 
-// Runs on the demo's thread.
-class WindowBackend : public vga::Backend {
- public:
-  WindowBackend(vga::Backend& outputs, FrameMailbox& mailbox, const RealClock& clock,
-                Uint32 event_type, std::uint64_t hold_frame)
-      : outputs_(outputs),
-        mailbox_(mailbox),
-        clock_(clock),
-        event_type_(event_type),
-        hold_frame_(hold_frame) {}
+std::int64_t now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
-  void Show(const vga::Frame& frame) override {
-    timeline_error_ns_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             std::chrono::steady_clock::now() - clock_.start())
-                             .count() -
-                         RetraceTimeNs(frame.number);
-    frames_ = frame.number;
+// Real time for the player. The player's calls from both threads run under one lock; the demo's
+// thread gives it up while it waits, and a change made by this thread wakes it.
+class WindowPacer : public player::Pacer {
+ public:
+  std::int64_t NowNs() override { return now_ns(); }
+  void WaitUntil(std::int64_t deadline_ns) override {
+    // Slices of at most 20 ms, so that a quit from a signal is seen at once.
+    const std::int64_t until = std::min(deadline_ns, now_ns() + 20'000'000);
+    if (!QuitRequested().load()) {
+      changed_.wait_until(mutex_,
+                          std::chrono::steady_clock::time_point(std::chrono::nanoseconds(until)));
+    }
+    if (QuitRequested().load()) throw runtime::ProgramEnd{0};
+  }
+  void Enter() override { mutex_.lock(); }
+  void Leave() override { mutex_.unlock(); }
+
+  std::mutex& mutex() { return mutex_; }
+  void Notify() { changed_.notify_all(); }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable_any changed_;
+};
+
+// Runs on the demo's thread: the frames the player shows.
+class WindowSink : public player::FrameSink {
+ public:
+  WindowSink(vga::Backend& outputs, FrameMailbox& mailbox, Uint32 event_type,
+             std::uint64_t hold_frame)
+      : outputs_(outputs), mailbox_(mailbox), event_type_(event_type), hold_frame_(hold_frame) {}
+
+  void Show(const vga::FrameView& frame, const player::ChangedEntries& changed) override {
+    ++frames_;
     if (frame.number <= hold_frame_) {
-      mailbox_.back() = frame;
+      vga::CopyFrame(frame, mailbox_.back());
+      mailbox_.back_changed() = changed;
       mailbox_.Post();
       // One wake-up in the queue at a time, however far the window falls behind.
       if (!wake_pending_.exchange(true)) push_event(event_type_, kFrameReady);
     }
-    outputs_.Show(frame);
+    outputs_.ShowView(frame);
   }
 
   // The window's side, before it takes the newest frame.
   void ClearWakeUp() { wake_pending_.store(false); }
-
   std::uint64_t frames() const { return frames_; }
-  std::int64_t timeline_error_ns() const { return timeline_error_ns_; }
 
  private:
   vga::Backend& outputs_;
   FrameMailbox& mailbox_;
-  const RealClock& clock_;
   Uint32 event_type_;
   std::uint64_t hold_frame_;
   std::atomic<bool> wake_pending_{false};
   std::uint64_t frames_ = 0;
-  std::int64_t timeline_error_ns_ = 0;
 };
 
 struct SdlDeleter {
@@ -130,12 +161,14 @@ class FullScreen {
   FullScreen(SDL_Window* window, bool on, int windowed_w, int windowed_h)
       : window_(window), on_(on), windowed_w_(windowed_w), windowed_h_(windowed_h) {
     SDL_ShowCursor(on_ ? SDL_DISABLE : SDL_ENABLE);
+    if (on_) CoverDisplayWithoutWindowManager(window_);
   }
 
   void Toggle() {
     if (!on_) {
       SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
       if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+      CoverDisplayWithoutWindowManager(window_);
       on_ = true;
     } else {
       SDL_SetWindowFullscreen(window_, 0);
@@ -191,6 +224,102 @@ int no_window(const char* what) {
   return 1;
 }
 
+// An OpenGL renderer on Mesa's llvmpipe or softpipe (Xvfb, a VM, a remote desktop) draws in
+// software as SDL's own renderer does, only far more slowly for the two-step scaling.
+bool draws_in_software(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+  if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(get_string(0x1F01));  // GL_RENDERER
+  if (name == nullptr) return false;
+  const std::string renderer_name = name;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (renderer_name.find(soft) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::optional<player::Key> key_of(const SDL_Keysym& sym) {
+  using player::Key;
+  const bool alt = (sym.mod & KMOD_ALT) != 0;
+  switch (sym.sym) {
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_PERIOD:
+      return Key::Period;
+    case SDLK_COMMA:
+      return Key::Comma;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_RIGHTBRACKET:
+      return Key::RightBracket;
+    case SDLK_LEFTBRACKET:
+      return Key::LeftBracket;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_p:
+      return Key::P;
+    case SDLK_h:
+      return Key::H;
+    case SDLK_F1:
+      return Key::F1;
+    case SDLK_q:
+      return Key::Q;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_f:
+      return Key::F;
+    case SDLK_F11:
+      return Key::F11;
+    case SDLK_F12:
+      return Key::F12;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (alt) return Key::AltEnter;
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Held down, these go on; the others act once a press.
+bool repeats(player::Action action) {
+  using player::Action;
+  switch (action) {
+    case Action::StepForward:
+    case Action::StepBack:
+    case Action::Forward:
+    case Action::Back:
+    case Action::MinuteForward:
+    case Action::MinuteBack:
+    case Action::NextChapter:
+    case Action::PreviousChapter:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 int RunInWindow(const Options& options, vga::Backend& outputs) {
@@ -210,25 +339,54 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
   if (!window) return no_window("cannot open a window");
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer(SDL_CreateRenderer(window.get(), -1, 0));
   if (!renderer) return no_window("cannot draw into a window");
+  // A renderer that draws in software anyway gives way to the window's own surface, with the
+  // scaling done here; unless a renderer was asked for by name.
+  const bool scale_on_cpu = draws_in_software(renderer.get());
+  std::unique_ptr<Presenter> presenter;
+  if (scale_on_cpu && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
+    renderer.reset();
+    // Straight to the display (X11's shared memory), not emulated with an OpenGL texture,
+    // which would bring llvmpipe back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const SDL_Surface* surface = SDL_GetWindowSurface(window.get());
+    if (surface != nullptr && surface->format->BytesPerPixel == 4 &&
+        surface->format->Rmask == 0xFF0000 && surface->format->Gmask == 0xFF00 &&
+        surface->format->Bmask == 0xFF) {
+      presenter = std::make_unique<Presenter>(window.get(), options.square_pixels);
+    } else {
+      renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+      if (!renderer) return no_window("cannot draw into a window");
+    }
+  }
+  if (!presenter) {
+    presenter = std::make_unique<Presenter>(renderer.get(), options.square_pixels, scale_on_cpu,
+                                            SDL_GetWindowPixelFormat(window.get()));
+  }
   FullScreen full_screen(window.get(), options.fullscreen, window_w, window_h);
-  auto presenter = std::make_unique<Presenter>(renderer.get(), options.square_pixels);
   {
     // Black from the start, before the first retrace.
     presenter->Draw();
-    SDL_RenderPresent(renderer.get());
+    presenter->Present();
   }
 
+  // Wake-ups as exact as the system allows (inherited by the demo's thread).
+  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   const Uint32 event_type = SDL_RegisterEvents(1);
   FrameMailbox mailbox;
-  RealClock clock;
-  WindowBackend backend(outputs, mailbox, clock, event_type, hold_frame_from_environment());
-  LastFrameClock until_last(clock, options.last_frame);
-  vga::Attach(&until_last, &backend);
+  WindowPacer pacer;
+  const bool outputs_attached =
+      !options.png_dir.empty() || !options.hashes_file.empty() || !options.record_file.empty();
+  player::Player transport(
+      pacer, player::StartPoint{options.start_frame > 0 ? options.start_frame : 1, options.paused,
+                                options.speed_index, outputs_attached});
+  WindowSink sink(outputs, mailbox, event_type, hold_frame_from_environment());
+  player::FrameGate gate(transport, sink);
+  player::Overlay overlay;
   int status = 0;
   std::exception_ptr failure;
   std::thread demo([&] {
     try {
-      status = RunDemoProgram();
+      status = player::RunPlayer(transport, gate);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -238,28 +396,82 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
   std::uint64_t presented = 0;
   try {
     const vga::Frame* shown = nullptr;
+    player::ChangedEntries changed;
+    int blinking = -1;
     bool ended = false, redraw = false;
+    const auto act = [&](player::Action action) {
+      player::HostDuty duty;
+      {
+        const std::lock_guard lock(pacer.mutex());
+        duty = player::Dispatch(action, transport, overlay, now_ns());
+      }
+      pacer.Notify();
+      switch (duty) {
+        case player::HostDuty::Quit:
+          QuitRequested().store(true);
+          pacer.Notify();
+          break;
+        case player::HostDuty::FullScreen:
+          full_screen.Toggle();
+          break;
+        case player::HostDuty::Screenshot:
+          if (shown != nullptr) save_frame(*shown);
+          break;
+        case player::HostDuty::None:
+          break;
+      }
+      redraw = true;
+    };
+    // The pointer in the renderer's output pixels, which differ from the window's on a HiDPI
+    // display.
+    const auto to_output = [&](int x, int y) {
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window.get(), &ww, &wh);
+      const auto [ow, oh] = presenter->OutputSize();
+      return std::pair{ww > 0 ? x * ow / ww : x, wh > 0 ? y * oh / wh : y};
+    };
     auto handle = [&](const SDL_Event& event) {
       switch (event.type) {
         case SDL_QUIT:
           QuitRequested().store(true);
+          pacer.Notify();
           break;
         case SDL_KEYDOWN: {
-          const SDL_Keycode key = event.key.keysym.sym;
-          const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-          const bool first = event.key.repeat == 0;
-          if (key == SDLK_ESCAPE) {
-            QuitRequested().store(true);
-          } else if (first &&
-                     (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
-            full_screen.Toggle();
-            redraw = true;
-          } else if (first && key == SDLK_F12 && shown != nullptr) {
-            save_frame(*shown);
+          overlay.Poke(now_ns());
+          redraw = true;
+          const std::optional<player::Key> key = key_of(event.key.keysym);
+          const std::optional<player::Action> action = key ? player::ActionFor(*key) : std::nullopt;
+          if (action && (event.key.repeat == 0 || repeats(*action))) act(*action);
+          break;
+        }
+        case SDL_MOUSEMOTION: {
+          const auto [x, y] = to_output(event.motion.x, event.motion.y);
+          overlay.PointerAt(x, y);
+          overlay.Poke(now_ns());
+          redraw = true;
+          break;
+        }
+        case SDL_MOUSEBUTTONDOWN: {
+          if (event.button.button != SDL_BUTTON_LEFT) break;
+          const auto [x, y] = to_output(event.button.x, event.button.y);
+          const auto [ow, oh] = presenter->OutputSize();
+          const PixelRect p = presenter->picture_rect();
+          const player::Layout layout = player::LayoutFor(ow, oh, {p.x, p.y, p.w, p.h});
+          overlay.PointerAt(x, y);
+          if (const std::optional<std::uint64_t> seek = overlay.ClickAt(x, y, layout, now_ns())) {
+            {
+              const std::lock_guard lock(pacer.mutex());
+              transport.SeekTo(*seek);
+            }
+            pacer.Notify();
           }
+          redraw = true;
           break;
         }
         case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_LEAVE) overlay.PointerLeft();
+          redraw = true;
+          break;
         case SDL_RENDER_TARGETS_RESET:
           redraw = true;
           break;
@@ -270,27 +482,61 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
     };
     while (!ended) {
       SDL_Event event;
-      // The timeout only bounds the wait; frames and the demo's end arrive as events.
-      if (SDL_WaitEventTimeout(&event, 250) != 0) {
+      player::TransportState state;
+      {
+        const std::lock_guard lock(pacer.mutex());
+        state = player::StateOf(transport);
+      }
+      // Frames and the demo's end arrive as events; an overlay that fades or blinks by itself
+      // is drawn again at about the display's rate.
+      const bool animating = overlay.Animating(state, now_ns());
+      if (SDL_WaitEventTimeout(&event, animating ? 15 : 250) != 0) {
         handle(event);
         while (SDL_PollEvent(&event) != 0)
           handle(event);
       }
-      backend.ClearWakeUp();
+      sink.ClearWakeUp();
+      const std::int64_t now = now_ns();
+      const int blink = overlay.BlinkingEntry(now);
       if (const vga::Frame* newest = mailbox.TakeNewest()) {
         shown = newest;
-        presenter->Upload(*shown);
+        changed = mailbox.taken_changed();
+        presenter->Upload(*shown, blink);
+        blinking = blink;
         redraw = true;
         ++presented;
+      } else if (shown != nullptr && blink != blinking) {
+        presenter->Upload(*shown, blink);
+        blinking = blink;
+        redraw = true;
       }
+      if (animating) redraw = true;
       if (redraw && !ended) {
-        presenter->Draw();
-        SDL_RenderPresent(renderer.get());  // waits for the display's refresh
+        {
+          const std::lock_guard lock(pacer.mutex());
+          state = player::StateOf(transport);
+        }
+        OverlayPainter painter;
+        if (overlay.Visible(state, now)) {
+          painter = [&](player::Canvas& canvas, const PixelRect& rect) {
+            player::Presented picture;
+            picture.indices = presenter->indices();
+            picture.width = presenter->width();
+            picture.height = presenter->height();
+            picture.dac = shown != nullptr ? shown->dac.data() : nullptr;
+            picture.changed = changed;
+            picture.rect = {rect.x, rect.y, rect.w, rect.h};
+            overlay.Draw(canvas, picture, state, now);
+          };
+        }
+        presenter->Draw(painter);
+        presenter->Present();  // waits for the display's refresh, where it can
         redraw = false;
       }
     }
   } catch (...) {
     QuitRequested().store(true);
+    pacer.Notify();
     demo.join();
     vga::Attach(nullptr, nullptr);
     throw;
@@ -304,23 +550,24 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
         SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window.get()), &mode) == 0 &&
         mode.refresh_rate > 0;
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer.get(), &info);
+    info.name = "window surface";
+    if (renderer) SDL_GetRendererInfo(renderer.get(), &info);
     char rate[32] = "unknown rate";
     if (known_rate) std::snprintf(rate, sizeof rate, "%d Hz", mode.refresh_rate);
+    const std::uint64_t paced = transport.paced_retraces();
     std::fprintf(stderr,
                  "window: %" PRIu64 " of %" PRIu64
-                 " frames presented (%s renderer, display %s%s); wake-up lateness p50 %.3f ms, "
-                 "p99 %.3f ms, worst %.3f ms; emulation %.3f%% of a core; "
-                 "timeline %+.3f ms at frame %" PRIu64 "\n",
-                 presented, backend.frames(), info.name != nullptr ? info.name : "unknown", rate,
+                 " frames presented (%s renderer%s, display %s%s); wake-up lateness p50 %.3f ms, "
+                 "p99 %.3f ms, worst %.3f ms; emulation %.3f%% of a core\n",
+                 presented, sink.frames(), info.name != nullptr ? info.name : "unknown",
+                 scale_on_cpu ? ", scaled by the processor" : "", rate,
                  (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? ", vsync" : ", no vsync",
-                 static_cast<double>(clock.late_quantile_ns(0.5)) / 1e6,
-                 static_cast<double>(clock.late_quantile_ns(0.99)) / 1e6,
-                 static_cast<double>(clock.worst_late_ns()) / 1e6,
-                 clock.retraces() > 1 ? 100.0 * static_cast<double>(clock.busy_ns()) /
-                                            static_cast<double>(RetraceTimeNs(clock.retraces() - 1))
-                                      : 0.0,
-                 static_cast<double>(backend.timeline_error_ns()) / 1e6, backend.frames());
+                 static_cast<double>(transport.late_quantile_ns(0.5)) / 1e6,
+                 static_cast<double>(transport.late_quantile_ns(0.99)) / 1e6,
+                 static_cast<double>(transport.worst_late_ns()) / 1e6,
+                 paced > 1 ? 100.0 * static_cast<double>(transport.busy_ns()) /
+                                 static_cast<double>(player::RetraceTimeNs(paced - 1))
+                           : 0.0);
   }
   presenter.reset();
   renderer.reset();

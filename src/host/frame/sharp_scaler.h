@@ -1,0 +1,45 @@
+// The window's sharp scaling done on the processor, for renderers that draw in software: what a
+// graphics card does with two textures (nearest-neighbour to the whole multiple at or above the
+// target size, then one bilinear step down to it), in one pass from colour indices to 32-bit
+// pixels. Each output pixel mixes at most two source pixels along each axis, and only where the
+// step lands between two of them: at an exact multiple nothing is mixed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace host {
+
+class SharpScaler {
+ public:
+  // Along one axis: output pixel j is source pixel first[j], mixed with first[j] + 1 by
+  // weight[j] / 256 (0: not mixed).
+  struct Axis {
+    std::vector<int> first;
+    std::vector<std::uint16_t> weight;
+  };
+  static Axis axis(int source, int target);
+
+  SharpScaler(int source_w, int source_h, int w, int h);
+  // indices: source_w x source_h; colours: 256 pixels of 0xAARRGGBB; out: h rows of pitch bytes.
+  void Scale(const std::uint8_t* indices, const std::uint32_t* colours, std::uint8_t* out,
+             std::ptrdiff_t pitch);
+
+  int source_w() const { return source_w_; }
+  int source_h() const { return source_h_; }
+  int w() const { return w_; }
+  int h() const { return h_; }
+
+ private:
+  const std::uint32_t* row(int y, int slot, const std::uint8_t* indices,
+                           const std::uint32_t* colours);
+
+  int source_w_, source_h_, w_, h_;
+  int exact_across_ = 0;  // the multiple, when the width is a whole multiple
+  Axis across_, down_;
+  std::vector<std::uint32_t> rows_[2];
+  int row_of_[2] = {-1, -1};
+};
+
+}  // namespace host

@@ -1,0 +1,291 @@
+// Drawing the information, the timeline, the palette view and the help card over the picture.
+#include "player/overlay.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "driver/entry.h"
+#include "player/chapters.h"
+#include "player/frame_time.h"
+
+namespace player {
+namespace {
+
+constexpr Rgba kPanel{0, 0, 0, 176};
+constexpr Rgba kInk{236, 236, 236, 255};
+constexpr Rgba kDim{168, 168, 180, 255};
+constexpr Rgba kAccent{255, 204, 64, 255};
+constexpr Rgba kTrack{90, 90, 100, 255};
+constexpr Rgba kPlayed{200, 200, 210, 255};
+
+std::uint8_t expand(std::uint8_t c) {
+  return static_cast<std::uint8_t>((c << 2) | (c >> 4));
+}
+
+// A line of text on a panel, clipped to the canvas by the canvas.
+void line(Canvas& canvas, const Layout& l, int x, int& y, const std::string& text, Rgba colour,
+          int alpha) {
+  canvas.Text(x, y, text, l.scale, Canvas::Faded(colour, alpha));
+  y += kGlyphHeight * l.scale;
+}
+
+std::string frame_text(std::uint64_t frame) {
+  char text[64];
+  std::snprintf(text, sizeof text, "frame %llu / %llu  %s", static_cast<unsigned long long>(frame),
+                static_cast<unsigned long long>(kDemoFrames), TimeText(frame).c_str());
+  return text;
+}
+
+}  // namespace
+
+TransportState StateOf(const Player& player) {
+  return {player.position(),    player.paused(), player.seeking(),
+          player.speed_index(), player.note(),   player.note_ns()};
+}
+
+std::array<Rgba, 256> ShownColours(const std::uint8_t* dac, int blinking_entry) {
+  std::array<Rgba, 256> colours;
+  for (int i = 0; i < 256; ++i)
+    colours[i] = {expand(dac[3 * i]), expand(dac[3 * i + 1]), expand(dac[3 * i + 2]), 255};
+  if (blinking_entry >= 0 && blinking_entry < 256) {
+    Rgba& c = colours[blinking_entry];
+    // Lit: white over a dark colour, black over a light one.
+    const int luma = (3 * c.r + 6 * c.g + c.b) / 10;
+    c = luma > 110 ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255};
+  }
+  return colours;
+}
+
+Layout LayoutFor(int width, int height, Rect picture) {
+  Layout l;
+  l.scale = std::max(1, height / 700);
+  const int s = l.scale, m = 8 * s, gh = kGlyphHeight * s;
+  l.info = {picture.x + m, picture.y + m, 48 * kGlyphWidth * s + 2 * m, 4 * gh + m};
+  l.timeline_hit = {picture.x, picture.y + picture.h - 10 * s - 2 * m, picture.w, 10 * s + 2 * m};
+  l.timeline = {picture.x + m, l.timeline_hit.y + m + 3 * s, std::max(1, picture.w - 2 * m), 4 * s};
+  l.cell = std::max(6 * s, picture.h / 2 / 16);
+  const int grid = 16 * l.cell;
+  l.palette = {picture.x + picture.w - m - grid, picture.y + m, grid, grid};
+  l.palette_text = {l.palette.x, l.palette.y + grid + s, grid, 2 * gh + m};
+  int rows = 2;
+  for (const KeyBinding& b : KeyBindings())
+    rows += b.description[0] != '\0' ? 1 : 0;
+  const int help_w = 60 * kGlyphWidth * s + 2 * m, help_h = rows * gh + 2 * m;
+  l.help = {(width - help_w) / 2, (height - help_h) / 2, help_w, help_h};
+  return l;
+}
+
+bool Overlay::Apply(Action action, std::int64_t now_ns) {
+  switch (action) {
+    case Action::ToggleInfo:
+      pinned_ = !pinned_;
+      poked_ns_ = now_ns;
+      return true;
+    case Action::TogglePalette:
+      palette_ = !palette_;
+      if (!palette_) marked_ = -1;
+      return true;
+    case Action::ToggleHelp:
+      help_ = !help_;
+      return true;
+    case Action::Close:
+      if (help_) {
+        help_ = false;
+        return true;
+      }
+      if (marked_ >= 0) {
+        marked_ = -1;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+std::optional<std::uint64_t> Overlay::ClickAt(int x, int y, const Layout& layout,
+                                              std::int64_t now_ns) {
+  poked_ns_ = now_ns;
+  if (help_) {
+    help_ = false;
+    return std::nullopt;
+  }
+  if (palette_ && layout.palette.Contains(x, y)) {
+    const int entry =
+        (y - layout.palette.y) / layout.cell * 16 + (x - layout.palette.x) / layout.cell;
+    marked_ = entry == marked_ ? -1 : entry;
+    marked_ns_ = now_ns;
+    return std::nullopt;
+  }
+  if (layout.timeline_hit.Contains(x, y)) {
+    const Rect& bar = layout.timeline;
+    const int at = std::clamp(x - bar.x, 0, bar.w - 1);
+    return 1 + (kDemoFrames - 1) * static_cast<std::uint64_t>(at) /
+                   static_cast<std::uint64_t>(std::max(1, bar.w - 1));
+  }
+  return std::nullopt;
+}
+
+int Overlay::BlinkingEntry(std::int64_t now_ns) const {
+  if (marked_ < 0) return -1;
+  return (now_ns - marked_ns_) / kBlinkNs % 2 == 0 ? marked_ : -1;
+}
+
+int Overlay::info_alpha(std::int64_t now_ns) const {
+  if (pinned_) return 256;
+  const std::int64_t t = now_ns - poked_ns_;
+  if (t < kShowNs) return 256;
+  if (t >= kShowNs + kFadeNs) return 0;
+  return static_cast<int>(256 - (t - kShowNs) * 256 / kFadeNs);
+}
+
+bool Overlay::note_showing(const TransportState& state, std::int64_t now_ns) const {
+  return !state.note.empty() && now_ns - state.note_ns < kShowNs;
+}
+
+bool Overlay::Visible(const TransportState& state, std::int64_t now_ns) const {
+  return info_alpha(now_ns) > 0 || palette_ || help_ || note_showing(state, now_ns);
+}
+
+bool Overlay::Animating(const TransportState& state, std::int64_t now_ns) const {
+  // Until a little after the fade, so that the last drawing is the one without it.
+  const bool fading = !pinned_ && now_ns - poked_ns_ < kShowNs + kFadeNs + 100'000'000;
+  return fading || marked_ >= 0 || note_showing(state, now_ns) || state.seeking;
+}
+
+void Overlay::draw_info(Canvas& canvas, const Layout& l, const TransportState& state,
+                        std::int64_t now_ns, int alpha) const {
+  const int s = l.scale, m = 8 * s;
+  const bool note = note_showing(state, now_ns);
+  const std::uint64_t frame = std::max<std::uint64_t>(state.position, 1);
+  const std::string top = frame_text(frame), chapter = Chapters()[ChapterAt(frame)].name;
+  std::string status = SpeedText(state.speed_index);
+  if (state.paused) status += "  paused";
+  if (state.seeking) status += "  seeking";
+  std::size_t chars = std::max({top.size(), chapter.size(), status.size()});
+  if (note) chars = std::max(chars, state.note.size());
+  Rect box = l.info;
+  box.w = std::min(box.w, TextWidth(std::string(chars, ' '), s) + 2 * m);
+  if (!note) box.h -= kGlyphHeight * s;
+  canvas.Fill(box, Canvas::Faded(kPanel, alpha));
+  int y = box.y + m / 2;
+  const int x = box.x + m;
+  line(canvas, l, x, y, top, kInk, alpha);
+  line(canvas, l, x, y, chapter, kDim, alpha);
+  line(canvas, l, x, y, status, state.paused ? kAccent : kInk, alpha);
+  if (note) line(canvas, l, x, y, state.note, kAccent, 256);
+}
+
+void Overlay::draw_timeline(Canvas& canvas, const Layout& l, const TransportState& state,
+                            int alpha) const {
+  const int s = l.scale;
+  const Rect& bar = l.timeline;
+  canvas.Fill(l.timeline_hit, Canvas::Faded(kPanel, alpha));
+  const auto x_of = [&](std::uint64_t frame) {
+    return bar.x + static_cast<int>(static_cast<std::uint64_t>(bar.w - 1) * (frame - 1) /
+                                    (kDemoFrames - 1));
+  };
+  const std::uint64_t frame = std::clamp<std::uint64_t>(state.position, 1, kDemoFrames);
+  const int at = x_of(frame);
+  canvas.Fill(bar, Canvas::Faded(kTrack, alpha));
+  canvas.Fill({bar.x, bar.y, at - bar.x + 1, bar.h}, Canvas::Faded(kPlayed, alpha));
+  for (const Chapter& c : Chapters()) {
+    if (c.first > 1)
+      canvas.Fill({x_of(c.first), bar.y - 3 * s, s, bar.h + 6 * s}, Canvas::Faded(kDim, alpha));
+  }
+  canvas.Fill({at - s, bar.y - 4 * s, 3 * s, bar.h + 8 * s}, Canvas::Faded(kAccent, alpha));
+}
+
+void Overlay::draw_palette(Canvas& canvas, const Layout& l, const Presented& picture) const {
+  const int s = l.scale, m = 8 * s, c = l.cell;
+  const std::array<Rgba, 256> colours = ShownColours(picture.dac, -1);
+  canvas.Fill({l.palette.x - s, l.palette.y - s, l.palette.w + 2 * s, l.palette.h + 2 * s}, kPanel);
+  int hover = -1;
+  if (pointer_ && l.palette.Contains(pointer_x_, pointer_y_)) {
+    hover = (pointer_y_ - l.palette.y) / c * 16 + (pointer_x_ - l.palette.x) / c;
+  }
+  for (int i = 0; i < 256; ++i) {
+    const Rect cell{l.palette.x + i % 16 * c, l.palette.y + i / 16 * c, c, c};
+    canvas.Fill({cell.x + s, cell.y + s, c - 2 * s, c - 2 * s}, colours[i]);
+    if (picture.changed[static_cast<std::size_t>(i)]) canvas.Outline(cell, s, kInk);
+    if (i == marked_) canvas.Outline(cell, 2 * s, kAccent);
+  }
+  if (hover >= 0)
+    canvas.Outline({l.palette.x + hover % 16 * c, l.palette.y + hover / 16 * c, c, c}, s, kAccent);
+
+  canvas.Fill(l.palette_text, kPanel);
+  int y = l.palette_text.y + m / 2;
+  const int x = l.palette_text.x + m / 2;
+  char text[64];
+  const int entry = hover >= 0 ? hover : marked_;
+  if (entry >= 0) {
+    const std::uint8_t* rgb = picture.dac + 3 * entry;
+    std::snprintf(text, sizeof text, "entry %3d: %2d %2d %2d%s", entry, rgb[0], rgb[1], rgb[2],
+                  entry == marked_ ? " marked" : "");
+  } else {
+    std::snprintf(text, sizeof text, "entry: point at the grid");
+  }
+  line(canvas, l, x, y, text, kInk, 256);
+  const Rect& p = picture.rect;
+  if (pointer_ && hover < 0 && p.Contains(pointer_x_, pointer_y_) && picture.indices != nullptr) {
+    const int px = (pointer_x_ - p.x) * picture.width / p.w;
+    const int py = (pointer_y_ - p.y) * picture.height / p.h;
+    std::snprintf(text, sizeof text, "pixel %d,%d: %d", px, py,
+                  picture.indices[static_cast<std::size_t>(py) * picture.width + px]);
+    line(canvas, l, x, y, text, kDim, 256);
+  }
+}
+
+void Overlay::draw_help(Canvas& canvas, const Layout& l) const {
+  const int s = l.scale, m = 8 * s;
+  canvas.Fill(l.help, Rgba{0, 0, 0, 216});
+  canvas.Outline(l.help, s, kDim);
+  int y = l.help.y + m;
+  const int x = l.help.x + m;
+  line(canvas, l, x, y, "QUENTARIBOL keys (H, F1 or Esc closes this)", kAccent, 256);
+  y += kGlyphHeight * s / 2;
+  for (const KeyBinding& b : KeyBindings()) {
+    if (b.description[0] == '\0') continue;
+    std::string names = b.label;
+    for (const KeyBinding& other : KeyBindings()) {
+      if (&other != &b && other.action == b.action && other.description[0] == '\0') {
+        names += std::string(", ") + other.label;
+      }
+    }
+    canvas.Text(x, y, names, s, kInk);
+    canvas.Text(x + 18 * kGlyphWidth * s, y, b.description, s, kDim);
+    y += kGlyphHeight * s;
+  }
+}
+
+void Overlay::Draw(Canvas& canvas, const Presented& picture, const TransportState& state,
+                   std::int64_t now_ns) const {
+  const Layout l = LayoutFor(canvas.width, canvas.height, picture.rect);
+  const int alpha = info_alpha(now_ns);
+  if (palette_ && picture.dac != nullptr) draw_palette(canvas, l, picture);
+  if (alpha > 0) {
+    draw_timeline(canvas, l, state, alpha);
+    draw_info(canvas, l, state, now_ns, alpha);
+  } else if (note_showing(state, now_ns)) {
+    draw_info(canvas, l, state, now_ns, 256);
+  }
+  if (help_) draw_help(canvas, l);
+}
+
+HostDuty Dispatch(Action action, Player& player, Overlay& overlay, std::int64_t now_ns) {
+  overlay.Poke(now_ns);
+  if (overlay.Apply(action, now_ns) || player.Apply(action)) return HostDuty::None;
+  switch (action) {
+    case Action::Quit:
+    case Action::Close:
+      return HostDuty::Quit;
+    case Action::FullScreen:
+      return HostDuty::FullScreen;
+    case Action::Screenshot:
+      return HostDuty::Screenshot;
+    default:
+      return HostDuty::None;
+  }
+}
+
+}  // namespace player

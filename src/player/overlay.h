@@ -1,0 +1,114 @@
+// What the player draws over the presented picture, and only there: the information (frame,
+// time, chapter, speed, "paused") with a timeline of the chapters, the palette view (the live
+// colour table as a 16 x 16 grid, the entries changed since the frame before outlined, the entry
+// and the picture's pixel under the pointer), the marked entry whose pixels blink, and the help
+// card. It never touches the emulated memory or colour table: the host hands it what it presents
+// and a canvas to draw on.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "player/canvas.h"
+#include "player/keys.h"
+#include "player/player.h"
+
+namespace player {
+
+// The transport as the overlay shows it, read once a presentation.
+struct TransportState {
+  std::uint64_t position = 0;
+  bool paused = false;
+  bool seeking = false;
+  int speed_index = kNormalSpeed;
+  std::string note;
+  std::int64_t note_ns = 0;
+};
+TransportState StateOf(const Player& player);
+
+// The picture as presented: colour indices (a text screen rendered to 720 x 400), its 6-bit
+// colour table, the entries changed since the frame before, and where it lies on the canvas.
+struct Presented {
+  const std::uint8_t* indices = nullptr;
+  int width = 0, height = 0;
+  const std::uint8_t* dac = nullptr;
+  std::bitset<256> changed;
+  Rect rect;
+};
+
+// The colour of each entry as shown, (c << 2) | (c >> 4), with the marked entry's pixels lit
+// while they blink.
+std::array<Rgba, 256> ShownColours(const std::uint8_t* dac, int blinking_entry);
+
+// Where the parts go on a canvas of a size, over a picture at rect.
+struct Layout {
+  int scale = 1;  // of the glyphs and lines
+  Rect info, timeline, timeline_hit, palette, palette_text, help;
+  int cell = 0;  // of the palette grid
+};
+Layout LayoutFor(int width, int height, Rect picture);
+
+class Overlay {
+ public:
+  static constexpr std::int64_t kShowNs = 2'000'000'000, kFadeNs = 500'000'000;
+  static constexpr std::int64_t kBlinkNs = 300'000'000;
+
+  // Tab, P, H/F1, and Esc while there is a card to close or a mark to clear: true when taken.
+  bool Apply(Action action, std::int64_t now_ns);
+  // Any key or movement of the pointer shows the information for a while.
+  void Poke(std::int64_t now_ns) { poked_ns_ = now_ns; }
+  void PointerAt(int x, int y) {
+    pointer_ = true;
+    pointer_x_ = x;
+    pointer_y_ = y;
+  }
+  void PointerLeft() { pointer_ = false; }
+  // A click: the frame to seek to when it hit the timeline; a hit on the palette view marks or
+  // clears an entry.
+  std::optional<std::uint64_t> ClickAt(int x, int y, const Layout& layout, std::int64_t now_ns);
+
+  // The marked entry while its pixels are lit, else -1.
+  int BlinkingEntry(std::int64_t now_ns) const;
+  int marked() const { return marked_; }
+
+  // Whether anything is drawn, and whether what is drawn changes with time alone (a fade, a
+  // blink, a note), so that a paused host knows to draw again.
+  bool Visible(const TransportState& state, std::int64_t now_ns) const;
+  bool Animating(const TransportState& state, std::int64_t now_ns) const;
+
+  void Draw(Canvas& canvas, const Presented& picture, const TransportState& state,
+            std::int64_t now_ns) const;
+
+  bool info_pinned() const { return pinned_; }
+  bool palette_open() const { return palette_; }
+  bool help_open() const { return help_; }
+
+ private:
+  int info_alpha(std::int64_t now_ns) const;  // 0 to 256
+  bool note_showing(const TransportState& state, std::int64_t now_ns) const;
+  void draw_info(Canvas& canvas, const Layout& layout, const TransportState& state,
+                 std::int64_t now_ns, int alpha) const;
+  void draw_timeline(Canvas& canvas, const Layout& layout, const TransportState& state,
+                     int alpha) const;
+  void draw_palette(Canvas& canvas, const Layout& layout, const Presented& picture) const;
+  void draw_help(Canvas& canvas, const Layout& layout) const;
+
+  bool pinned_ = false, palette_ = false, help_ = false;
+  std::int64_t poked_ns_ = INT64_MIN / 2;
+  bool pointer_ = false;
+  int pointer_x_ = 0, pointer_y_ = 0;
+  int marked_ = -1;
+  std::int64_t marked_ns_ = 0;
+};
+
+// What a host does with an action beyond the player and the overlay.
+enum class HostDuty { None, Quit, FullScreen, Screenshot };
+// One dispatch for every host: the overlay first (Esc closes the card or clears the mark), then
+// the transport, then what is the host's own.
+HostDuty Dispatch(Action action, Player& player, Overlay& overlay, std::int64_t now_ns);
+
+}  // namespace player

@@ -155,6 +155,14 @@ def main():
         b = bench[f"BM_WritePng/case:{case}"]
         info(f"one PNG file, {label}", cpu_ns(b) / 1e6, " ms CPU", f"{b['bytes'] / 1024:.1f} KB")
     info("LoadPicture(mirran.000)", ns(bench["BM_LoadPicture"]) / 1e3, " us")
+    seeks = {int(name.split("/")[1]): b for name, b in bench.items()
+             if name.startswith("BM_SeekBackTo/")}
+    if seeks:
+        last = max(seeks)
+        goal(f"player: seek back to frame {last} (power-on and replay)", ns(seeks[last]) / 1e6,
+             150, " ms")
+        for frame in sorted(seeks)[:-1]:
+            info(f"  to frame {frame}", ns(seeks[frame]) / 1e6, " ms")
     for name, b in bench.items():
         if name.startswith("run_scene/") or name == "BM_FadeToPass":
             label = name.replace("run_scene/", "").replace("BM_FadeToPass", "FadeTo, one pass")

@@ -253,7 +253,7 @@ void Overlay::draw_help(Canvas& canvas, const Layout& l) const {
       }
     }
     canvas.Text(x, y, names, s, kInk);
-    canvas.Text(x + 18 * kGlyphWidth * s, y, b.description, s, kDim);
+    canvas.Text(x + 20 * kGlyphWidth * s, y, b.description, s, kDim);
     y += kGlyphHeight * s;
   }
 }

@@ -28,6 +28,32 @@ TEST(Options, ValuesAreTaken) {
   EXPECT_FALSE(ParseOptions({"--aspect", "4:3"}).options.square_pixels);
 }
 
+TEST(Options, StartPausedAndSpeed) {
+  const struct {
+    std::vector<std::string> args;
+    std::uint64_t start, first_frame;
+    bool paused;
+    int speed_index;
+  } cases[] = {
+      {{"--start", "12000", "--paused", "--speed", "1/4"}, 12000, 1, true, 0},
+      {{"--speed", "0.5"}, 0, 1, false, 1},
+      {{"--speed", "4"}, 0, 1, false, 4},
+      // Headless, or with outputs and no range, the start is where the outputs begin.
+      {{"--headless", "--start", "700"}, 700, 700, false, 2},
+      {{"--png", "p", "--start", "700"}, 700, 700, false, 2},
+      // A window may start before the outputs' range, never after its first frame.
+      {{"--hashes", "h", "--range", "800-900", "--start", "700"}, 700, 800, false, 2},
+  };
+  for (const auto& c : cases) {
+    const auto r = ParseOptions(c.args);
+    ASSERT_EQ(r.error, "") << c.args[0];
+    EXPECT_EQ(r.options.start_frame, c.start) << c.args[0];
+    EXPECT_EQ(r.options.first_frame, c.first_frame) << c.args[0];
+    EXPECT_EQ(r.options.paused, c.paused) << c.args[0];
+    EXPECT_EQ(r.options.speed_index, c.speed_index) << c.args[0];
+  }
+}
+
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
   const struct {
     std::vector<std::string> args;
@@ -41,6 +67,17 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
       {{"--scale", "2x"}, "--scale takes a whole number from 1 to 16"},
       {{"--aspect", "16:9"}, "--aspect takes 4:3 or 1:1"},
+      {{"--start", "0"}, "--start takes a frame from 1 to 25481"},
+      {{"--start", "25482"}, "--start takes a frame from 1 to 25481"},
+      {{"--speed", "3"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
+      {{"--speed", "1/0"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
+      {{"--headless", "--paused"}, "--paused and --speed are for the window; leave out --headless"},
+      {{"--contact-sheet", "s.png", "--speed", "2"},
+       "--paused and --speed are for the window; leave out --headless"},
+      {{"--headless", "--start", "5", "--range", "5-9"},
+       "--start and --range both give a headless run's first frame; use one"},
+      {{"--hashes", "h", "--range", "5-9", "--start", "6"},
+       "--start is after the first frame of --range, which the outputs would miss"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ParseOptions(c.args).error, c.error) << c.args[0];

@@ -32,6 +32,8 @@ const struct {
     {"cd build && sudo apt-get install ./quentaribol_",
      "tests/package/package_test.cpp unpacks the package into a scratch root and plays it"},
     {"gimp ", "a person paints here; scripts/remix_example.py paints in its place"},
+    {"build/src/host/quentaribol --start 12000 --paused",
+     "tests/window/window_test.cpp starts there paused and steps by key"},
 };
 
 std::string readme() {

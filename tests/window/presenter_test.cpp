@@ -226,6 +226,30 @@ TEST(Presenter, ScalingOnTheProcessorMatchesTheTwoTextures) {
   }
 }
 
+// The overlay over the picture: blended by SDL from its own layer, or straight onto the picture
+// by the processor, the same within rounding, and nothing of it outside what it drew.
+TEST(Presenter, OverlayGoesOverThePictureOnBothPaths) {
+  auto frame = std::make_unique<vga::Frame>();
+  frame->mode = vga::kModeGraphics;
+  SetEntry(*frame, 0, 0, 0, 63);
+  for (bool on_cpu : {false, true}) {
+    SCOPED_TRACE(on_cpu ? "processor" : "layer");
+    Canvas canvas(640, 480);
+    ASSERT_NE(canvas.renderer(), nullptr) << SDL_GetError();
+    host::Presenter presenter(canvas.renderer(), false, on_cpu);
+    presenter.Upload(*frame);
+    presenter.Draw([](player::Canvas& c, const PixelRect&) {
+      c.Fill({10, 20, 100, 50}, player::Rgba{255, 0, 0, 128});
+    });
+    SDL_RenderPresent(canvas.renderer());
+    const Uint32 over = canvas.at(50, 40), beside = canvas.at(200, 40);
+    EXPECT_EQ(beside, 0xFF0000FFu);
+    EXPECT_NEAR((over >> 16) & 255, 128, 2);
+    EXPECT_EQ((over >> 8) & 255, 0u);
+    EXPECT_NEAR(over & 255, 127, 2);
+  }
+}
+
 TEST(FrameMailbox, TakenFrameStaysWhileTheDemoPostsOn) {
   host::FrameMailbox mailbox;
   EXPECT_EQ(mailbox.TakeNewest(), nullptr);

@@ -2,10 +2,12 @@
 // here on a free display), looked at through screenshots of the server's root window, driven
 // with synthetic keys (xdotool), and without any display at all.
 //
-// The display is held at the first all-white frame of the opening fade (QUENTARIBOL_HOLD_FRAME)
-// while the demo runs on, so every screenshot knows what the picture must be: white, with black
-// bars where the window's shape differs from the picture's. The root window's stipple around
-// the window shows where the window ends.
+// For the shape of the window the display is held at the first all-white frame of the opening
+// fade (QUENTARIBOL_HOLD_FRAME) while the demo runs on, so every screenshot knows what the
+// picture must be: white, with black bars where the window's shape differs from the picture's.
+// The root window's stipple around the window shows where the window ends. For the player, the
+// screenshots are compared with the demo's own frames, computed here and scaled as the window
+// scales them.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>

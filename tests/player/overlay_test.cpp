@@ -1,0 +1,136 @@
+// What the player draws and how it takes keys and clicks: Esc closes what is open before it
+// quits, clicks seek on the timeline and mark palette entries, the marked entry blinks in a
+// colour that stands out, and nothing is drawn outside the overlay's own places.
+#include "player/overlay.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "driver/entry.h"
+
+namespace {
+
+using player::Action;
+using player::HostDuty;
+
+class NoWait : public player::Pacer {
+ public:
+  std::int64_t NowNs() override { return 0; }
+  void WaitUntil(std::int64_t) override {}
+};
+
+TEST(Overlay, EscClosesTheHelpThenClearsTheMarkThenQuits) {
+  NoWait pacer;
+  player::Player transport(pacer, {});
+  player::Overlay overlay;
+  const player::Layout layout = player::LayoutFor(960, 720, {0, 0, 960, 720});
+  EXPECT_EQ(player::Dispatch(Action::TogglePalette, transport, overlay, 0), HostDuty::None);
+  overlay.ClickAt(layout.palette.x + 1, layout.palette.y + 1, layout, 0);
+  EXPECT_EQ(overlay.marked(), 0);
+  EXPECT_EQ(player::Dispatch(Action::ToggleHelp, transport, overlay, 0), HostDuty::None);
+  EXPECT_EQ(player::Dispatch(Action::Close, transport, overlay, 0), HostDuty::None);
+  EXPECT_FALSE(overlay.help_open());
+  EXPECT_EQ(overlay.marked(), 0);
+  EXPECT_EQ(player::Dispatch(Action::Close, transport, overlay, 0), HostDuty::None);
+  EXPECT_EQ(overlay.marked(), -1);
+  EXPECT_TRUE(overlay.palette_open());
+  EXPECT_EQ(player::Dispatch(Action::Close, transport, overlay, 0), HostDuty::Quit);
+  // q quits whatever is open; the host's own keys go to the host.
+  EXPECT_EQ(player::Dispatch(Action::ToggleHelp, transport, overlay, 0), HostDuty::None);
+  EXPECT_EQ(player::Dispatch(Action::Quit, transport, overlay, 0), HostDuty::Quit);
+  EXPECT_EQ(player::Dispatch(Action::FullScreen, transport, overlay, 0), HostDuty::FullScreen);
+  EXPECT_EQ(player::Dispatch(Action::Screenshot, transport, overlay, 0), HostDuty::Screenshot);
+}
+
+TEST(Overlay, ClicksSeekOnTheTimelineAndMarkEntries) {
+  player::Overlay overlay;
+  const player::Layout l = player::LayoutFor(960, 720, {0, 0, 960, 720});
+  const int y = l.timeline.y;
+  EXPECT_EQ(overlay.ClickAt(l.timeline.x - 5, y, l, 0), 1u);
+  // The middle of the bar, to within the frames a pixel stands for.
+  const auto middle = overlay.ClickAt(l.timeline.x + l.timeline.w / 2, y, l, 0);
+  ASSERT_TRUE(middle.has_value());
+  EXPECT_NEAR(static_cast<double>(*middle), (1.0 + kDemoFrames) / 2,
+              static_cast<double>(kDemoFrames) / l.timeline.w + 1);
+  EXPECT_EQ(overlay.ClickAt(l.timeline.x + l.timeline.w + 5, y, l, 0), kDemoFrames);
+  EXPECT_EQ(overlay.ClickAt(l.timeline.x, l.timeline_hit.y - 1, l, 0), std::nullopt);
+
+  // The palette view takes clicks only while it is open: entry 16 * row + column.
+  const int x = l.palette.x + 5 * l.cell + 1, row_y = l.palette.y + 3 * l.cell + 1;
+  overlay.ClickAt(x, row_y, l, 0);
+  EXPECT_EQ(overlay.marked(), -1);
+  overlay.Apply(Action::TogglePalette, 0);
+  EXPECT_EQ(overlay.ClickAt(x, row_y, l, 1000), std::nullopt);
+  EXPECT_EQ(overlay.marked(), 53);
+  EXPECT_EQ(overlay.BlinkingEntry(1000), 53);
+  EXPECT_EQ(overlay.BlinkingEntry(1000 + player::Overlay::kBlinkNs), -1);
+  EXPECT_EQ(overlay.BlinkingEntry(1000 + 2 * player::Overlay::kBlinkNs), 53);
+  overlay.ClickAt(x, row_y, l, 0);
+  EXPECT_EQ(overlay.marked(), -1);
+  // With the help card open a click only closes it.
+  overlay.Apply(Action::ToggleHelp, 0);
+  EXPECT_EQ(overlay.ClickAt(l.timeline.x, y, l, 0), std::nullopt);
+  EXPECT_FALSE(overlay.help_open());
+}
+
+TEST(Overlay, ShownColoursExpandAndLightTheBlinkingEntry) {
+  std::vector<std::uint8_t> dac(768, 0);
+  dac[3 * 7] = 63, dac[3 * 7 + 1] = 32, dac[3 * 7 + 2] = 1;
+  dac[3 * 9] = dac[3 * 9 + 1] = dac[3 * 9 + 2] = 60;
+  const auto plain = player::ShownColours(dac.data(), -1);
+  EXPECT_EQ(plain[7].r, 255);
+  EXPECT_EQ(plain[7].g, 130);
+  EXPECT_EQ(plain[7].b, 4);
+  // Lit, a dark entry turns white, a light one black.
+  EXPECT_EQ(player::ShownColours(dac.data(), 0)[0].r, 255);
+  EXPECT_EQ(player::ShownColours(dac.data(), 9)[9].r, 0);
+  EXPECT_EQ(player::ShownColours(dac.data(), 9)[7].r, 255);
+}
+
+TEST(Overlay, DrawsOnlyInItsOwnPlaces) {
+  constexpr int kW = 1280, kH = 1024;
+  const player::Rect picture{0, 32, 1280, 960};
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kW) * kH * 4, 77);
+  const std::vector<std::uint8_t> before = pixels;
+  std::vector<std::uint8_t> indices(64000, 3), dac(768, 20);
+  player::Canvas canvas;
+  canvas.pixels = pixels.data();
+  canvas.width = kW;
+  canvas.height = kH;
+  canvas.stride = 4 * kW;
+
+  player::Overlay overlay;
+  overlay.Apply(Action::TogglePalette, 0);
+  overlay.Apply(Action::ToggleHelp, 0);
+  overlay.Poke(0);
+  overlay.PointerAt(600, 500);
+  player::Presented shown{indices.data(), 320, 200, dac.data(), {}, picture};
+  shown.changed.set(17);
+  player::TransportState state{12000, true, false, 2, "outputs take every frame: no seeking", 0};
+  overlay.Draw(canvas, shown, state, 1);
+
+  const player::Layout l = player::LayoutFor(kW, kH, picture);
+  const player::Rect places[] = {l.info,
+                                 l.timeline_hit,
+                                 l.palette_text,
+                                 l.help,
+                                 {l.palette.x - l.scale, l.palette.y - l.scale,
+                                  l.palette.w + 2 * l.scale, l.palette.h + 2 * l.scale}};
+  int drawn = 0, stray = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 4;
+      if (std::equal(&pixels[i], &pixels[i] + 4, &before[i])) continue;
+      ++drawn;
+      bool placed = false;
+      for (const player::Rect& r : places)
+        placed |= r.Contains(x, y);
+      stray += placed ? 0 : 1;
+    }
+  }
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(stray, 0);
+}
+
+}  // namespace

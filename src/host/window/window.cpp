@@ -176,12 +176,22 @@ class FullScreen {
       on_ = false;
     }
     SDL_ShowCursor(on_ ? SDL_DISABLE : SDL_ENABLE);
+    pointer_ = false;
+  }
+
+  // In full screen the pointer shows only while the overlay does, to point at the timeline or
+  // the palette view.
+  void PointerWanted(bool wanted) {
+    if (!on_ || wanted == pointer_) return;
+    pointer_ = wanted;
+    SDL_ShowCursor(wanted ? SDL_ENABLE : SDL_DISABLE);
   }
 
  private:
   SDL_Window* window_;
   bool on_;
   int windowed_w_, windowed_h_;
+  bool pointer_ = false;
 };
 
 void save_frame(const vga::Frame& frame) {
@@ -517,6 +527,7 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
           state = player::StateOf(transport);
         }
         OverlayPainter painter;
+        full_screen.PointerWanted(overlay.Visible(state, now));
         if (overlay.Visible(state, now)) {
           painter = [&](player::Canvas& canvas, const PixelRect& rect) {
             player::Presented picture;

@@ -128,7 +128,8 @@ SDL_Texture* Presenter::target_for(SDL_Texture*& texture, int& tw, int& th, int 
   const bool layer = &texture == &layer_;
   texture =
       make_texture(renderer_, access, w, h, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest,
-                   layer ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                   layer ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE,
+                   &texture == &output_ ? output_format_ : kTextureFormat);
   tw = w;
   th = h;
   return texture;

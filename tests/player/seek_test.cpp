@@ -141,6 +141,8 @@ TEST_P(SeekTest, ShowsTheFramesOfAStraightRun) {
   EXPECT_EQ(player::RunPlayer(transport, gate), 0);
   EXPECT_EQ(shown.ranges, c.shown);
   EXPECT_TRUE(shown.wrong.empty()) << "first wrong frame " << shown.wrong.front();
+  // A refusal says so.
+  EXPECT_EQ(transport.note().empty(), !c.start.outputs_attached);
   PowerOn();
 }
 

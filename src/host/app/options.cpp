@@ -171,7 +171,7 @@ std::string HelpText() {
         names += std::string(", ") + other.label;
       }
     }
-    keys += "  " + names + std::string(names.size() < 18 ? 18 - names.size() : 1, ' ') +
+    keys += "  " + names + std::string(names.size() < 20 ? 20 - names.size() : 1, ' ') +
             b.description + "\n";
   }
   return R"(Usage: quentaribol [OPTION]...

@@ -84,6 +84,23 @@ PixelRect PictureRect(int out_w, int out_h, int width, int height, bool square_p
   return rect;
 }
 
+bool DrawsInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+  if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(get_string(0x1F01));  // GL_RENDERER
+  if (name == nullptr) return false;
+  const std::string renderer_name = name;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (renderer_name.find(soft) != std::string::npos) return true;
+  }
+  return false;
+}
+
 Presenter::Presenter(SDL_Renderer* renderer, bool square_pixels, bool scale_on_cpu,
                      std::uint32_t output_format)
     : renderer_(renderer),

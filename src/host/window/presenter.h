@@ -33,6 +33,10 @@ struct PixelRect {
 // 320 x 200 and 720 x 400, or the picture's own with square pixels.
 PixelRect PictureRect(int out_w, int out_h, int width, int height, bool square_pixels);
 
+// Whether a renderer draws in software: SDL's own, or OpenGL on Mesa's llvmpipe or softpipe
+// (Xvfb, a VM, a remote desktop), which is far slower at the two-step scaling.
+bool DrawsInSoftware(SDL_Renderer* renderer);
+
 // Draws over the presented picture: the canvas covers the whole output, the rectangle is the
 // picture's.
 using OverlayPainter = std::function<void(player::Canvas&, const PixelRect&)>;

@@ -25,15 +25,11 @@
 #include <sys/prctl.h>
 
 #include <atomic>
-#include <chrono>
 #include <cinttypes>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -42,9 +38,11 @@
 #include "host/frame/frame_image.h"
 #include "host/output/png_writer.h"
 #include "host/window/frame_mailbox.h"
+#include "host/window/full_screen.h"
 #include "host/window/presenter.h"
+#include "host/window/sdl_keys.h"
 #include "host/window/window.h"
-#include "host/window/x11_full_screen.h"
+#include "host/window/window_pacer.h"
 #include "player/frame_time.h"
 #include "player/overlay.h"
 #include "player/player.h"
@@ -64,37 +62,6 @@ void push_event(Uint32 type, Sint32 code) {
   event.user.code = code;
   SDL_PushEvent(&event);
 }
-
-std::int64_t now_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-// Real time for the player. The player's calls from both threads run under one lock; the demo's
-// thread gives it up while it waits, and a change made by this thread wakes it.
-class WindowPacer : public player::Pacer {
- public:
-  std::int64_t NowNs() override { return now_ns(); }
-  void WaitUntil(std::int64_t deadline_ns) override {
-    // Slices of at most 20 ms, so that a quit from a signal is seen at once.
-    const std::int64_t until = std::min(deadline_ns, now_ns() + 20'000'000);
-    if (!QuitRequested().load()) {
-      changed_.wait_until(mutex_,
-                          std::chrono::steady_clock::time_point(std::chrono::nanoseconds(until)));
-    }
-    if (QuitRequested().load()) throw runtime::ProgramEnd{0};
-  }
-  void Enter() override { mutex_.lock(); }
-  void Leave() override { mutex_.unlock(); }
-
-  std::mutex& mutex() { return mutex_; }
-  void Notify() { changed_.notify_all(); }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable_any changed_;
-};
 
 // Runs on the demo's thread: the frames the player shows.
 class WindowSink : public player::FrameSink {
@@ -156,44 +123,6 @@ int window_scale(const Options& options, int base_w, int base_h) {
   return scale;
 }
 
-class FullScreen {
- public:
-  FullScreen(SDL_Window* window, bool on, int windowed_w, int windowed_h)
-      : window_(window), on_(on), windowed_w_(windowed_w), windowed_h_(windowed_h) {
-    SDL_ShowCursor(on_ ? SDL_DISABLE : SDL_ENABLE);
-    if (on_) CoverDisplayWithoutWindowManager(window_);
-  }
-
-  void Toggle() {
-    if (!on_) {
-      SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
-      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
-      CoverDisplayWithoutWindowManager(window_);
-      on_ = true;
-    } else {
-      SDL_SetWindowFullscreen(window_, 0);
-      SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
-      on_ = false;
-    }
-    SDL_ShowCursor(on_ ? SDL_DISABLE : SDL_ENABLE);
-    pointer_ = false;
-  }
-
-  // In full screen the pointer shows only while the overlay does, to point at the timeline or
-  // the palette view.
-  void PointerWanted(bool wanted) {
-    if (!on_ || wanted == pointer_) return;
-    pointer_ = wanted;
-    SDL_ShowCursor(wanted ? SDL_ENABLE : SDL_DISABLE);
-  }
-
- private:
-  SDL_Window* window_;
-  bool on_;
-  int windowed_w_, windowed_h_;
-  bool pointer_ = false;
-};
-
 void save_frame(const vga::Frame& frame) {
   IndexedImage image;
   ToIndexedImage(frame, image);
@@ -234,102 +163,6 @@ int no_window(const char* what) {
   return 1;
 }
 
-// An OpenGL renderer on Mesa's llvmpipe or softpipe (Xvfb, a VM, a remote desktop) draws in
-// software as SDL's own renderer does, only far more slowly for the two-step scaling.
-bool draws_in_software(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
-  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
-  if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (get_string == nullptr) return false;
-  const auto* name = reinterpret_cast<const char*>(get_string(0x1F01));  // GL_RENDERER
-  if (name == nullptr) return false;
-  const std::string renderer_name = name;
-  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-    if (renderer_name.find(soft) != std::string::npos) return true;
-  }
-  return false;
-}
-
-std::optional<player::Key> key_of(const SDL_Keysym& sym) {
-  using player::Key;
-  const bool alt = (sym.mod & KMOD_ALT) != 0;
-  switch (sym.sym) {
-    case SDLK_SPACE:
-      return Key::Space;
-    case SDLK_PERIOD:
-      return Key::Period;
-    case SDLK_COMMA:
-      return Key::Comma;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    case SDLK_PAGEDOWN:
-      return Key::PageDown;
-    case SDLK_PAGEUP:
-      return Key::PageUp;
-    case SDLK_HOME:
-      return Key::Home;
-    case SDLK_END:
-      return Key::End;
-    case SDLK_RIGHTBRACKET:
-      return Key::RightBracket;
-    case SDLK_LEFTBRACKET:
-      return Key::LeftBracket;
-    case SDLK_BACKSPACE:
-      return Key::Backspace;
-    case SDLK_TAB:
-      return Key::Tab;
-    case SDLK_p:
-      return Key::P;
-    case SDLK_h:
-      return Key::H;
-    case SDLK_F1:
-      return Key::F1;
-    case SDLK_q:
-      return Key::Q;
-    case SDLK_ESCAPE:
-      return Key::Escape;
-    case SDLK_f:
-      return Key::F;
-    case SDLK_F11:
-      return Key::F11;
-    case SDLK_F12:
-      return Key::F12;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      if (alt) return Key::AltEnter;
-      return std::nullopt;
-    default:
-      return std::nullopt;
-  }
-}
-
-// Held down, these go on; the others act once a press.
-bool repeats(player::Action action) {
-  using player::Action;
-  switch (action) {
-    case Action::StepForward:
-    case Action::StepBack:
-    case Action::Forward:
-    case Action::Back:
-    case Action::MinuteForward:
-    case Action::MinuteBack:
-    case Action::NextChapter:
-    case Action::PreviousChapter:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 int RunInWindow(const Options& options, vga::Backend& outputs) {
@@ -351,7 +184,7 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
   if (!renderer) return no_window("cannot draw into a window");
   // A renderer that draws in software anyway gives way to the window's own surface, with the
   // scaling done here; unless a renderer was asked for by name.
-  const bool scale_on_cpu = draws_in_software(renderer.get());
+  const bool scale_on_cpu = DrawsInSoftware(renderer.get());
   std::unique_ptr<Presenter> presenter;
   if (scale_on_cpu && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
     renderer.reset();
@@ -413,7 +246,7 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
       player::HostDuty duty;
       {
         const std::lock_guard lock(pacer.mutex());
-        duty = player::Dispatch(action, transport, overlay, now_ns());
+        duty = player::Dispatch(action, transport, overlay, MonotonicNs());
       }
       pacer.Notify();
       switch (duty) {
@@ -447,17 +280,17 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
           pacer.Notify();
           break;
         case SDL_KEYDOWN: {
-          overlay.Poke(now_ns());
+          overlay.Poke(MonotonicNs());
           redraw = true;
-          const std::optional<player::Key> key = key_of(event.key.keysym);
+          const std::optional<player::Key> key = PlayerKey(event.key.keysym);
           const std::optional<player::Action> action = key ? player::ActionFor(*key) : std::nullopt;
-          if (action && (event.key.repeat == 0 || repeats(*action))) act(*action);
+          if (action && (event.key.repeat == 0 || KeyRepeats(*action))) act(*action);
           break;
         }
         case SDL_MOUSEMOTION: {
           const auto [x, y] = to_output(event.motion.x, event.motion.y);
           overlay.PointerAt(x, y);
-          overlay.Poke(now_ns());
+          overlay.Poke(MonotonicNs());
           redraw = true;
           break;
         }
@@ -468,7 +301,8 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
           const PixelRect p = presenter->picture_rect();
           const player::Layout layout = player::LayoutFor(ow, oh, {p.x, p.y, p.w, p.h});
           overlay.PointerAt(x, y);
-          if (const std::optional<std::uint64_t> seek = overlay.ClickAt(x, y, layout, now_ns())) {
+          if (const std::optional<std::uint64_t> seek =
+                  overlay.ClickAt(x, y, layout, MonotonicNs())) {
             {
               const std::lock_guard lock(pacer.mutex());
               transport.SeekTo(*seek);
@@ -499,14 +333,14 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
       }
       // Frames and the demo's end arrive as events; an overlay that fades or blinks by itself
       // is drawn again at about the display's rate.
-      const bool animating = overlay.Animating(state, now_ns());
+      const bool animating = overlay.Animating(state, MonotonicNs());
       if (SDL_WaitEventTimeout(&event, animating ? 15 : 250) != 0) {
         handle(event);
         while (SDL_PollEvent(&event) != 0)
           handle(event);
       }
       sink.ClearWakeUp();
-      const std::int64_t now = now_ns();
+      const std::int64_t now = MonotonicNs();
       const int blink = overlay.BlinkingEntry(now);
       if (const vga::Frame* newest = mailbox.TakeNewest()) {
         shown = newest;

@@ -1,0 +1,82 @@
+// The window's keyboard mapped onto the player's key table.
+#include "host/window/sdl_keys.h"
+
+namespace host {
+
+std::optional<player::Key> PlayerKey(const SDL_Keysym& sym) {
+  using player::Key;
+  const bool alt = (sym.mod & KMOD_ALT) != 0;
+  switch (sym.sym) {
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_PERIOD:
+      return Key::Period;
+    case SDLK_COMMA:
+      return Key::Comma;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_RIGHTBRACKET:
+      return Key::RightBracket;
+    case SDLK_LEFTBRACKET:
+      return Key::LeftBracket;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_p:
+      return Key::P;
+    case SDLK_h:
+      return Key::H;
+    case SDLK_F1:
+      return Key::F1;
+    case SDLK_q:
+      return Key::Q;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_f:
+      return Key::F;
+    case SDLK_F11:
+      return Key::F11;
+    case SDLK_F12:
+      return Key::F12;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (alt) return Key::AltEnter;
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool KeyRepeats(player::Action action) {
+  using player::Action;
+  switch (action) {
+    case Action::StepForward:
+    case Action::StepBack:
+    case Action::Forward:
+    case Action::Back:
+    case Action::MinuteForward:
+    case Action::MinuteBack:
+    case Action::NextChapter:
+    case Action::PreviousChapter:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace host

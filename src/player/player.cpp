@@ -7,6 +7,7 @@
 #include "driver/entry.h"
 #include "player/chapters.h"
 #include "player/frame_time.h"
+#include "runtime/runtime.h"
 
 namespace player {
 namespace {
@@ -21,11 +22,6 @@ class Entered {
  private:
   Pacer& pacer_;
 };
-
-std::uint64_t clamp_frame(std::int64_t frame) {
-  return static_cast<std::uint64_t>(
-      std::clamp<std::int64_t>(frame, 1, static_cast<std::int64_t>(kDemoFrames)));
-}
 
 }  // namespace
 
@@ -45,11 +41,20 @@ Player::Player(Pacer& pacer, const StartPoint& start)
     : pacer_(pacer),
       paused_(start.paused),
       speed_(std::clamp(start.speed_index, 0, static_cast<int>(kSpeeds.size()) - 1)),
-      outputs_attached_(start.outputs_attached) {
+      outputs_attached_(start.outputs_attached),
+      last_(std::clamp<std::uint64_t>(start.last_frame, 1, kDemoFrames)) {
   anchor_ns_ = pacer_.NowNs();
   late_ns_.reserve(32768);
   // Paused at the start, the first frame is still shown: as a seek to it.
-  if (start.frame > 1 || paused_) target_ = clamp_frame(static_cast<std::int64_t>(start.frame));
+  if (start.frame > 1 || paused_) {
+    target_ = clamp(static_cast<std::int64_t>(
+        std::min<std::uint64_t>(start.frame, static_cast<std::uint64_t>(INT64_MAX))));
+  }
+}
+
+std::uint64_t Player::clamp(std::int64_t frame) const {
+  return static_cast<std::uint64_t>(
+      std::clamp<std::int64_t>(frame, 1, static_cast<std::int64_t>(last_)));
 }
 
 void Player::anchor(std::uint64_t frame) {
@@ -79,6 +84,7 @@ void Player::WaitFor(std::uint64_t retrace) {
     const std::int64_t deadline = deadline_ns(retrace);
     const std::int64_t now = pacer_.NowNs();
     if (now >= deadline) {
+      if (retrace > last_) throw runtime::ProgramEnd{0};
       const std::int64_t late = now - deadline;
       worst_late_ns_ = std::max(worst_late_ns_, late);
       late_ns_.push_back(static_cast<std::int32_t>(std::min<std::int64_t>(late, INT32_MAX)));
@@ -128,7 +134,7 @@ void Player::refuse(const char* why) {
 }
 
 void Player::SeekTo(std::uint64_t frame) {
-  const std::uint64_t to = clamp_frame(static_cast<std::int64_t>(
+  const std::uint64_t to = clamp(static_cast<std::int64_t>(
       std::min<std::uint64_t>(frame, static_cast<std::uint64_t>(INT64_MAX))));
   if (to == position()) return;
   if (outputs_attached_ && !(paused_ && !seeking() && to == shown_ + 1)) {
@@ -148,7 +154,7 @@ void Player::SetPaused(bool paused) {
 bool Player::Apply(Action action) {
   const auto from = static_cast<std::int64_t>(std::max<std::uint64_t>(position(), 1));
   const std::size_t chapter = ChapterAt(static_cast<std::uint64_t>(from));
-  const auto seek_by = [&](std::int64_t frames) { SeekTo(clamp_frame(from + frames)); };
+  const auto seek_by = [&](std::int64_t frames) { SeekTo(clamp(from + frames)); };
   const auto set_speed = [&](int index) {
     index = std::clamp(index, 0, static_cast<int>(kSpeeds.size()) - 1);
     if (index == speed_) return;

@@ -54,6 +54,9 @@ struct StartPoint {
   // Outputs take every frame in order: with them, no seek other than one step forward while
   // paused, and no change of speed.
   bool outputs_attached = false;
+  // The run ends after this frame (a --range's last): played on past it, the program ends with
+  // status 0, and no seek goes beyond it.
+  std::uint64_t last_frame = UINT64_MAX;
 };
 
 class Player : public vga::Clock {
@@ -100,6 +103,7 @@ class Player : public vga::Clock {
   std::int64_t deadline_ns(std::uint64_t retrace) const;
   void anchor(std::uint64_t frame);
   void refuse(const char* why);
+  std::uint64_t clamp(std::int64_t frame) const;
 
   Pacer& pacer_;
   std::uint64_t shown_ = 0;
@@ -109,6 +113,7 @@ class Player : public vga::Clock {
   bool paused_;
   int speed_;
   bool outputs_attached_;
+  std::uint64_t last_;
   // Deadlines count from the last frame shown at a change of speed, a resume or a seek.
   std::uint64_t anchor_frame_ = 0;
   std::int64_t anchor_ns_ = 0;

@@ -76,6 +76,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
        "--paused and --speed are for the window; leave out --headless"},
       {{"--headless", "--start", "5", "--range", "5-9"},
        "--start and --range both give a headless run's first frame; use one"},
+      {{"--range", "5-9", "--start", "10"},
+       "--start is after the last frame of --range, where the run ends"},
       {{"--hashes", "h", "--range", "5-9", "--start", "6"},
        "--start is after the first frame of --range, which the outputs would miss"},
   };

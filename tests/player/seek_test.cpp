@@ -195,6 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
                   Do(Action::Faster), Play(10), Do(Action::TogglePause), Do(Action::StepForward),
                   Do(Action::TogglePause, 5)},
                  {{9000, 9026}}},
+        SeekCase{"ARangeEndsTheRunAfterItsLastFrame",
+                 StartPoint{100, false, player::kNormalSpeed, false, 150},
+                 {Play(1000)},
+                 {{100, 150}}},
+        SeekCase{"NoSeekGoesPastTheRange",
+                 StartPoint{140, true, player::kNormalSpeed, false, 150},
+                 {Do(Action::MinuteForward), Do(Action::LastChapter), Do(Action::TogglePause, 10)},
+                 {{140, 140}, {150, 150}}},
         SeekCase{"OutputsAllowOnlyAStepForward",
                  StartPoint{100, true, player::kNormalSpeed, true},
                  {Do(Action::Back), Do(Action::StepForward), Seek(5000), Do(Action::Faster),
@@ -223,8 +231,8 @@ TEST(PlayerClock, DeadlinesFollowTheSpeedWithoutDrift) {
     DeadlinePacer pacer;
     player::Player transport(pacer, player::StartPoint{1, false, c.speed});
     const std::int64_t t0 = pacer.now_ns;
-    // Frame n is due n periods (scaled) after the start, exactly, for every n.
-    for (std::uint64_t n : {1u, 2u, 70u, 125875u}) {
+    // Frame n is due n periods (scaled) after the start, exactly, to the last.
+    for (std::uint64_t n : {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{70}, kDemoFrames}) {
       transport.WaitFor(n);
       ASSERT_EQ(pacer.now_ns - t0, player::RetraceTimeNs(n) * c.num / c.den) << n;
       transport.Deliver(n);

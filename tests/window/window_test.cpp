@@ -430,6 +430,7 @@ TEST_F(WindowTest, RangeEndsThePlayAfterItsLastFrame) {
                                "1-140", "--hashes", headless.string()});
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(Process::Slurp(demo->dir() / "hashes"), Process::Slurp(headless));
+}
 
 TEST_F(WindowTest, StartsPausedAtAFrameAndStepsByKey) {
   auto frames = FramesAt({12000, 12001});

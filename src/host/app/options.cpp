@@ -65,6 +65,8 @@ std::string combine(Options& o) {
   if (headless) {
     if (o.range_given) return "--start and --range both give a headless run's first frame; use one";
     o.first_frame = o.start_frame;
+  } else if (o.range_given && o.start_frame > o.last_frame) {
+    return "--start is after the last frame of --range, where the run ends";
   } else if (has_output(o)) {
     if (!o.range_given) {
       o.first_frame = o.start_frame;

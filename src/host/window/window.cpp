@@ -221,7 +221,7 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
       !options.png_dir.empty() || !options.hashes_file.empty() || !options.record_file.empty();
   player::Player transport(
       pacer, player::StartPoint{options.start_frame > 0 ? options.start_frame : 1, options.paused,
-                                options.speed_index, outputs_attached});
+                                options.speed_index, outputs_attached, options.last_frame});
   WindowSink sink(outputs, mailbox, event_type, hold_frame_from_environment());
   player::FrameGate gate(transport, sink);
   player::Overlay overlay;

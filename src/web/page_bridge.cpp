@@ -1,0 +1,80 @@
+// The calls between the host and the page, as EM_JS functions: each body only forwards to the
+// page's own object qbPage (src/web/js/), where the page's code lives.
+#include "web/page_bridge.h"
+
+#include <emscripten.h>
+#include <emscripten/em_js.h>
+
+// clang-format off
+EM_JS(int, qb_take_command, (double* out), {
+  return qbPage.takeCommand(out);
+});
+EM_ASYNC_JS(void, qb_wait_for_animation_frame, (), {
+  await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+});
+EM_JS(void, qb_present, (const std::uint8_t* rgba, int width, int height, double number), {
+  qbPage.present(rgba, width, height, number);
+});
+EM_JS(void, qb_report_state, (double frame, int paused, double speed, int ended), {
+  qbPage.state(frame, paused !== 0, speed, ended !== 0);
+});
+EM_JS(void, qb_report_error, (int status), {
+  qbPage.error(status);
+});
+EM_JS(void, qb_report_data_ok, (int built_in), {
+  qbPage.dataOk(built_in !== 0);
+});
+EM_JS(void, qb_resolve_hashes, (int request, const char* text, int size), {
+  qbPage.hashesDone(request, UTF8ToString(text, size));
+});
+EM_JS(void, qb_reject_hashes, (int request, int status), {
+  qbPage.hashesFailed(request, status);
+});
+// clang-format on
+
+namespace web {
+
+Command TakeCommand() {
+  double out[4] = {};
+  Command command;
+  command.kind = static_cast<CommandKind>(qb_take_command(out));
+  command.time_ms = out[0];
+  command.a = out[1];
+  command.b = out[2];
+  command.c = out[3];
+  return command;
+}
+
+double NowMs() {
+  return emscripten_get_now();
+}
+
+void WaitForAnimationFrame() {
+  qb_wait_for_animation_frame();
+}
+
+void Present(const std::uint8_t* rgba, int width, int height, std::uint64_t number) {
+  qb_present(rgba, width, height, static_cast<double>(number));
+}
+
+void ReportState(std::uint64_t frame, bool paused, double speed, bool ended) {
+  qb_report_state(static_cast<double>(frame), paused, speed, ended);
+}
+
+void ReportError(int status) {
+  qb_report_error(status);
+}
+
+void ReportDataOk(bool built_in) {
+  qb_report_data_ok(built_in);
+}
+
+void ResolveHashes(int request, std::string_view lines) {
+  qb_resolve_hashes(request, lines.data(), static_cast<int>(lines.size()));
+}
+
+void RejectHashes(int request, int status) {
+  qb_reject_hashes(request, status);
+}
+
+}  // namespace web

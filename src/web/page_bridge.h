@@ -1,0 +1,59 @@
+// The web host's one door to the page: every call between the C++ side and the page's
+// JavaScript (src/web/js/) goes through here, so the rest of the host is plain C++.
+//
+// The page queues what the user and scripts ask for as commands, each stamped with the
+// performance.now() of its event; the host takes them at every wake-up. The host hands the page
+// pictures to draw and tells it what it did.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace web {
+
+enum class CommandKind : int {
+  kNone = 0,
+  kPlay = 1,
+  kPause = 2,
+  kToggle = 3,    // play when paused, pause when playing
+  kStep = 4,      // one frame forward (a = 1) or back (a = -1), and pause
+  kSeek = 5,      // to frame a
+  kSpeed = 6,     // a times real time
+  kHidden = 7,    // the tab was hidden (a = 1) or shown again (a = 0)
+  kHashes = 8,    // hash lines of frames a to b, for request id c
+  kLoadData = 9,  // the page wrote the files into /user: play them
+  kBuiltIn = 10,  // back to the built-in art
+};
+
+struct Command {
+  CommandKind kind = CommandKind::kNone;
+  double time_ms = 0;  // performance.now() of the event
+  double a = 0, b = 0, c = 0;
+};
+
+// The next command queued by the page, or kNone.
+Command TakeCommand();
+
+// performance.now(), in milliseconds.
+double NowMs();
+
+// Yields to the browser until its next animation frame.
+void WaitForAnimationFrame();
+
+// Draws width x height pixels (bytes r, g, b, a) of frame `number` on the canvas.
+void Present(const std::uint8_t* rgba, int width, int height, std::uint64_t number);
+
+// What the transport is doing, for the page's controls and window.quentaribol.
+void ReportState(std::uint64_t frame, bool paused, double speed, bool ended);
+
+// The run time's report of a run that ended with an error (the last line the program printed).
+void ReportError(int status);
+// The page's data is playable again (after a good drop or the built-in art restored).
+void ReportDataOk(bool built_in);
+
+// Answers a kHashes request: the lines, or the run time's report when the run failed.
+void ResolveHashes(int request, std::string_view lines);
+void RejectHashes(int request, int status);
+
+}  // namespace web

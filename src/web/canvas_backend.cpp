@@ -44,8 +44,7 @@ void CanvasBackend::Present() {
   rgba_.resize(static_cast<std::size_t>(width) * height);
   for (std::size_t i = 0; i < rgba_.size(); ++i)
     rgba_[i] = colours[indices[i]];
-  web::Present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), width, height,
-               newest_.number);
+  web::Present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), width, height, newest_.number);
 }
 
 }  // namespace web

@@ -1,5 +1,5 @@
 // The calls between the host and the page, as EM_JS functions: each body only forwards to the
-// page's own object qbPage (src/web/js/), where the page's code lives.
+// page's own object qbPage (src/web/page/), where the page's code lives.
 #include "web/page_bridge.h"
 
 #include <emscripten.h>
@@ -7,13 +7,16 @@
 
 // clang-format off
 EM_JS(int, qb_take_command, (double* out), {
-  return qbPage.takeCommand(out);
+  var command = qbPage.takeCommand();
+  if (!command) return 0;
+  for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = command[i + 1];
+  return command[0];
 });
 EM_ASYNC_JS(void, qb_wait_for_animation_frame, (), {
   await new Promise(function(resolve) { requestAnimationFrame(resolve); });
 });
 EM_JS(void, qb_present, (const std::uint8_t* rgba, int width, int height, double number), {
-  qbPage.present(rgba, width, height, number);
+  qbPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, number);
 });
 EM_JS(void, qb_report_state, (double frame, int paused, double speed, int ended), {
   qbPage.state(frame, paused !== 0, speed, ended !== 0);
@@ -21,8 +24,8 @@ EM_JS(void, qb_report_state, (double frame, int paused, double speed, int ended)
 EM_JS(void, qb_report_error, (int status), {
   qbPage.error(status);
 });
-EM_JS(void, qb_report_data_ok, (int built_in), {
-  qbPage.dataOk(built_in !== 0);
+EM_JS(void, qb_report_run_started, (int built_in), {
+  qbPage.runStarted(built_in !== 0);
 });
 EM_JS(void, qb_resolve_hashes, (int request, const char* text, int size), {
   qbPage.hashesDone(request, UTF8ToString(text, size));
@@ -65,8 +68,8 @@ void ReportError(int status) {
   qb_report_error(status);
 }
 
-void ReportDataOk(bool built_in) {
-  qb_report_data_ok(built_in);
+void ReportRunStarted(bool built_in) {
+  qb_report_run_started(built_in);
 }
 
 void ResolveHashes(int request, std::string_view lines) {

@@ -1,5 +1,5 @@
 // The web host's one door to the page: every call between the C++ side and the page's
-// JavaScript (src/web/js/) goes through here, so the rest of the host is plain C++.
+// JavaScript (src/web/page/) goes through here, so the rest of the host is plain C++.
 //
 // The page queues what the user and scripts ask for as commands, each stamped with the
 // performance.now() of its event; the host takes them at every wake-up. The host hands the page
@@ -26,6 +26,9 @@ enum class CommandKind : int {
   kBuiltIn = 10,  // back to the built-in art
 };
 
+// Where the page puts the files dropped on it.
+inline constexpr const char* kUserDataDirectory = "/user";
+
 struct Command {
   CommandKind kind = CommandKind::kNone;
   double time_ms = 0;  // performance.now() of the event
@@ -47,10 +50,10 @@ void Present(const std::uint8_t* rgba, int width, int height, std::uint64_t numb
 // What the transport is doing, for the page's controls and window.quentaribol.
 void ReportState(std::uint64_t frame, bool paused, double speed, bool ended);
 
-// The run time's report of a run that ended with an error (the last line the program printed).
+// A run ended with run-time error `status`; its report is the last line the program printed.
 void ReportError(int status);
-// The page's data is playable again (after a good drop or the built-in art restored).
-void ReportDataOk(bool built_in);
+// A new run has started on the built-in art or on the dropped files.
+void ReportRunStarted(bool built_in);
 
 // Answers a kHashes request: the lines, or the run time's report when the run failed.
 void ResolveHashes(int request, std::string_view lines);

@@ -1,0 +1,26 @@
+# Writes a C++ source holding files as byte arrays, with a table of their names:
+#   cmake -DOUT=file.cpp -DNAMESPACE=ns -DFILES="a|b" -P EmbedFiles.cmake
+# The source defines ns::kEmbeddedFiles, an array of {name, bytes, size}, and ns::kEmbeddedCount.
+cmake_minimum_required(VERSION 3.22)
+set(body "// Written by cmake/EmbedFiles.cmake: do not edit.\n#include <cstddef>\n\nnamespace ${NAMESPACE} {\n")
+set(table "")
+set(index 0)
+string(REPLACE "|" ";" FILES "${FILES}")
+foreach(path IN LISTS FILES)
+  get_filename_component(name ${path} NAME)
+  file(READ ${path} hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  # Lines of a reasonable length for the compiler's diagnostics.
+  string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
+  string(APPEND body "static const unsigned char file${index}[${size} + 1] = {\n${bytes}0};\n")
+  string(APPEND table "    {\"${name}\", file${index}, ${size}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "\nstruct EmbeddedFile {\n  const char* name;\n  const unsigned char* bytes;\n  std::size_t size;\n};\n")
+string(APPEND body "extern const EmbeddedFile kEmbeddedFiles[];\nextern const int kEmbeddedCount;\n")
+string(APPEND body "const EmbeddedFile kEmbeddedFiles[] = {\n${table}};\nconst int kEmbeddedCount = ${index};\n\n}  // namespace ${NAMESPACE}\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)

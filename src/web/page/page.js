@@ -1,0 +1,334 @@
+// The page of the web host: it draws the frames the program hands it, queues what the user and
+// scripts ask for as commands for the program, and offers window.quentaribol.
+'use strict';
+
+const qbPage = (() => {
+  const kRefreshHz = 125875, kRefreshPer = 1796;
+  const kSpeeds = [0.25, 0.5, 1, 2, 4];
+  const kCommands = { play: 1, pause: 2, toggle: 3, step: 4, seek: 5, speed: 6, hidden: 7,
+    hashes: 8, loadData: 9, builtIn: 10 };
+  const kUserFolder = '/user';
+
+  const queue = [];
+  function send(kind, a = 0, b = 0, c = 0) {
+    queue.push([kCommands[kind], performance.now(), a, b, c]);
+  }
+
+  // What the program last said.
+  const state = { frame: 0, paused: false, speed: 1, ended: false, builtIn: true, error: '' };
+  let lastPrinted = '';
+  let square = false;
+  const waiters = [];  // [test, resolve]: settled at a report of the state
+  const hashRequests = new Map();
+  let nextRequest = 1;
+
+  const $ = (id) => document.getElementById(id);
+  const screen = $('screen');
+  const context = screen.getContext('2d', { alpha: false });
+  const source = document.createElement('canvas');  // the frame, one pixel a pixel
+  const sourceContext = source.getContext('2d');
+  const middle = document.createElement('canvas');  // the whole multiple of the sharp scale
+  const middleContext = middle.getContext('2d');
+  let haveFrame = false;
+
+  // The largest rectangle of the picture's shape in the output, centred: 4:3 as a monitor of
+  // the time showed 320 x 200 and 720 x 400, or the picture's own with square pixels.
+  function pictureRect(outW, outH, w, h) {
+    const aw = square ? w : 4, ah = square ? h : 3;
+    let rw, rh;
+    if (outW * ah >= outH * aw) {
+      rh = outH;
+      rw = Math.min(Math.max(Math.floor((2 * outH * aw + ah) / (2 * ah)), 1), outW);
+    } else {
+      rw = outW;
+      rh = Math.min(Math.max(Math.floor((2 * outW * ah + aw) / (2 * aw)), 1), outH);
+    }
+    return { x: Math.floor((outW - rw) / 2), y: Math.floor((outH - rh) / 2), w: rw, h: rh };
+  }
+
+  // Crisp at any size: nearest-neighbour to the whole multiple at or above the target size,
+  // then one smoothing step down to it (none at an exact multiple), at the device's pixels.
+  function draw() {
+    const ratio = window.devicePixelRatio || 1;
+    const outW = Math.max(1, Math.round(screen.clientWidth * ratio));
+    const outH = Math.max(1, Math.round(screen.clientHeight * ratio));
+    if (screen.width !== outW || screen.height !== outH) {
+      screen.width = outW;
+      screen.height = outH;
+    }
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, outW, outH);
+    if (!haveFrame) return;
+    const w = source.width, h = source.height;
+    const rect = pictureRect(outW, outH, w, h);
+    const kx = Math.ceil(rect.w / w), ky = Math.ceil(rect.h / h);
+    if (rect.w === kx * w && rect.h === ky * h) {
+      context.imageSmoothingEnabled = false;
+      context.drawImage(source, rect.x, rect.y, rect.w, rect.h);
+      return;
+    }
+    if (middle.width !== kx * w || middle.height !== ky * h) {
+      middle.width = kx * w;
+      middle.height = ky * h;
+    }
+    middleContext.imageSmoothingEnabled = false;
+    middleContext.drawImage(source, 0, 0, middle.width, middle.height);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'low';
+    context.drawImage(middle, rect.x, rect.y, rect.w, rect.h);
+  }
+
+  function timeText(frame) {
+    const ms = Math.floor(Math.max(frame - 1, 0) * kRefreshPer * 1000 / kRefreshHz);
+    const s = Math.floor(ms / 1000);
+    return `${Math.floor(s / 60)}:${String(s % 60).padStart(2, '0')}.` +
+        String(ms % 1000).padStart(3, '0');
+  }
+
+  function showState() {
+    $('b-play').innerHTML = state.paused || state.ended ? '&#x25B6;' : '&#x23F8;';
+    $('b-speed').textContent = speedText(state.speed);
+    $('info').textContent = `frame ${state.frame}  ${timeText(state.frame)}` +
+        (state.ended ? '  end' : state.paused ? '  paused' : '');
+    $('b-built-in').hidden = state.builtIn;
+  }
+
+  function speedText(speed) {
+    return speed === 0.25 ? '\u00BCx' : speed === 0.5 ? '\u00BDx' : `${speed}x`;
+  }
+
+  function settle() {
+    for (let i = waiters.length - 1; i >= 0; --i) {
+      if (waiters[i][0]()) {
+        const resolve = waiters[i][1];
+        waiters.splice(i, 1);
+        resolve(state.frame);
+      }
+    }
+  }
+  function when(test) {
+    return new Promise((resolve) => waiters.push([test, resolve]));
+  }
+
+  function showReport(text) {
+    state.error = text;
+    $('report-text').textContent = text;
+    $('report').hidden = text === '';
+  }
+
+  // ---- your own art ----
+
+  function isDataName(name) {
+    return /^mirran\.0(0\d|1[01])$/i.test(name);
+  }
+
+  async function entriesOf(entry) {
+    if (entry.isFile) return [await new Promise((ok, fail) => entry.file(ok, fail))];
+    if (!entry.isDirectory) return [];
+    const reader = entry.createReader();
+    const files = [];
+    for (;;) {
+      const batch = await new Promise((ok, fail) => reader.readEntries(ok, fail));
+      if (batch.length === 0) return files;
+      for (const child of batch) if (child.isFile) files.push(...await entriesOf(child));
+    }
+  }
+
+  // The dropped files into the program's folder for them; the demo restarts on them. A file
+  // that is missing or bad ends that run with the run time's own report.
+  async function loadFiles(files) {
+    const FS = Module.FS;
+    try {
+      FS.mkdir(kUserFolder);
+    } catch (e) {
+      for (const name of FS.readdir(kUserFolder)) {
+        if (name !== '.' && name !== '..') FS.unlink(`${kUserFolder}/${name}`);
+      }
+    }
+    for (const file of files) {
+      if (!isDataName(file.name)) continue;
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      FS.writeFile(`${kUserFolder}/${file.name.toLowerCase()}`, bytes);
+    }
+    showReport('');
+    send('loadData');
+  }
+
+  async function filesOfDrop(transfer) {
+    const entries = [];
+    for (const item of transfer.items || []) {
+      const entry = item.webkitGetAsEntry && item.webkitGetAsEntry();
+      if (entry) entries.push(entry);
+    }
+    if (entries.length === 0) return Array.from(transfer.files || []);
+    const files = [];
+    for (const entry of entries) files.push(...await entriesOf(entry));
+    return files;
+  }
+
+  // ---- the page's controls ----
+
+  function speedStep(delta) {
+    const i = kSpeeds.indexOf(state.speed);
+    const next = kSpeeds[Math.min(Math.max((i < 0 ? 2 : i) + delta, 0), kSpeeds.length - 1)];
+    send('speed', next);
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  const kFiveSeconds = Math.round(5 * kRefreshHz / kRefreshPer);
+  const keyActions = {
+    ' ': () => send('toggle'),
+    ArrowRight: () => state.paused ? send('step', 1) : send('seek', state.frame + kFiveSeconds),
+    ArrowLeft: () => state.paused ? send('step', -1) :
+                                    send('seek', Math.max(1, state.frame - kFiveSeconds)),
+    Home: () => send('seek', 1),
+    ']': () => speedStep(1),
+    '[': () => speedStep(-1),
+    Backspace: () => send('speed', 1),
+    f: toggleFullScreen,
+    F11: toggleFullScreen,
+  };
+
+  function wireControls() {
+    $('b-play').onclick = () => send('toggle');
+    $('b-step').onclick = () => send('step', 1);
+    $('b-step-back').onclick = () => send('step', -1);
+    $('b-speed').onclick = () => send('speed', kSpeeds[(kSpeeds.indexOf(state.speed) + 1) %
+                                                       kSpeeds.length]);
+    $('b-full').onclick = toggleFullScreen;
+    $('b-built-in').onclick = $('report-built-in').onclick = () => {
+      showReport('');
+      send('builtIn');
+    };
+    $('files').onchange = (event) => loadFiles(Array.from(event.target.files));
+    window.addEventListener('keydown', (event) => {
+      if (event.ctrlKey || event.metaKey || event.altKey) return;
+      const action = keyActions[event.key];
+      if (!action) return;
+      event.preventDefault();
+      action();
+    });
+    const hint = $('drop-hint');
+    window.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      hint.hidden = false;
+    });
+    window.addEventListener('dragleave', (event) => {
+      if (event.relatedTarget === null) hint.hidden = true;
+    });
+    window.addEventListener('drop', async (event) => {
+      event.preventDefault();
+      hint.hidden = true;
+      loadFiles(await filesOfDrop(event.dataTransfer));
+    });
+    document.addEventListener('visibilitychange', () => send('hidden', document.hidden ? 1 : 0));
+    new ResizeObserver(draw).observe(screen);
+    window.addEventListener('hashchange', () => startFrom(location.hash));
+  }
+
+  // "#frame=15000&paused&speed=2&square"
+  function startFrom(fragment) {
+    const options = new URLSearchParams(fragment.replace(/^#/, ''));
+    square = options.has('square');
+    if (options.has('speed')) {
+      const speed = Number(options.get('speed'));
+      if (kSpeeds.includes(speed)) send('speed', speed);
+    }
+    if (options.has('paused')) send('pause');
+    if (options.has('frame')) {
+      const frame = Math.floor(Number(options.get('frame')));
+      if (frame >= 1) send('seek', frame);
+    }
+    draw();
+  }
+
+  window.quentaribol = {
+    // The frame on screen.
+    frame: () => state.frame,
+    state: () => Object.assign({}, state),
+    // Each resolves to the frame on screen once the program has done it.
+    seek(n) {
+      n = Math.min(Math.max(1, Math.floor(n)), 25481);
+      send('seek', n);
+      return when(() => state.frame === n || (state.ended && state.frame < n));
+    },
+    pause() {
+      send('pause');
+      return when(() => state.paused);
+    },
+    play() {
+      send('play');
+      return when(() => !state.paused);
+    },
+    // Resolves to the lines `quentaribol --headless --hashes` writes for those frames; rejects
+    // with the run time's report when the run fails.
+    hashes(first = 1, last = 25481) {
+      const id = nextRequest++;
+      send('hashes', first, last, id);
+      return new Promise((resolve, reject) => hashRequests.set(id, { resolve, reject }));
+    },
+    // Plays these files (File objects) as if dropped on the page.
+    load: (files) => loadFiles(Array.from(files)),
+    builtIn() {
+      showReport('');
+      send('builtIn');
+    },
+  };
+
+  startFrom(location.hash);
+  document.addEventListener('DOMContentLoaded', wireControls);
+
+  return {
+    takeCommand: () => queue.shift(),
+    present(bytes, width, height, number) {
+      if (source.width !== width || source.height !== height) {
+        source.width = width;
+        source.height = height;
+      }
+      sourceContext.putImageData(new ImageData(new Uint8ClampedArray(bytes), width, height), 0, 0);
+      haveFrame = true;
+      state.frame = number;
+      draw();
+    },
+    state(frame, paused, speed, ended) {
+      Object.assign(state, { frame, paused, speed, ended });
+      showState();
+      settle();
+    },
+    runStarted(builtIn) {
+      state.builtIn = builtIn;
+      if (state.error !== '') showReport('');
+    },
+    error(status) {
+      const report = lastPrinted.startsWith('Runtime error') ? lastPrinted :
+          `Runtime error ${String(status).padStart(3, '0')}.`;
+      showReport(report);
+    },
+    print(line) {
+      lastPrinted = line;
+      console.log(line);
+    },
+    hashesDone(id, text) {
+      const request = hashRequests.get(id);
+      hashRequests.delete(id);
+      if (request) request.resolve(text);
+    },
+    hashesFailed(id, status) {
+      const request = hashRequests.get(id);
+      hashRequests.delete(id);
+      if (request) request.reject(new Error(lastPrinted || `Runtime error ${status}`));
+    },
+  };
+})();
+
+var Module = {
+  print: (line) => qbPage.print(line),
+  printErr: (line) => console.warn(line),
+};

@@ -11,7 +11,8 @@ FUZZ_TIME ?= 30
 # directory is configured it keeps its choice, and `make test` turns the tests on.
 PLAY_CONFIG := $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DQB_BUILD_TESTS=OFF)
 
-.PHONY: play test package build deps deps-play deps-dev sanitize fuzz fuzz-smoke format bench clean
+.PHONY: play test package build web web-if-installed deps deps-play deps-dev sanitize fuzz fuzz-smoke \
+        format bench clean
 
 # ARGS: options for the program, as in make play ARGS=--fullscreen. The program finds the data
 # the build wrote from here, and F12's pictures land here.
@@ -20,7 +21,7 @@ play: deps-play
 	cmake --build --preset $(PRESET) -j $(JOBS)
 	$(BUILD)/src/host/quentaribol $(ARGS)
 
-test: build
+test: build web-if-installed
 	ctest --preset $(PRESET) -j $(JOBS)
 
 # The Debian package, build/quentaribol_VERSION_ARCH.deb (CPack; dpkg-shlibdeps comes with
@@ -33,6 +34,17 @@ package: deps-play
 build: deps-dev
 	cmake --preset $(PRESET) -DQB_BUILD_TESTS=ON
 	cmake --build --preset $(PRESET) -j $(JOBS)
+
+# The demo in one web page, build-web/quentaribol.html, with Debian's Emscripten. It uses the
+# native build's font tool and data files.
+web: build
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+# The tests play the page in chromium: built when Emscripten is there, skipped when it is not.
+web-if-installed: build
+	@if command -v emcc >/dev/null; then $(MAKE) --no-print-directory web; \
+	else echo "Emscripten (emcc) is not installed: no web page, its tests are skipped"; fi
 
 deps: deps-dev
 
@@ -65,4 +77,4 @@ format: deps-dev
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize build-clang build-bench build-fuzz
+	rm -rf build build-sanitize build-clang build-bench build-fuzz build-web

@@ -36,6 +36,9 @@ dev_packages=(
   appstream          # appstreamcli, for the package's metainfo
   python3
   locales
+  emscripten         # the web page's compiler
+  chromium           # the web page's tests, in a real browser
+  python3-websocket  # their DevTools client
 )
 
 usage() {

@@ -47,6 +47,14 @@ void WebHost::Run() {
     running_ = false;
     vga::Attach(nullptr, nullptr);
     if (restart) continue;
+    // A run that failed on the way to a seek's frame shows where it stopped.
+    if (target_ != 0) {
+      vga::Frame last;
+      vga::Snapshot(last);
+      last.number = vga::RetraceCount();
+      canvas_.KeepFrom(0);
+      canvas_.Show(last);
+    }
     ended_ = true;
     target_ = 0;
     if (status != 0) ReportError(status);

@@ -77,6 +77,10 @@ class Browser:
         self.events = []
         self.call("Runtime.enable")
         self.call("Page.enable")
+        self.resize(width, height, scale)
+
+    def resize(self, width, height, scale=1):
+        """The page's size in CSS pixels and its device pixel ratio."""
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=scale, mobile=False)
 
@@ -106,8 +110,12 @@ class Browser:
             self._handle_event(message)
 
     def open(self, url):
+        """Loads the page anew (a blank page in between, so that no state of the last one is
+        left, even when only the fragment differs) and waits for its first frame."""
         self.events.clear()
-        self.call("Page.navigate", url=url)
+        for step in ("about:blank", url):
+            self.call("Page.navigate", url=step)
+            self.wait_for(f"location.href === {json.dumps(step)}")
         self.wait_for("typeof window.quentaribol === 'object' && quentaribol.frame() > 0")
 
     def evaluate(self, expression):

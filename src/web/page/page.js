@@ -86,7 +86,12 @@ const qbPage = (() => {
   }
 
   function showState() {
-    $('b-play').innerHTML = state.paused || state.ended ? '&#x25B6;' : '&#x23F8;';
+    const playing = !(state.paused || state.ended);
+    if ($('b-play').dataset.playing !== String(playing)) {
+      $('b-play').dataset.playing = String(playing);
+      $('b-play').innerHTML = `<svg viewBox="0 0 16 16" aria-hidden="true"><path d="${
+          playing ? 'M3 2h4v12H3zM9 2h4v12H9z' : 'M3 2l11 6-11 6z'}"/></svg>`;
+    }
     $('b-speed').textContent = speedText(state.speed);
     $('info').textContent = `frame ${state.frame}  ${timeText(state.frame)}` +
         (state.ended ? '  end' : state.paused ? '  paused' : '');

@@ -1,0 +1,281 @@
+#!/usr/bin/env python3
+"""The page build-web/quentaribol.html in Debian's headless chromium, against the native program:
+the hash lines, the pixels on the canvas, the keys, file:// and a static server, your own data
+files and the run time's report, and no console error anywhere.
+
+usage: page_test.py --page HTML --program QUENTARIBOL --data DIR [--shots DIR]
+Exits 77 (skipped) when the page was not built because Emscripten is not installed."""
+
+import argparse
+import base64
+import functools
+import http.server
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import traceback
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devtools  # noqa: E402
+
+RUN_FRAMES = 25481
+SKIPPED = 77
+
+
+def native(args, data):
+    return subprocess.run([ARGS.program, "--data", data, *args], capture_output=True, text=True,
+                          timeout=120)
+
+
+def native_hashes(first, last):
+    with tempfile.TemporaryDirectory() as out:
+        path = os.path.join(out, "hashes.txt")
+        run = native(["--headless", "--hashes", path, "--range", f"{first}-{last}"], ARGS.data)
+        assert run.returncode == 0, run.stdout + run.stderr
+        with open(path) as f:
+            return f.read()
+
+
+def read_indexed_png(path):
+    """(width, height, rows of colour indices, palette as [(r, g, b)]) of an 8-bit indexed PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat, palette = 8, b"", []
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert (depth, colour) == (8, 3), "not an 8-bit indexed PNG"
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+    raw = zlib.decompress(idat)
+    rows, previous = [], bytearray(width)
+    for y in range(height):
+        line = raw[y * (width + 1):(y + 1) * (width + 1)]
+        kind, row = line[0], bytearray(line[1:])
+        for x in range(width):
+            left = row[x - 1] if x else 0
+            up, up_left = previous[x], previous[x - 1] if x else 0
+            if kind == 1:
+                row[x] = (row[x] + left) & 255
+            elif kind == 2:
+                row[x] = (row[x] + up) & 255
+            elif kind == 3:
+                row[x] = (row[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - up_left
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
+                pred = left if pa <= pb and pa <= pc else up if pb <= pc else up_left
+                row[x] = (row[x] + pred) & 255
+        rows.append(bytes(row))
+        previous = row
+    return width, height, rows, palette
+
+
+# ---- the cases ----------------------------------------------------------------------------------
+
+def test_hashes_equal_the_native_lines(browser):
+    browser.open(PAGE_URL)
+    for first, last in [(1, RUN_FRAMES), (15000, 15002), (RUN_FRAMES - 1, RUN_FRAMES + 5)]:
+        page = browser.evaluate(f"quentaribol.hashes({first}, {last})")
+        assert page == native_hashes(first, last), f"hash lines of {first}-{last} differ"
+
+
+def test_fragment_shows_the_native_frame_at_the_same_size(browser):
+    # 800 x 600 page pixels at a device pixel ratio of 2: 1600 x 1200 device pixels, five by six
+    # times 320 x 200, where the 4:3 picture is drawn by whole multiples only, as the window does.
+    browser.resize(800, 700, scale=2)
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    controls = browser.evaluate("document.getElementById('controls').offsetHeight")
+    browser.resize(800, 600 + controls, scale=2)
+    canvas = "document.getElementById('screen')"
+    browser.wait_for("quentaribol.frame() === 15000 && quentaribol.state().paused &&"
+                     f" {canvas}.width === 1600 && {canvas}.height === 1200")
+    pixels = base64.b64decode(browser.evaluate(
+        f"(() => {{ const d = {canvas}.getContext('2d').getImageData(0, 0, 1600, 1200).data;"
+        " let s = ''; for (let i = 0; i < d.length; i += 4)"
+        " s += String.fromCharCode(d[i], d[i + 1], d[i + 2]); return btoa(s); })()"))
+    with tempfile.TemporaryDirectory() as out:
+        run = native(["--headless", "--png", out, "--range", "15000-15000"], ARGS.data)
+        assert run.returncode == 0, run.stdout + run.stderr
+        width, height, rows, palette = read_indexed_png(os.path.join(out, "frame-015000.png"))
+    assert (width, height) == (320, 200)
+    wrong = 0
+    for y in range(1200):
+        source = rows[y // 6]
+        expected = b"".join(bytes(palette[source[x // 5]]) for x in range(1600))
+        line = pixels[y * 4800:(y + 1) * 4800]
+        if line != expected:
+            wrong += 1
+    assert wrong == 0, f"{wrong} of 1200 rows differ from the native frame"
+    browser.screenshot(shot("frame-15000"))
+    browser.resize(960, 600)
+
+
+def test_keys_move_as_in_the_window(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    browser.wait_for("quentaribol.frame() === 15000")
+    five_seconds = round(5 * 125875 / 1796)
+    # key, what the frame must then be (from the frame before), paused after it
+    cases = [
+        ("ArrowRight", lambda f: f + 1, True),
+        ("ArrowRight", lambda f: f + 1, True),
+        ("ArrowLeft", lambda f: f - 1, True),
+        (" ", lambda f: None, False),  # plays on
+        ("ArrowRight", lambda f: f + five_seconds, False),
+        (" ", lambda f: None, True),
+    ]
+    for key, expected, paused in cases:
+        before = browser.evaluate("quentaribol.frame()")
+        browser.key(key)
+        want = expected(before)
+        if want is None:
+            browser.wait_for(f"quentaribol.state().paused === {str(paused).lower()}")
+        else:
+            if paused:
+                browser.wait_for(f"quentaribol.frame() === {want}")
+            else:
+                browser.wait_for(f"quentaribol.frame() >= {want}")
+                frame = browser.evaluate("quentaribol.frame()")
+                # Playing, the frame runs on from the target.
+                assert want <= frame < want + 70, f"{key!r} from {before}: {frame}"
+        assert browser.evaluate("quentaribol.state().paused") == paused, key
+
+
+def test_page_plays_from_disk_and_from_a_server(browser):
+    folder = os.path.dirname(os.path.abspath(ARGS.page))
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        served = f"http://127.0.0.1:{server.server_port}/{os.path.basename(ARGS.page)}"
+        for url in [PAGE_URL, served]:
+            browser.open(url)
+            first = browser.evaluate("quentaribol.frame()")
+            browser.wait_for(f"quentaribol.frame() > {first + 30}")
+            assert not browser.evaluate("quentaribol.state().paused")
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+def test_dropped_data_plays_or_shows_the_report(browser):
+    with tempfile.TemporaryDirectory() as work:
+        names = sorted(n for n in os.listdir(ARGS.data) if n.startswith("mirran."))
+        # what the drop holds: name -> bytes (None: left out)
+        good = {n: open(os.path.join(ARGS.data, n), "rb").read() for n in names}
+        cases = [
+            ("truncated picture", dict(good, **{"mirran.000": good["mirran.000"][:300]})),
+            ("missing font", {n: b for n, b in good.items() if n != "mirran.004"}),
+        ]
+        for label, files in cases:
+            data = os.path.join(work, label.replace(" ", "-"))
+            os.mkdir(data)
+            for name, content in files.items():
+                with open(os.path.join(data, name), "wb") as f:
+                    f.write(content)
+            report = native(["--headless"], data).stdout.strip().splitlines()[-1]
+            assert report.startswith("Runtime error"), report
+            browser.open(PAGE_URL)
+            drop(browser, files)
+            # Straight on to where the run fails.
+            browser.wait_for("!quentaribol.state().builtIn")
+            browser.evaluate(f"quentaribol.seek({RUN_FRAMES})")
+            browser.wait_for("quentaribol.state().error !== ''")
+            shown = browser.evaluate("document.getElementById('report-text').textContent")
+            assert shown == report, f"{label}: the page shows {shown!r}, the program {report!r}"
+            browser.screenshot(shot("report-" + label.replace(" ", "-")))
+            # The built-in art comes back.
+            browser.evaluate("document.getElementById('report-built-in').click()")
+            browser.wait_for("quentaribol.state().builtIn && quentaribol.state().error === ''"
+                             " && quentaribol.frame() > 10")
+        # The twelve good files, as a drop: they play.
+        browser.open(PAGE_URL)
+        drop(browser, good)
+        browser.wait_for("!quentaribol.state().builtIn && quentaribol.frame() > 30")
+        assert browser.evaluate("quentaribol.state().error") == ""
+
+
+def test_every_part_of_the_run_shows(browser):
+    browser.open(PAGE_URL + "#paused")
+    for frame in list(range(1, RUN_FRAMES, 997)) + [RUN_FRAMES]:
+        assert browser.evaluate(f"quentaribol.seek({frame})") == frame
+    browser.wait_for(f"quentaribol.frame() === {RUN_FRAMES}")
+    browser.screenshot(shot("last-frame"))
+
+
+def drop(browser, files):
+    """Drops the files on the page as a person would, through a drop event."""
+    parts = ",".join(f"new File([Uint8Array.from(atob('{base64.b64encode(b).decode()}'),"
+                     f" c => c.charCodeAt(0))], '{n}')" for n, b in files.items())
+    browser.evaluate(f"(() => {{ const t = new DataTransfer(); for (const f of [{parts}])"
+                     " t.items.add(f); window.dispatchEvent(new DragEvent('drop',"
+                     " {dataTransfer: t, bubbles: true, cancelable: true})); })()")
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def shot(name):
+    return os.path.join(ARGS.shots, name + ".png") if ARGS.shots else os.devnull
+
+
+def main():
+    global ARGS, PAGE_URL
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--shots")
+    parser.add_argument("cases", nargs="*", help="run only the cases whose names hold these")
+    ARGS = parser.parse_args()
+    if not os.path.exists(ARGS.page):
+        if shutil.which("emcc") is None:
+            print("skipped: Emscripten (emcc) is not installed, so the page was not built")
+            return SKIPPED
+        print(f"{ARGS.page} is missing: build it with `make web`")
+        return 1
+    if devtools.find_chromium() is None:
+        print("chromium is not installed (scripts/install-deps.sh dev installs it)")
+        return 1
+    if ARGS.shots:
+        os.makedirs(ARGS.shots, exist_ok=True)
+    PAGE_URL = "file://" + os.path.abspath(ARGS.page)
+    cases = [(n, f) for n, f in globals().items() if n.startswith("test_") and
+             (not ARGS.cases or any(c in n for c in ARGS.cases))]
+    passed = failed = 0
+    browser = devtools.Browser()
+    try:
+        for name, case in cases:
+            browser.console.clear()
+            try:
+                case(browser)
+                errors = [c for c in browser.console if c[0] in ("error", "exception", "assert")]
+                assert not errors, f"console errors: {errors}"
+                passed += 1
+                print(f"ok: {name}")
+            except Exception:
+                failed += 1
+                print(f"FAILED: {name}")
+                traceback.print_exc(file=sys.stdout)
+    finally:
+        browser.close()
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

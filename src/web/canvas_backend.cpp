@@ -12,14 +12,18 @@ std::uint32_t expand(std::uint8_t c) {
 
 }  // namespace
 
-void CanvasBackend::ShowView(const vga::FrameView& frame) {
-  if (frame.number < keep_from_) return;
+void CanvasBackend::Show(const vga::FrameView& frame, const player::ChangedEntries& changed) {
   vga::CopyFrame(frame, newest_);
+  changed_ = changed;
+}
+
+void CanvasBackend::ShowPicture(const vga::Frame& frame) {
+  newest_ = frame;
+  changed_.reset();
 }
 
 void CanvasBackend::Clear() {
   newest_ = vga::Frame{};
-  keep_from_ = 0;
   presented_ = 0;
 }
 

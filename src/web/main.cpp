@@ -5,6 +5,7 @@
 
 int main() {
   web::WriteBuiltInData();
-  static web::WebHost host;
+  // Where it starts, paused or not and how fast, the page's address says, in its first commands.
+  static web::WebHost host{player::StartPoint{}};
   host.Run();
 }

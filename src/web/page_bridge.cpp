@@ -18,8 +18,11 @@ EM_ASYNC_JS(void, qb_wait_for_animation_frame, (), {
 EM_JS(void, qb_present, (const std::uint8_t* rgba, int width, int height, double number), {
   qbPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, number);
 });
-EM_JS(void, qb_report_state, (double frame, int paused, double speed, int ended), {
-  qbPage.state(frame, paused !== 0, speed, ended !== 0);
+EM_JS(void, qb_report_state, (double frame, int paused, int speed_index, int ended,
+                              const char* speed, const char* time, const char* chapter), {
+  qbPage.state({frame: frame, paused: paused !== 0, speedIndex: speed_index, ended: ended !== 0,
+                speedText: UTF8ToString(speed), time: UTF8ToString(time),
+                chapter: UTF8ToString(chapter)});
 });
 EM_JS(void, qb_report_error, (int status), {
   qbPage.error(status);
@@ -60,8 +63,10 @@ void Present(const std::uint8_t* rgba, int width, int height, std::uint64_t numb
   qb_present(rgba, width, height, static_cast<double>(number));
 }
 
-void ReportState(std::uint64_t frame, bool paused, double speed, bool ended) {
-  qb_report_state(static_cast<double>(frame), paused, speed, ended);
+void ReportState(const State& state) {
+  const std::string speed(state.speed), time(state.time), chapter(state.chapter);
+  qb_report_state(static_cast<double>(state.frame), state.paused, state.speed_index, state.ended,
+                  speed.c_str(), time.c_str(), chapter.c_str());
 }
 
 void ReportError(int status) {

@@ -16,10 +16,10 @@ enum class CommandKind : int {
   kNone = 0,
   kPlay = 1,
   kPause = 2,
-  kToggle = 3,    // play when paused, pause when playing
-  kStep = 4,      // one frame forward (a = 1) or back (a = -1), and pause
+  kKey = 3,       // the player's key a (a player::Key)
+  kAction = 4,    // the player's action a (a player::Action): the page's buttons
   kSeek = 5,      // to frame a
-  kSpeed = 6,     // a times real time
+  kSpeed = 6,     // the player's speed a (an index of player::kSpeeds)
   kHidden = 7,    // the tab was hidden (a = 1) or shown again (a = 0)
   kHashes = 8,    // hash lines of frames a to b, for request id c
   kLoadData = 9,  // the page wrote the files into /user: play them
@@ -48,7 +48,14 @@ void WaitForAnimationFrame();
 void Present(const std::uint8_t* rgba, int width, int height, std::uint64_t number);
 
 // What the transport is doing, for the page's controls and window.quentaribol.
-void ReportState(std::uint64_t frame, bool paused, double speed, bool ended);
+struct State {
+  std::uint64_t frame = 0;  // on screen
+  bool paused = false;
+  int speed_index = 0;
+  bool ended = false;
+  std::string_view speed, time, chapter;  // as the player writes them
+};
+void ReportState(const State& state);
 
 // A run ended with run-time error `status`; its report is the last line the program printed.
 void ReportError(int status);

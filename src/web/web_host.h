@@ -1,55 +1,68 @@
-// The web host: the demo run again and again under the page's clock, as the page asks.
+// The web host: the demo under the player, run again and again as the page asks.
 //
-// The host is the demo's clock. At each retrace it takes the page's commands, then lets the
-// retrace through once it is due by the page's pacing; until then it hands the page the newest
-// frame and yields to the browser until its next animation frame. Every retrace is emulated, so
-// the page shows what a headless run writes.
+// The player is the demo's clock; the host is its pacer. The player lets each retrace through
+// once it is due (performance.now() and the exact rate, from the last anchor, so nothing
+// drifts); until then the host hands the page the newest frame, yields to the browser until its
+// next animation frame and takes the page's commands. Every retrace is emulated, so the page
+// shows what a headless run writes.
 //
-// Seeking is replay: a seek forwards runs ahead on virtual time, dropping the frames before the
-// target; a seek backwards, hashes() and new data unwind the running demo (Restart, thrown from
-// the clock), and the demo starts again from power-on.
+// Seeking is the player's replay from power-on. hashes() and new data also need the demo from
+// power-on: the host unwinds the running demo (Unwind, thrown from the pacer), does that, and
+// starts the player again at the frame it was on.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "gfx/vga.h"
+#include "player/player.h"
+#include "player/replay.h"
 #include "web/canvas_backend.h"
-#include "web/pacing.h"
 #include "web/page_bridge.h"
 
 namespace web {
 
-class WebHost : public vga::Clock {
+class WebHost : public player::Pacer {
  public:
-  // Plays forever: from frame 1, or wherever the page's first commands say.
+  explicit WebHost(const player::StartPoint& start);
+  // Plays for as long as the page is open.
   [[noreturn]] void Run();
 
-  void WaitFor(std::uint64_t retrace) override;
+  std::int64_t NowNs() override;
+  void WaitUntil(std::int64_t deadline_ns) override;
 
  private:
   struct HashRequest {
     int id;
     std::uint64_t first, last;
   };
-  // Thrown from the clock to unwind the demo.
-  struct Restart {};
+  // Thrown from the pacer to unwind the demo.
+  struct Unwind {};
+  // Shows frames as the gate hands them on, and yields to the page during a long catch-up.
+  class Sink : public player::FrameSink {
+   public:
+    explicit Sink(WebHost& host) : host_(host) {}
+    void Show(const vga::FrameView& frame, const player::ChangedEntries& changed) override;
 
-  // Carries out one command; throws Restart when the demo must start again.
-  void apply(const Command& command, std::uint64_t waiting_for);
-  void seek(std::uint64_t frame, std::uint64_t waiting_for);
-  // Shows the newest frame and yields to the browser.
+   private:
+    WebHost& host_;
+  };
+
+  // Carries out one command; throws Unwind when the demo must start again from power-on.
+  void apply(const Command& command);
+  void set_speed(int index);
+  // Shows the newest frame, yields to the browser and takes the commands that came meanwhile.
   void yield_to_page();
-  // After the end of a run: shows the last frame and takes commands until one needs a new run.
-  void idle();
+  void report();
   void run_hashes();
 
-  Pacing pacing_;
+  player::Player player_;
   CanvasBackend canvas_;
-  std::uint64_t target_ = 1;  // the frame a seek runs to; 0 when none
-  bool running_ = false;      // the demo is between its start and its end
+  Sink sink_{*this};
+  player::FrameGate gate_{player_, sink_};
+  bool running_ = false;  // the demo is between its start and its end
   bool ended_ = false;
+  bool hidden_paused_ = false;  // paused because the tab was hidden
   std::string data_directory_;
   std::vector<HashRequest> hashes_;
   double yielded_ms_ = 0;

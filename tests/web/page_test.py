@@ -126,30 +126,44 @@ def test_keys_move_as_in_the_window(browser):
     browser.open(PAGE_URL + "#frame=15000&paused")
     browser.wait_for("quentaribol.frame() === 15000")
     five_seconds = round(5 * 125875 / 1796)
-    # key, what the frame must then be (from the frame before), paused after it
+    # key, the frame it goes to from the frame before (None: it plays on), paused after it
     cases = [
         ("ArrowRight", lambda f: f + 1, True),
         ("ArrowRight", lambda f: f + 1, True),
         ("ArrowLeft", lambda f: f - 1, True),
-        (" ", lambda f: None, False),  # plays on
+        (" ", None, False),
         ("ArrowRight", lambda f: f + five_seconds, False),
-        (" ", lambda f: None, True),
+        (" ", None, True),
     ]
     for key, expected, paused in cases:
         before = browser.evaluate("quentaribol.frame()")
         browser.key(key)
+        browser.wait_for(f"quentaribol.state().paused === {str(paused).lower()}")
+        if expected is None:
+            continue
         want = expected(before)
-        if want is None:
-            browser.wait_for(f"quentaribol.state().paused === {str(paused).lower()}")
+        if paused:
+            browser.wait_for(f"quentaribol.frame() === {want}")
         else:
-            if paused:
-                browser.wait_for(f"quentaribol.frame() === {want}")
-            else:
-                browser.wait_for(f"quentaribol.frame() >= {want}")
-                frame = browser.evaluate("quentaribol.frame()")
-                # Playing, the frame runs on from the target.
-                assert want <= frame < want + 70, f"{key!r} from {before}: {frame}"
-        assert browser.evaluate("quentaribol.state().paused") == paused, key
+            # Playing, the frame runs on from the target.
+            browser.wait_for(f"quentaribol.frame() >= {want}")
+            frame = browser.evaluate("quentaribol.frame()")
+            assert want <= frame < want + 70, f"{key!r} from {before}: {frame}, not {want}"
+    # Page Down: the first frame of the next chapter, Page Up back to the start of this one.
+    before = browser.evaluate("quentaribol.frame()")
+    chapter = browser.evaluate("quentaribol.state().chapter")
+    browser.key("PageDown")
+    browser.wait_for(f"quentaribol.frame() > {before}")
+    first = browser.evaluate("quentaribol.frame()")
+    assert browser.evaluate("quentaribol.state().chapter") != chapter
+    browser.evaluate(f"quentaribol.seek({first - 1})")
+    assert browser.evaluate("quentaribol.state().chapter") == chapter
+    browser.key("PageDown")
+    browser.wait_for(f"quentaribol.frame() === {first}")
+    browser.key("PageUp")
+    browser.wait_for(f"quentaribol.frame() < {first}")
+    start = browser.evaluate("quentaribol.frame()")
+    assert start <= before and browser.evaluate("quentaribol.state().chapter") == chapter
 
 
 def test_page_plays_from_disk_and_from_a_server(browser):

@@ -4,9 +4,19 @@
 
 const qbPage = (() => {
   const kRefreshHz = 125875, kRefreshPer = 1796;
+  // The player's speeds (player::kSpeeds), as the address and window.quentaribol give them.
   const kSpeeds = [0.25, 0.5, 1, 2, 4];
-  const kCommands = { play: 1, pause: 2, toggle: 3, step: 4, seek: 5, speed: 6, hidden: 7,
+  const kCommands = { play: 1, pause: 2, key: 3, action: 4, seek: 5, speed: 6, hidden: 7,
     hashes: 8, loadData: 9, builtIn: 10 };
+  // The player's keys (player::Key) by the names the browser gives them; the player's own table
+  // says what each does.
+  const kKeys = { ' ': 0, '.': 1, ',': 2, ArrowRight: 3, ArrowLeft: 4, ArrowUp: 5, ArrowDown: 6,
+    PageDown: 7, PageUp: 8, Home: 9, End: 10, ']': 11, '[': 12, Backspace: 13, Tab: 14, p: 15,
+    P: 15, h: 16, H: 16, F1: 17, f: 20, F: 20, F11: 21 };
+  const kAltEnter = 22;
+  // The player's actions (player::Action) of the page's buttons.
+  const kActions = { togglePause: 0, stepForward: 1, stepBack: 2, nextChapter: 7,
+    previousChapter: 8, togglePalette: 15 };
   const kUserFolder = '/user';
 
   const queue = [];
@@ -15,7 +25,8 @@ const qbPage = (() => {
   }
 
   // What the program last said.
-  const state = { frame: 0, paused: false, speed: 1, ended: false, builtIn: true, error: '' };
+  const state = { frame: 0, paused: false, speed: 1, speedIndex: 2, speedText: '1x', time: '',
+    chapter: '', ended: false, builtIn: true, error: '' };
   let lastPrinted = '';
   let square = false;
   const waiters = [];  // [test, resolve]: settled at a report of the state
@@ -78,13 +89,6 @@ const qbPage = (() => {
     context.drawImage(middle, rect.x, rect.y, rect.w, rect.h);
   }
 
-  function timeText(frame) {
-    const ms = Math.floor(Math.max(frame - 1, 0) * kRefreshPer * 1000 / kRefreshHz);
-    const s = Math.floor(ms / 1000);
-    return `${Math.floor(s / 60)}:${String(s % 60).padStart(2, '0')}.` +
-        String(ms % 1000).padStart(3, '0');
-  }
-
   function showState() {
     const playing = !(state.paused || state.ended);
     if ($('b-play').dataset.playing !== String(playing)) {
@@ -92,14 +96,10 @@ const qbPage = (() => {
       $('b-play').innerHTML = `<svg viewBox="0 0 16 16" aria-hidden="true"><path d="${
           playing ? 'M3 2h4v12H3zM9 2h4v12H9z' : 'M3 2l11 6-11 6z'}"/></svg>`;
     }
-    $('b-speed').textContent = speedText(state.speed);
-    $('info').textContent = `frame ${state.frame}  ${timeText(state.frame)}` +
+    $('b-speed').textContent = state.speedText;
+    $('info').textContent = `${state.frame}  ${state.time}  ${state.chapter}` +
         (state.ended ? '  end' : state.paused ? '  paused' : '');
     $('b-built-in').hidden = state.builtIn;
-  }
-
-  function speedText(speed) {
-    return speed === 0.25 ? '\u00BCx' : speed === 0.5 ? '\u00BDx' : `${speed}x`;
   }
 
   function settle() {
@@ -173,12 +173,6 @@ const qbPage = (() => {
 
   // ---- the page's controls ----
 
-  function speedStep(delta) {
-    const i = kSpeeds.indexOf(state.speed);
-    const next = kSpeeds[Math.min(Math.max((i < 0 ? 2 : i) + delta, 0), kSpeeds.length - 1)];
-    send('speed', next);
-  }
-
   function toggleFullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
@@ -187,26 +181,14 @@ const qbPage = (() => {
     }
   }
 
-  const kFiveSeconds = Math.round(5 * kRefreshHz / kRefreshPer);
-  const keyActions = {
-    ' ': () => send('toggle'),
-    ArrowRight: () => state.paused ? send('step', 1) : send('seek', state.frame + kFiveSeconds),
-    ArrowLeft: () => state.paused ? send('step', -1) :
-                                    send('seek', Math.max(1, state.frame - kFiveSeconds)),
-    Home: () => send('seek', 1),
-    ']': () => speedStep(1),
-    '[': () => speedStep(-1),
-    Backspace: () => send('speed', 1),
-    f: toggleFullScreen,
-    F11: toggleFullScreen,
-  };
-
   function wireControls() {
-    $('b-play').onclick = () => send('toggle');
-    $('b-step').onclick = () => send('step', 1);
-    $('b-step-back').onclick = () => send('step', -1);
-    $('b-speed').onclick = () => send('speed', kSpeeds[(kSpeeds.indexOf(state.speed) + 1) %
-                                                       kSpeeds.length]);
+    const buttons = { 'b-play': 'togglePause', 'b-step': 'stepForward', 'b-step-back': 'stepBack',
+      'b-chapter': 'nextChapter', 'b-chapter-back': 'previousChapter',
+      'b-palette': 'togglePalette' };
+    for (const [id, action] of Object.entries(buttons)) {
+      $(id).onclick = () => send('action', kActions[action]);
+    }
+    $('b-speed').onclick = () => send('speed', (state.speedIndex + 1) % kSpeeds.length);
     $('b-full').onclick = toggleFullScreen;
     $('b-built-in').onclick = $('report-built-in').onclick = () => {
       showReport('');
@@ -214,11 +196,16 @@ const qbPage = (() => {
     };
     $('files').onchange = (event) => loadFiles(Array.from(event.target.files));
     window.addEventListener('keydown', (event) => {
-      if (event.ctrlKey || event.metaKey || event.altKey) return;
-      const action = keyActions[event.key];
-      if (!action) return;
+      if (event.ctrlKey || event.metaKey) return;
+      const key = event.altKey ? (event.key === 'Enter' ? kAltEnter : undefined) : kKeys[event.key];
+      if (key === undefined) return;
       event.preventDefault();
-      action();
+      // Full screen must be asked for within the key's own event.
+      if (key === kKeys.f || key === kKeys.F11 || key === kAltEnter) {
+        toggleFullScreen();
+        return;
+      }
+      send('key', key);
     });
     const hint = $('drop-hint');
     window.addEventListener('dragover', (event) => {
@@ -244,7 +231,7 @@ const qbPage = (() => {
     square = options.has('square');
     if (options.has('speed')) {
       const speed = Number(options.get('speed'));
-      if (kSpeeds.includes(speed)) send('speed', speed);
+      if (kSpeeds.includes(speed)) send('speed', kSpeeds.indexOf(speed));
     }
     if (options.has('paused')) send('pause');
     if (options.has('frame')) {
@@ -302,8 +289,8 @@ const qbPage = (() => {
       state.frame = number;
       draw();
     },
-    state(frame, paused, speed, ended) {
-      Object.assign(state, { frame, paused, speed, ended });
+    state(report) {
+      Object.assign(state, report, { speed: kSpeeds[report.speedIndex] });
       showState();
       settle();
     },

@@ -12,7 +12,7 @@ FUZZ_TIME ?= 30
 PLAY_CONFIG := $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DQB_BUILD_TESTS=OFF)
 
 .PHONY: play test package build web web-if-installed deps deps-play deps-dev sanitize fuzz fuzz-smoke \
-        format bench clean
+        format bench bench-web clean
 
 # ARGS: options for the program, as in make play ARGS=--fullscreen. The program finds the data
 # the build wrote from here, and F12's pictures land here.
@@ -72,6 +72,10 @@ bench: deps-dev
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	python3 bench/run_bench.py build-bench
+
+# The web page's size, its hash speed in chromium and its pacing.
+bench-web: web
+	/usr/bin/python3 bench/web_bench.py build-web/quentaribol.html
 
 format: deps-dev
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

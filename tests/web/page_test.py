@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import traceback
 import zlib
 
@@ -120,6 +121,44 @@ def test_fragment_shows_the_native_frame_at_the_same_size(browser):
     assert wrong == 0, f"{wrong} of 1200 rows differ from the native frame"
     browser.screenshot(shot("frame-15000"))
     browser.resize(960, 600)
+
+
+def test_address_says_where_and_how_it_starts(browser):
+    # fragment, the frame it shows first, paused, the speed
+    cases = [
+        ("#frame=15000&paused", 15000, True, "1x"),
+        ("#paused", 1, True, "1x"),
+        ("#frame=20000&speed=2", 20000, False, "2x"),
+        ("#speed=0.25", 1, False, "1/4x"),
+        ("#frame=99999&paused", RUN_FRAMES, True, "1x"),
+    ]
+    for fragment, frame, paused, speed in cases:
+        browser.open(PAGE_URL + fragment)
+        browser.wait_for(f"quentaribol.frame() >= {frame}")
+        state = browser.evaluate("quentaribol.state()")
+        assert state["paused"] == paused and state["speedText"] == speed, (fragment, state)
+        if paused:
+            assert state["frame"] == frame, (fragment, state)
+            browser.screenshot(shot(f"page-{frame}"))
+        else:
+            browser.wait_for(f"quentaribol.frame() > {frame}")
+
+
+def test_hidden_tab_pauses_and_plays_on_where_it_was(browser):
+    browser.open(PAGE_URL + "#frame=5000")
+    browser.wait_for("quentaribol.frame() > 5010")
+    hide = ("(hidden => { Object.defineProperty(document, 'hidden', {value: hidden,"
+            " configurable: true}); document.dispatchEvent(new Event('visibilitychange')); })")
+    browser.evaluate(f"{hide}(true)")
+    browser.wait_for("quentaribol.state().paused")
+    held = browser.evaluate("quentaribol.frame()")
+    time.sleep(1)  # a second hidden: more than 70 frames' worth
+    assert browser.evaluate("quentaribol.frame()") == held
+    browser.evaluate(f"{hide}(false)")
+    browser.wait_for("!quentaribol.state().paused")
+    # From where it was: the first frame after it, not frames worth of the time hidden.
+    browser.wait_for(f"quentaribol.frame() > {held}")
+    assert browser.evaluate("quentaribol.frame()") < held + 70
 
 
 def test_keys_move_as_in_the_window(browser):

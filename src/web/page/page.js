@@ -97,8 +97,8 @@ const qbPage = (() => {
           playing ? 'M3 2h4v12H3zM9 2h4v12H9z' : 'M3 2l11 6-11 6z'}"/></svg>`;
     }
     $('b-speed').textContent = state.speedText;
-    $('info').textContent = `${state.frame}  ${state.time}  ${state.chapter}` +
-        (state.ended ? '  end' : state.paused ? '  paused' : '');
+    $('info').textContent = [`frame ${state.frame}`, state.time, state.chapter,
+      state.ended ? 'end' : state.paused ? 'paused' : ''].filter((s) => s !== '').join(' \u00B7 ');
     $('b-built-in').hidden = state.builtIn;
   }
 
@@ -222,6 +222,14 @@ const qbPage = (() => {
     });
     document.addEventListener('visibilitychange', () => send('hidden', document.hidden ? 1 : 0));
     new ResizeObserver(draw).observe(screen);
+    // The window moved to a screen of another pixel density.
+    const watchDensity = () => {
+      matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+        draw();
+        watchDensity();
+      }, { once: true });
+    };
+    watchDensity();
     window.addEventListener('hashchange', () => startFrom(location.hash));
   }
 

@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""The web page's figures, measured in Debian's headless chromium:
+
+    bench/web_bench.py [build-web/quentaribol.html]
+
+- the page's size (goal: at most 1.5 MB);
+- hashes(1, 25481) timed inside the page, the median of five (goal: at least 300 times real
+  time, 1.2 s);
+- the pacing: how far the frame on screen is from the frame due by the clock after ten seconds
+  of play (goal: within one frame).
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+import devtools  # noqa: E402
+
+RUN_FRAMES = 25481
+FRAME_S = 1796 / 125875
+
+
+def main():
+    page = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web/quentaribol.html")
+    size = os.path.getsize(page)
+    print(f"page size: {size} bytes ({size / 1e6:.3f} MB; goal at most 1.5 MB)")
+    browser = devtools.Browser()
+    try:
+        browser.open("file://" + page)
+        times = []
+        for _ in range(5):
+            times.append(browser.evaluate(
+                "(async () => { const t = performance.now(); await quentaribol.hashes(1, 25481);"
+                " return (performance.now() - t) / 1000; })()"))
+        times.sort()
+        t = times[len(times) // 2]
+        real = RUN_FRAMES * FRAME_S
+        print(f"hashes(1, {RUN_FRAMES}): {t:.3f} s, {real / t:.0f} times real time "
+              f"(goal: at least 300, 1.2 s); all five: {', '.join(f'{x:.3f}' for x in times)}")
+        # Play from frame 1000; the frame due after ten seconds is 1000 + 10 s of frames.
+        browser.evaluate("quentaribol.seek(1000)")
+        start = browser.evaluate("performance.now()")
+        time.sleep(10)
+        frame, now = browser.evaluate("[quentaribol.frame(), performance.now()]")
+        due = 1000 + (now - start) / 1000 / FRAME_S
+        print(f"pacing: after {(now - start) / 1000:.2f} s on screen frame {frame}, due "
+              f"{due:.1f}: {frame - due:+.1f} frames (goal: within one frame, and the newest "
+              "shown at the browser's animation frames)")
+    finally:
+        browser.close()
+
+
+if __name__ == "__main__":
+    main()

@@ -249,6 +249,12 @@ def test_dropped_data_plays_or_shows_the_report(browser):
             shown = browser.evaluate("document.getElementById('report-text').textContent")
             assert shown == report, f"{label}: the page shows {shown!r}, the program {report!r}"
             browser.screenshot(shot("report-" + label.replace(" ", "-")))
+            # hashes() of the same data fails with the same report.
+            try:
+                browser.evaluate(f"quentaribol.hashes(1, {RUN_FRAMES})")
+                raise AssertionError(f"{label}: hashes() of bad data resolved")
+            except devtools.BrowserError as error:
+                assert report in str(error), f"{label}: {error}"
             # The built-in art comes back.
             browser.evaluate("document.getElementById('report-built-in').click()")
             browser.wait_for("quentaribol.state().builtIn && quentaribol.state().error === ''"

@@ -1,16 +1,11 @@
 // The canvas back end.
 #include "web/canvas_backend.h"
 
+#include <array>
+
 #include "web/page_bridge.h"
 
 namespace web {
-namespace {
-
-std::uint32_t expand(std::uint8_t c) {
-  return static_cast<std::uint32_t>(((c & 63) << 2) | ((c & 63) >> 4));
-}
-
-}  // namespace
 
 void CanvasBackend::Show(const vga::FrameView& frame, const player::ChangedEntries& changed) {
   vga::CopyFrame(frame, newest_);
@@ -25,30 +20,43 @@ void CanvasBackend::ShowPicture(const vga::Frame& frame) {
 void CanvasBackend::Clear() {
   newest_ = vga::Frame{};
   presented_ = 0;
+  indices_ = nullptr;
 }
 
-void CanvasBackend::Present() {
-  if (newest_.number == 0 || newest_.number == presented_) return;
+void CanvasBackend::Present(int blinking_entry) {
+  if (newest_.number == 0) return;
+  if (newest_.number == presented_ && blinking_entry == presented_blink_) return;
   presented_ = newest_.number;
-  // Canvas image data is r, g, b, a in memory: on this little-endian machine, 0xAABBGGRR.
-  std::uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) {
-    colours[i] = 0xFF000000u | expand(newest_.dac[3 * i + 2]) << 16 |
-                 expand(newest_.dac[3 * i + 1]) << 8 | expand(newest_.dac[3 * i]);
-  }
+  presented_blink_ = blinking_entry;
+  const std::array<player::Rgba, 256> colours =
+      player::ShownColours(newest_.dac.data(), blinking_entry);
   const bool graphics = newest_.mode == vga::kModeGraphics;
-  const int width = graphics ? vga::kScreenWidth : vga::kTextWidth;
-  const int height = graphics ? vga::kScreenHeight : vga::kTextHeight;
-  const std::uint8_t* indices = newest_.pixels.data();
+  width_ = graphics ? vga::kScreenWidth : vga::kTextWidth;
+  height_ = graphics ? vga::kScreenHeight : vga::kTextHeight;
+  indices_ = newest_.pixels.data();
   if (!graphics) {
-    indices_.resize(static_cast<std::size_t>(width) * height);
-    vga::RenderText(newest_, indices_.data());
-    indices = indices_.data();
+    text_indices_.resize(static_cast<std::size_t>(width_) * height_);
+    vga::RenderText(newest_, text_indices_.data());
+    indices_ = text_indices_.data();
   }
-  rgba_.resize(static_cast<std::size_t>(width) * height);
+  rgba_.resize(static_cast<std::size_t>(width_) * height_);
   for (std::size_t i = 0; i < rgba_.size(); ++i)
-    rgba_[i] = colours[indices[i]];
-  web::Present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), width, height, newest_.number);
+    rgba_[i] = colours[indices_[i]];
+  static_assert(sizeof(player::Rgba) == 4);
+  web::Present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), width_, height_,
+               newest_.number);
+}
+
+player::Presented CanvasBackend::Presented(player::Rect rect) const {
+  player::Presented picture;
+  if (indices_ == nullptr) return picture;
+  picture.indices = indices_;
+  picture.width = width_;
+  picture.height = height_;
+  picture.dac = newest_.dac.data();
+  picture.changed = changed_;
+  picture.rect = rect;
+  return picture;
 }
 
 }  // namespace web

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/vga.h"
+#include "player/overlay.h"
 #include "player/replay.h"
 
 namespace web {
@@ -19,8 +20,11 @@ class CanvasBackend : public player::FrameSink {
 
   // The newest frame kept, 0 before the first.
   std::uint64_t newest() const { return newest_.number; }
-  // Hands the newest frame to the page, once for each frame.
-  void Present();
+  // Hands the newest frame to the page in the colours shown, the marked entry lit while it
+  // blinks (-1: none): when the frame or that entry changed since the last time.
+  void Present(int blinking_entry);
+  // The frame as presented, lying at rect on the canvas, for the overlay.
+  player::Presented Presented(player::Rect rect) const;
   // Forgets every frame (a new run starts).
   void Clear();
 
@@ -28,8 +32,11 @@ class CanvasBackend : public player::FrameSink {
   vga::Frame newest_;
   player::ChangedEntries changed_;
   std::uint64_t presented_ = 0;
-  std::vector<std::uint8_t> indices_;
-  std::vector<std::uint32_t> rgba_;
+  int presented_blink_ = -1;
+  const std::uint8_t* indices_ = nullptr;  // of the presented frame
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint8_t> text_indices_;
+  std::vector<player::Rgba> rgba_;
 };
 
 }  // namespace web

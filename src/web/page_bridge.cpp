@@ -6,11 +6,27 @@
 #include <emscripten/em_js.h>
 
 // clang-format off
-EM_JS(int, qb_take_command, (double* out), {
+EM_JS(int, qb_take_command, (double* out, char* text, int text_size), {
   var command = qbPage.takeCommand();
   if (!command) return 0;
   for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = command[i + 1];
+  stringToUTF8(command[5] || "", text, text_size);
   return command[0];
+});
+EM_JS(void, qb_take_layout, (int* out), {
+  var layout = qbPage.layout();
+  for (var i = 0; i < 6; ++i) HEAP32[(out >> 2) + i] = layout[i];
+});
+EM_JS(void, qb_present_overlay, (const std::uint8_t* rgba, int width, int height, int x, int y,
+                                 int w, int h), {
+  qbPage.presentOverlay(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width,
+                        height, x, y, w, h);
+});
+EM_JS(void, qb_clear_overlay, (), {
+  qbPage.clearOverlay();
+});
+EM_JS(void, qb_set_keys, (const char* names, const char* full_screen), {
+  qbPage.setKeys(UTF8ToString(names), UTF8ToString(full_screen));
 });
 EM_ASYNC_JS(void, qb_wait_for_animation_frame, (), {
   await new Promise(function(resolve) { requestAnimationFrame(resolve); });
@@ -42,8 +58,10 @@ namespace web {
 
 Command TakeCommand() {
   double out[4] = {};
+  char text[64] = {};
   Command command;
-  command.kind = static_cast<CommandKind>(qb_take_command(out));
+  command.kind = static_cast<CommandKind>(qb_take_command(out, text, sizeof text));
+  command.text = text;
   command.time_ms = out[0];
   command.a = out[1];
   command.b = out[2];
@@ -61,6 +79,25 @@ void WaitForAnimationFrame() {
 
 void Present(const std::uint8_t* rgba, int width, int height, std::uint64_t number) {
   qb_present(rgba, width, height, static_cast<double>(number));
+}
+
+CanvasLayout TakeLayout() {
+  int out[6] = {};
+  qb_take_layout(out);
+  return {out[0], out[1], out[2], out[3], out[4], out[5]};
+}
+
+void PresentOverlay(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h) {
+  qb_present_overlay(rgba, width, height, x, y, w, h);
+}
+
+void ClearOverlay() {
+  qb_clear_overlay();
+}
+
+void SetKeys(std::string_view names, std::string_view full_screen_names) {
+  const std::string keys(names), full_screen(full_screen_names);
+  qb_set_keys(keys.c_str(), full_screen.c_str());
 }
 
 void ReportState(const State& state) {

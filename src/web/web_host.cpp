@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "web/built_in_data.h"
 #include "web/hash_job.h"
+#include "web/page_names.h"
 
 namespace web {
 namespace {
@@ -42,6 +43,7 @@ void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntri
 }
 
 [[noreturn]] void WebHost::Run() {
+  SetKeys(KeyNames(), FullScreenKeyNames());
   // Where the page's address starts: its first commands, taken before the first run.
   try {
     for (Command command = TakeCommand(); command.kind != CommandKind::kNone;
@@ -86,7 +88,9 @@ void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntri
 }
 
 void WebHost::yield_to_page() {
-  canvas_.Present();
+  const std::int64_t now = NowNs();
+  canvas_.Present(overlay_.BlinkingEntry(now));
+  draw_overlay(now);
   report();
   WaitForAnimationFrame();
   yielded_ms_ = NowMs();
@@ -94,6 +98,52 @@ void WebHost::yield_to_page() {
        command = TakeCommand()) {
     apply(command);
   }
+}
+
+void WebHost::draw_overlay(std::int64_t now_ns) {
+  const CanvasLayout layout = TakeLayout();
+  const player::TransportState state = player::StateOf(player_);
+  const player::Rect picture{layout.x, layout.y, layout.w, layout.h};
+  const player::Presented presented = canvas_.Presented(picture);
+  if (presented.indices == nullptr || layout.width <= 0 || layout.height <= 0 ||
+      !overlay_.Visible(state, now_ns)) {
+    if (overlay_shown_) ClearOverlay();
+    overlay_shown_ = false;
+    return;
+  }
+  const bool moved = !(layout == layout_);
+  if (overlay_shown_ && !moved && !overlay_changed_ && overlay_frame_ == canvas_.newest() &&
+      !overlay_.Animating(state, now_ns)) {
+    return;
+  }
+  overlay_changed_ = false;
+  overlay_frame_ = canvas_.newest();
+  layout_ = layout;
+  const auto stride = static_cast<std::size_t>(layout.width) * 4;
+  layer_.resize(stride * static_cast<std::size_t>(layout.height));
+  // What the overlay may draw on: the picture and the help card in the middle of the canvas;
+  // all of it when the canvas changed.
+  const player::Layout parts = player::LayoutFor(layout.width, layout.height, picture);
+  int x0 = std::min(picture.x, parts.help.x), y0 = std::min(picture.y, parts.help.y);
+  int x1 = std::max(picture.x + picture.w, parts.help.x + parts.help.w);
+  int y1 = std::max(picture.y + picture.h, parts.help.y + parts.help.h);
+  if (moved || !overlay_shown_) x0 = 0, y0 = 0, x1 = layout.width, y1 = layout.height;
+  x0 = std::clamp(x0, 0, layout.width), x1 = std::clamp(x1, x0, layout.width);
+  y0 = std::clamp(y0, 0, layout.height), y1 = std::clamp(y1, y0, layout.height);
+  for (int y = y0; y < y1; ++y) {
+    std::fill_n(layer_.begin() + static_cast<std::ptrdiff_t>(y * stride + x0 * 4), (x1 - x0) * 4,
+                std::uint8_t{0});
+  }
+  player::Canvas canvas;
+  canvas.pixels = layer_.data();
+  canvas.width = layout.width;
+  canvas.height = layout.height;
+  canvas.stride = static_cast<std::ptrdiff_t>(stride);
+  canvas.r = 0, canvas.g = 1, canvas.b = 2, canvas.a = 3;
+  canvas.layer = true;
+  overlay_.Draw(canvas, presented, state, now_ns);
+  PresentOverlay(layer_.data(), layout.width, layout.height, x0, y0, x1 - x0, y1 - y0);
+  overlay_shown_ = true;
 }
 
 void WebHost::report() {
@@ -131,20 +181,36 @@ void WebHost::apply(const Command& command) {
       player_.SetPaused(true);
       break;
     case CommandKind::kKey:
-    case CommandKind::kAction: {
-      const auto key = static_cast<player::Key>(static_cast<int>(command.a));
-      const std::optional<player::Action> action =
-          command.kind == CommandKind::kKey
-              ? player::ActionFor(key)
-              : std::optional(static_cast<player::Action>(static_cast<int>(command.a)));
-      // Full screen is the page's own (a browser grants it only within the key's event).
-      if (!action) return;
-      // Playing again after the end starts from the first frame.
-      if (*action == player::Action::TogglePause && ended_ && player_.paused() == false) {
-        player_.SeekTo(1);
-        break;
+      if (const std::optional<player::Key> key = KeyNamed(command.text)) {
+        if (const std::optional<player::Action> action = player::ActionFor(*key)) {
+          dispatch(*action);
+        }
       }
-      player_.Apply(*action);
+      break;
+    case CommandKind::kButton:
+      if (const std::optional<player::Action> action = ButtonNamed(command.text)) {
+        dispatch(*action);
+      }
+      break;
+    case CommandKind::kPointer:
+      overlay_changed_ = true;
+      if (command.c != 0) {
+        overlay_.Poke(NowNs());
+        overlay_.PointerAt(static_cast<int>(command.a), static_cast<int>(command.b));
+      } else {
+        overlay_.PointerLeft();
+      }
+      return;
+    case CommandKind::kClick: {
+      overlay_changed_ = true;
+      const std::int64_t now = NowNs();
+      overlay_.Poke(now);
+      const player::Layout parts = player::LayoutFor(
+          layout_.width, layout_.height, player::Rect{layout_.x, layout_.y, layout_.w, layout_.h});
+      if (const std::optional<std::uint64_t> frame = overlay_.ClickAt(
+              static_cast<int>(command.a), static_cast<int>(command.b), parts, now)) {
+        player_.SeekTo(*frame);
+      }
       break;
     }
     case CommandKind::kSeek:
@@ -179,6 +245,17 @@ void WebHost::apply(const Command& command) {
     }
   }
   restart_if_ended();
+}
+
+void WebHost::dispatch(player::Action action) {
+  overlay_changed_ = true;
+  // Playing again after the end starts from the first frame.
+  if (action == player::Action::TogglePause && ended_ && !player_.paused()) {
+    player_.SeekTo(1);
+    return;
+  }
+  // Quitting, full screen and screenshots are the browser's and the page's own.
+  player::Dispatch(action, player_, overlay_, NowNs());
 }
 
 void WebHost::set_speed(int index) {

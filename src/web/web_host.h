@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "player/overlay.h"
 #include "player/player.h"
 #include "player/replay.h"
 #include "web/canvas_backend.h"
@@ -51,12 +52,17 @@ class WebHost : public player::Pacer {
   // Carries out one command; throws Unwind when the demo must start again from power-on.
   void apply(const Command& command);
   void set_speed(int index);
+  // A key or a button: the overlay's, the transport's, or nothing on a page.
+  void dispatch(player::Action action);
   // Shows the newest frame, yields to the browser and takes the commands that came meanwhile.
   void yield_to_page();
+  // The overlay over the picture, drawn again when anything of it changed.
+  void draw_overlay(std::int64_t now_ns);
   void report();
   void run_hashes();
 
   player::Player player_;
+  player::Overlay overlay_;
   CanvasBackend canvas_;
   Sink sink_{*this};
   player::FrameGate gate_{player_, sink_};
@@ -66,6 +72,14 @@ class WebHost : public player::Pacer {
   std::string data_directory_;
   std::vector<HashRequest> hashes_;
   double yielded_ms_ = 0;
+
+  // The overlay as last drawn: on the canvas or not, over which frame and layout, and whether
+  // a command has changed it since.
+  std::vector<std::uint8_t> layer_;
+  bool overlay_shown_ = false;
+  bool overlay_changed_ = true;
+  std::uint64_t overlay_frame_ = 0;
+  CanvasLayout layout_;
 };
 
 }  // namespace web

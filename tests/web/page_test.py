@@ -205,6 +205,30 @@ def test_keys_move_as_in_the_window(browser):
     assert start <= before and browser.evaluate("quentaribol.state().chapter") == chapter
 
 
+def test_overlay_palette_and_timeline(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    overlay = "document.getElementById('overlay')"
+    drawn = (f"(() => {{ const c = {overlay}; const d = c.getContext('2d')"
+             ".getImageData(0, 0, c.width, c.height).data; let n = 0;"
+             " for (let i = 3; i < d.length; i += 4) n += d[i] !== 0; return n; })()")
+    assert browser.evaluate(drawn) == 0, "something over the picture before any input"
+    browser.key("p")
+    # The palette view: 256 entries of at least 6 x 6 pixels.
+    browser.wait_for(f"{drawn} > 256 * 36")
+    browser.screenshot(shot("palette-view"))
+    # A click in the middle of the timeline goes to the middle of the run.
+    x, y, w, h = browser.evaluate("(() => { const r = document.getElementById('screen')"
+                                  ".getBoundingClientRect(); return [r.x, r.y, r.width,"
+                                  " r.height]; })()")
+    layout = browser.evaluate("qbPage.layout()")  # device pixels: canvas, then picture
+    picture_bottom = (layout[3] + layout[5]) * h / layout[1]
+    for kind in ("mousePressed", "mouseReleased"):
+        browser.call("Input.dispatchMouseEvent", type=kind, x=x + w / 2,
+                     y=y + picture_bottom - 8, button="left", clickCount=1)
+    browser.wait_for("Math.abs(quentaribol.frame() - 12741) < 260")
+    assert browser.evaluate("quentaribol.state().paused")
+
+
 def test_page_plays_from_disk_and_from_a_server(browser):
     folder = os.path.dirname(os.path.abspath(ARGS.page))
     handler = functools.partial(QuietHandler, directory=folder)

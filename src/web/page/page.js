@@ -6,22 +6,15 @@ const qbPage = (() => {
   const kRefreshHz = 125875, kRefreshPer = 1796;
   // The player's speeds (player::kSpeeds), as the address and window.quentaribol give them.
   const kSpeeds = [0.25, 0.5, 1, 2, 4];
-  const kCommands = { play: 1, pause: 2, key: 3, action: 4, seek: 5, speed: 6, hidden: 7,
-    hashes: 8, loadData: 9, builtIn: 10 };
-  // The player's keys (player::Key) by the names the browser gives them; the player's own table
-  // says what each does.
-  const kKeys = { ' ': 0, '.': 1, ',': 2, ArrowRight: 3, ArrowLeft: 4, ArrowUp: 5, ArrowDown: 6,
-    PageDown: 7, PageUp: 8, Home: 9, End: 10, ']': 11, '[': 12, Backspace: 13, Tab: 14, p: 15,
-    P: 15, h: 16, H: 16, F1: 17, f: 20, F: 20, F11: 21 };
-  const kAltEnter = 22;
-  // The player's actions (player::Action) of the page's buttons.
-  const kActions = { togglePause: 0, stepForward: 1, stepBack: 2, nextChapter: 7,
-    previousChapter: 8, togglePalette: 15 };
+  const kCommands = { play: 1, pause: 2, key: 3, button: 4, seek: 5, speed: 6, hidden: 7,
+    hashes: 8, loadData: 9, builtIn: 10, pointer: 11, click: 12 };
+  // The keys the program takes, and those that toggle full screen: the program says which.
+  let keys = new Set(), fullScreenKeys = new Set();
   const kUserFolder = '/user';
 
   const queue = [];
-  function send(kind, a = 0, b = 0, c = 0) {
-    queue.push([kCommands[kind], performance.now(), a, b, c]);
+  function send(kind, a = 0, b = 0, c = 0, text = '') {
+    queue.push([kCommands[kind], performance.now(), a, b, c, text]);
   }
 
   // What the program last said.
@@ -40,6 +33,9 @@ const qbPage = (() => {
   const sourceContext = source.getContext('2d');
   const middle = document.createElement('canvas');  // the whole multiple of the sharp scale
   const middleContext = middle.getContext('2d');
+  const overlay = $('overlay');  // what the player draws over the picture
+  const overlayContext = overlay.getContext('2d');
+  let picture = { x: 0, y: 0, w: 0, h: 0 };
   let haveFrame = false;
 
   // The largest rectangle of the picture's shape in the output, centred: 4:3 as a monitor of
@@ -64,14 +60,14 @@ const qbPage = (() => {
     const outW = Math.max(1, Math.round(screen.clientWidth * ratio));
     const outH = Math.max(1, Math.round(screen.clientHeight * ratio));
     if (screen.width !== outW || screen.height !== outH) {
-      screen.width = outW;
-      screen.height = outH;
+      screen.width = overlay.width = outW;
+      screen.height = overlay.height = outH;
     }
     context.fillStyle = '#000';
     context.fillRect(0, 0, outW, outH);
     if (!haveFrame) return;
     const w = source.width, h = source.height;
-    const rect = pictureRect(outW, outH, w, h);
+    const rect = picture = pictureRect(outW, outH, w, h);
     const kx = Math.ceil(rect.w / w), ky = Math.ceil(rect.h / h);
     if (rect.w === kx * w && rect.h === ky * h) {
       context.imageSmoothingEnabled = false;
@@ -182,12 +178,18 @@ const qbPage = (() => {
   }
 
   function wireControls() {
-    const buttons = { 'b-play': 'togglePause', 'b-step': 'stepForward', 'b-step-back': 'stepBack',
-      'b-chapter': 'nextChapter', 'b-chapter-back': 'previousChapter',
-      'b-palette': 'togglePalette' };
-    for (const [id, action] of Object.entries(buttons)) {
-      $(id).onclick = () => send('action', kActions[action]);
+    const buttons = { 'b-play': 'TogglePause', 'b-step': 'StepForward', 'b-step-back': 'StepBack',
+      'b-chapter': 'NextChapter', 'b-chapter-back': 'PreviousChapter',
+      'b-palette': 'TogglePalette', 'b-help': 'ToggleHelp' };
+    for (const [id, name] of Object.entries(buttons)) {
+      $(id).onclick = () => send('button', 0, 0, 0, name);
     }
+    // The pointer over the picture, in the canvas's device pixels.
+    const at = (event) => [event.offsetX * overlay.width / overlay.clientWidth,
+      event.offsetY * overlay.height / overlay.clientHeight];
+    overlay.addEventListener('pointermove', (event) => send('pointer', ...at(event), 1));
+    overlay.addEventListener('pointerleave', () => send('pointer', 0, 0, 0));
+    overlay.addEventListener('click', (event) => send('click', ...at(event)));
     $('b-speed').onclick = () => send('speed', (state.speedIndex + 1) % kSpeeds.length);
     $('b-full').onclick = toggleFullScreen;
     $('b-built-in').onclick = $('report-built-in').onclick = () => {
@@ -197,15 +199,15 @@ const qbPage = (() => {
     $('files').onchange = (event) => loadFiles(Array.from(event.target.files));
     window.addEventListener('keydown', (event) => {
       if (event.ctrlKey || event.metaKey) return;
-      const key = event.altKey ? (event.key === 'Enter' ? kAltEnter : undefined) : kKeys[event.key];
-      if (key === undefined) return;
+      const name = event.altKey ? `Alt+${event.key}` : event.key;
+      if (!keys.has(name)) return;
       event.preventDefault();
       // Full screen must be asked for within the key's own event.
-      if (key === kKeys.f || key === kKeys.F11 || key === kAltEnter) {
+      if (fullScreenKeys.has(name)) {
         toggleFullScreen();
         return;
       }
-      send('key', key);
+      send('key', 0, 0, 0, name);
     });
     const hint = $('drop-hint');
     window.addEventListener('dragover', (event) => {
@@ -287,6 +289,18 @@ const qbPage = (() => {
 
   return {
     takeCommand: () => queue.shift(),
+    setKeys(names, fullScreenNames) {
+      keys = new Set(names.split('\n').filter((n) => n !== ''));
+      fullScreenKeys = new Set(fullScreenNames.split('\n').filter((n) => n !== ''));
+    },
+    layout: () => [screen.width, screen.height, picture.x, picture.y, picture.w, picture.h],
+    presentOverlay(bytes, width, height, x, y, w, h) {
+      if (overlay.width !== width || overlay.height !== height) return;  // resized meanwhile
+      overlayContext.putImageData(new ImageData(bytes, width, height), 0, 0, x, y, w, h);
+    },
+    clearOverlay() {
+      overlayContext.clearRect(0, 0, overlay.width, overlay.height);
+    },
     present(bytes, width, height, number) {
       if (source.width !== width || source.height !== height) {
         source.width = width;

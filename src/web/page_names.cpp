@@ -1,0 +1,95 @@
+// The page's names of keys and buttons.
+#include "web/page_names.h"
+
+#include <array>
+#include <utility>
+
+namespace web {
+namespace {
+
+using player::Action;
+using player::Key;
+
+constexpr std::array<std::pair<std::string_view, Key>, 28> kKeyNames{{
+    {" ", Key::Space},
+    {".", Key::Period},
+    {",", Key::Comma},
+    {"ArrowRight", Key::Right},
+    {"ArrowLeft", Key::Left},
+    {"ArrowUp", Key::Up},
+    {"ArrowDown", Key::Down},
+    {"PageDown", Key::PageDown},
+    {"PageUp", Key::PageUp},
+    {"Home", Key::Home},
+    {"End", Key::End},
+    {"]", Key::RightBracket},
+    {"[", Key::LeftBracket},
+    {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},
+    {"p", Key::P},
+    {"P", Key::P},
+    {"h", Key::H},
+    {"H", Key::H},
+    {"F1", Key::F1},
+    {"Escape", Key::Escape},
+    {"f", Key::F},
+    {"F", Key::F},
+    {"F11", Key::F11},
+    {"Alt+Enter", Key::AltEnter},
+    // Q quits the window; a page is closed as the browser closes it, so Q is left to the page.
+    {"q", Key::Q},
+    {"Q", Key::Q},
+    {"F12", Key::F12},
+}};
+
+constexpr std::array<std::pair<std::string_view, Action>, 8> kButtonNames{{
+    {"TogglePause", Action::TogglePause},
+    {"StepForward", Action::StepForward},
+    {"StepBack", Action::StepBack},
+    {"NextChapter", Action::NextChapter},
+    {"PreviousChapter", Action::PreviousChapter},
+    {"TogglePalette", Action::TogglePalette},
+    {"ToggleInfo", Action::ToggleInfo},
+    {"ToggleHelp", Action::ToggleHelp},
+}};
+
+// What the page does not take from the player: quitting (the browser closes pages) and the
+// screenshot (F12 is the browser's own developer tools).
+bool taken(Key key) {
+  const std::optional<Action> action = player::ActionFor(key);
+  return action && *action != Action::Quit && *action != Action::Screenshot;
+}
+
+}  // namespace
+
+std::optional<player::Key> KeyNamed(std::string_view name) {
+  for (const auto& [key_name, key] : kKeyNames) {
+    if (key_name == name && taken(key)) return key;
+  }
+  return std::nullopt;
+}
+
+std::optional<player::Action> ButtonNamed(std::string_view name) {
+  for (const auto& [button, action] : kButtonNames) {
+    if (button == name) return action;
+  }
+  return std::nullopt;
+}
+
+std::string KeyNames() {
+  std::string names;
+  for (const auto& [name, key] : kKeyNames) {
+    if (taken(key)) names.append(name).append("\n");
+  }
+  return names;
+}
+
+std::string FullScreenKeyNames() {
+  std::string names;
+  for (const auto& [name, key] : kKeyNames) {
+    if (player::ActionFor(key) == Action::FullScreen) names.append(name).append("\n");
+  }
+  return names;
+}
+
+}  // namespace web

@@ -1,0 +1,24 @@
+// The names the page gives the player's keys and the actions of its buttons. The keys are the
+// browser's KeyboardEvent.key values ("ArrowRight", " ", "PageDown"; "Alt+Enter" for that chord);
+// what each does is the player's own key table.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "player/keys.h"
+
+namespace web {
+
+std::optional<player::Key> KeyNamed(std::string_view name);
+// The page's buttons: "TogglePause", "StepForward", "StepBack", "NextChapter",
+// "PreviousChapter", "TogglePalette", "ToggleInfo", "ToggleHelp".
+std::optional<player::Action> ButtonNamed(std::string_view name);
+
+// The names of every key the player takes, one a line, and of those that toggle full screen
+// (which the page does itself, within the key's event, as browsers require).
+std::string KeyNames();
+std::string FullScreenKeyNames();
+
+}  // namespace web

@@ -3,7 +3,6 @@
 'use strict';
 
 const qbPage = (() => {
-  const kRefreshHz = 125875, kRefreshPer = 1796;
   // The player's speeds (player::kSpeeds), as the address and window.quentaribol give them.
   const kSpeeds = [0.25, 0.5, 1, 2, 4];
   const kCommands = { play: 1, pause: 2, key: 3, button: 4, seek: 5, speed: 6, hidden: 7,

@@ -86,10 +86,14 @@ def read_indexed_png(path):
 # ---- the cases ----------------------------------------------------------------------------------
 
 def test_hashes_equal_the_native_lines(browser):
-    browser.open(PAGE_URL)
+    browser.open(PAGE_URL + "#frame=15000&paused")
     for first, last in [(1, RUN_FRAMES), (15000, 15002), (RUN_FRAMES - 1, RUN_FRAMES + 5)]:
         page = browser.evaluate(f"quentaribol.hashes({first}, {last})")
         assert page == native_hashes(first, last), f"hash lines of {first}-{last} differ"
+    # The page is back where it was, paused: a step goes on from there.
+    browser.key("ArrowRight")
+    browser.wait_for("quentaribol.frame() !== 15000")
+    assert browser.evaluate("[quentaribol.frame(), quentaribol.state().paused]") == [15001, True]
 
 
 def test_fragment_shows_the_native_frame_at_the_same_size(browser):

@@ -7,7 +7,8 @@
 - hashes(1, 25481) timed inside the page, the median of five (goal: at least 300 times real
   time, 1.2 s);
 - the pacing: how far the frame on screen is from the frame due by the clock after ten seconds
-  of play (goal: within one frame).
+  of play (goal: within one frame); with --whole, sampled every few seconds over the whole run
+  in real time (six minutes), its first and last samples and the widest.
 """
 
 import os
@@ -47,8 +48,30 @@ def main():
         print(f"pacing: after {(now - start) / 1000:.2f} s on screen frame {frame}, due "
               f"{due:.1f}: {frame - due:+.1f} frames (goal: within one frame, and the newest "
               "shown at the browser's animation frames)")
+        if "--whole" in sys.argv:
+            whole_run(browser)
     finally:
         browser.close()
+
+
+def whole_run(browser):
+    """The frame on screen against the frame due, from frame 1 to the end of the run. The page
+    shows the newest frame at each animation frame, so a sample taken between two of them lags
+    by up to one animation frame; a drift would show as a trend from the first to the last."""
+    browser.evaluate("quentaribol.seek(1)")
+    browser.evaluate("quentaribol.play()")
+    start_frame, start = browser.evaluate("[quentaribol.frame(), performance.now()]")
+    samples = []
+    while True:
+        time.sleep(3)
+        frame, now, ended = browser.evaluate(
+            "[quentaribol.frame(), performance.now(), quentaribol.state().ended]")
+        if ended or frame >= RUN_FRAMES - 10:
+            break
+        samples.append(frame - (start_frame + (now - start) / 1000 / FRAME_S))
+    widest = max(samples, key=abs)
+    print(f"pacing over the whole run ({len(samples)} samples): first {samples[0]:+.2f}, last "
+          f"{samples[-1]:+.2f}, widest {widest:+.2f} frames")
 
 
 if __name__ == "__main__":

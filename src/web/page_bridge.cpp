@@ -9,8 +9,8 @@
 EM_JS(int, qb_take_command, (double* out, char* text, int text_size), {
   var command = qbPage.takeCommand();
   if (!command) return 0;
-  for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = command[i + 1];
-  stringToUTF8(command[5] || "", text, text_size);
+  for (var i = 0; i < 3; ++i) HEAPF64[(out >> 3) + i] = command[i + 1];
+  stringToUTF8(command[4], text, text_size);
   return command[0];
 });
 EM_JS(void, qb_take_layout, (int* out), {
@@ -57,15 +57,14 @@ EM_JS(void, qb_reject_hashes, (int request, int status), {
 namespace web {
 
 Command TakeCommand() {
-  double out[4] = {};
+  double out[3] = {};
   char text[64] = {};
   Command command;
   command.kind = static_cast<CommandKind>(qb_take_command(out, text, sizeof text));
   command.text = text;
-  command.time_ms = out[0];
-  command.a = out[1];
-  command.b = out[2];
-  command.c = out[3];
+  command.a = out[0];
+  command.b = out[1];
+  command.c = out[2];
   return command;
 }
 

@@ -1,8 +1,8 @@
 // The web host's one door to the page: every call between the C++ side and the page's
 // JavaScript (src/web/page/) goes through here, so the rest of the host is plain C++.
 //
-// The page queues what the user and scripts ask for as commands, each stamped with the
-// performance.now() of its event; the host takes them at every wake-up. The host hands the page
+// The page queues what the user and scripts ask for as commands; the host takes them at every
+// wake-up. The host hands the page
 // pictures to draw and tells it what it did.
 #pragma once
 
@@ -33,7 +33,6 @@ inline constexpr const char* kUserDataDirectory = "/user";
 
 struct Command {
   CommandKind kind = CommandKind::kNone;
-  double time_ms = 0;  // performance.now() of the event
   double a = 0, b = 0, c = 0;
   std::string text;
 };

@@ -13,7 +13,7 @@ const qbPage = (() => {
 
   const queue = [];
   function send(kind, a = 0, b = 0, c = 0, text = '') {
-    queue.push([kCommands[kind], performance.now(), a, b, c, text]);
+    queue.push([kCommands[kind], a, b, c, text]);
   }
 
   // What the program last said.

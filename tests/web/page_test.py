@@ -156,13 +156,13 @@ def test_hidden_tab_pauses_and_plays_on_where_it_was(browser):
     browser.evaluate(f"{hide}(true)")
     browser.wait_for("quentaribol.state().paused")
     held = browser.evaluate("quentaribol.frame()")
-    time.sleep(1)  # a second hidden: more than 70 frames' worth
+    time.sleep(3)  # three seconds hidden: 210 frames' worth
     assert browser.evaluate("quentaribol.frame()") == held
     browser.evaluate(f"{hide}(false)")
     browser.wait_for("!quentaribol.state().paused")
     # From where it was: the first frame after it, not frames worth of the time hidden.
     browser.wait_for(f"quentaribol.frame() > {held}")
-    assert browser.evaluate("quentaribol.frame()") < held + 70
+    assert browser.evaluate("quentaribol.frame()") < held + 140
 
 
 def test_keys_move_as_in_the_window(browser):
@@ -188,10 +188,11 @@ def test_keys_move_as_in_the_window(browser):
         if paused:
             browser.wait_for(f"quentaribol.frame() === {want}")
         else:
-            # Playing, the frame runs on from the target.
+            # Playing, the frame runs on from the target (five seconds more would be a second
+            # jump).
             browser.wait_for(f"quentaribol.frame() >= {want}")
             frame = browser.evaluate("quentaribol.frame()")
-            assert want <= frame < want + 70, f"{key!r} from {before}: {frame}, not {want}"
+            assert want <= frame < want + five_seconds, f"{key!r} from {before}: {frame}"
     # Page Down: the first frame of the next chapter, Page Up back to the start of this one.
     before = browser.evaluate("quentaribol.frame()")
     chapter = browser.evaluate("quentaribol.state().chapter")

@@ -29,6 +29,7 @@ const struct {
     {"make test", "CI (.ci/run) runs the whole suite with it"},
     {"cmake --install build --prefix", "tests/app/install_test.cpp installs into a prefix"},
     {"make package", "tests/package/package_test.cpp builds the package with CPack"},
+    {"make web", "make test builds the page; tests/web/page_test.py plays it in chromium"},
     {"cd build && sudo apt-get install ./quentaribol_",
      "tests/package/package_test.cpp unpacks the package into a scratch root and plays it"},
     {"gimp ", "a person paints here; scripts/remix_example.py paints in its place"},

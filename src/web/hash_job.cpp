@@ -2,6 +2,7 @@
 // in-memory file system and read back, so the two cannot differ by a character.
 #include "web/hash_job.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 

@@ -69,12 +69,15 @@ void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntri
       continue;
     }
     running_ = false;
-    // A run that failed on the way to a seek's frame shows where it stopped.
+    // A run that failed on the way to a seek's frame shows where it stopped, and the seek ends
+    // there.
     if (player_.seeking()) {
       vga::Frame last;
       vga::Snapshot(last);
       last.number = vga::RetraceCount();
       canvas_.ShowPicture(last);
+      player_.EndSeek(last.number);
+      overlay_changed_ = true;
     }
     ended_ = true;
     if (status != 0) ReportError(status);

@@ -2,6 +2,7 @@
 #include "player/keys.h"
 
 #include <array>
+#include <utility>
 
 namespace player {
 namespace {
@@ -33,6 +34,8 @@ constexpr std::array<KeyBinding, 24> kBindings{{
     {Key::Escape, Action::Close, "Esc", "close the help, clear the mark, or quit"},
 }};
 
+static_assert(static_cast<unsigned>(Action::Screenshot) < 32, "an ActionSet holds 32 actions");
+
 }  // namespace
 
 std::span<const KeyBinding> KeyBindings() {
@@ -44,6 +47,23 @@ std::optional<Action> ActionFor(Key key) {
     if (b.key == key) return b.action;
   }
   return std::nullopt;
+}
+
+std::vector<HelpLine> HelpLines(ActionSet left_out) {
+  std::vector<HelpLine> lines;
+  for (const KeyBinding& b : kBindings) {
+    if (b.description[0] == '\0' || left_out.Has(b.action)) continue;
+    HelpLine line{b.label, b.description};
+    for (const KeyBinding& other : kBindings) {
+      if (&other != &b && other.action == b.action && other.description[0] == '\0')
+        line.keys += std::string(", ") + other.label;
+    }
+    // Esc quits only where the host quits.
+    if (b.action == Action::Close && left_out.Has(Action::Quit))
+      line.description = "close the help or clear the mark";
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 }  // namespace player

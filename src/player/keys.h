@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace player {
 
@@ -69,5 +72,31 @@ struct KeyBinding {
 
 std::span<const KeyBinding> KeyBindings();
 std::optional<Action> ActionFor(Key key);
+
+// Some actions: those a host leaves out (a web page cannot quit, and F12 is the browser's own).
+class ActionSet {
+ public:
+  constexpr ActionSet() = default;
+  constexpr ActionSet(std::initializer_list<Action> actions) {
+    for (const Action action : actions)
+      bits_ |= bit(action);
+  }
+  constexpr bool Has(Action action) const { return (bits_ & bit(action)) != 0; }
+
+ private:
+  static constexpr std::uint32_t bit(Action action) {
+    return std::uint32_t{1} << static_cast<unsigned>(action);
+  }
+  std::uint32_t bits_ = 0;
+};
+
+// A line of the help card: an action's keys ("H, F1") and what it does.
+struct HelpLine {
+  std::string keys;
+  std::string description;
+  bool operator==(const HelpLine&) const = default;
+};
+// The help card's lines, in the table's order, without the actions the host leaves out.
+std::vector<HelpLine> HelpLines(ActionSet left_out = {});
 
 }  // namespace player

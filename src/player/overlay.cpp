@@ -56,7 +56,7 @@ std::array<Rgba, 256> ShownColours(const std::uint8_t* dac, int blinking_entry) 
   return colours;
 }
 
-Layout LayoutFor(int width, int height, Rect picture) {
+Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out) {
   Layout l;
   l.scale = std::max(1, height / 700);
   const int s = l.scale, m = 8 * s, gh = kGlyphHeight * s;
@@ -67,9 +67,7 @@ Layout LayoutFor(int width, int height, Rect picture) {
   const int grid = 16 * l.cell;
   l.palette = {picture.x + picture.w - m - grid, picture.y + m, grid, grid};
   l.palette_text = {l.palette.x, l.palette.y + grid + s, grid, 2 * gh + m};
-  int rows = 2;
-  for (const KeyBinding& b : KeyBindings())
-    rows += b.description[0] != '\0' ? 1 : 0;
+  const int rows = 2 + static_cast<int>(HelpLines(left_out).size());
   const int help_w = 60 * kGlyphWidth * s + 2 * m, help_h = rows * gh + 2 * m;
   l.help = {(width - help_w) / 2, (height - help_h) / 2, help_w, help_h};
   return l;
@@ -244,23 +242,16 @@ void Overlay::draw_help(Canvas& canvas, const Layout& l) const {
   const int x = l.help.x + m;
   line(canvas, l, x, y, "QUENTARIBOL keys (H, F1 or Esc closes this)", kAccent, 256);
   y += kGlyphHeight * s / 2;
-  for (const KeyBinding& b : KeyBindings()) {
-    if (b.description[0] == '\0') continue;
-    std::string names = b.label;
-    for (const KeyBinding& other : KeyBindings()) {
-      if (&other != &b && other.action == b.action && other.description[0] == '\0') {
-        names += std::string(", ") + other.label;
-      }
-    }
-    canvas.Text(x, y, names, s, kInk);
-    canvas.Text(x + 20 * kGlyphWidth * s, y, b.description, s, kDim);
+  for (const HelpLine& help_line : HelpLines(left_out_)) {
+    canvas.Text(x, y, help_line.keys, s, kInk);
+    canvas.Text(x + 20 * kGlyphWidth * s, y, help_line.description, s, kDim);
     y += kGlyphHeight * s;
   }
 }
 
 void Overlay::Draw(Canvas& canvas, const Presented& picture, const TransportState& state,
                    std::int64_t now_ns) const {
-  const Layout l = LayoutFor(canvas.width, canvas.height, picture.rect);
+  const Layout l = LayoutFor(canvas.width, canvas.height, picture.rect, left_out_);
   const int alpha = info_alpha(now_ns);
   if (palette_ && picture.dac != nullptr) draw_palette(canvas, l, picture);
   if (alpha > 0) {

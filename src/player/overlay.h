@@ -50,12 +50,17 @@ struct Layout {
   Rect info, timeline, timeline_hit, palette, palette_text, help;
   int cell = 0;  // of the palette grid
 };
-Layout LayoutFor(int width, int height, Rect picture);
+// The help card holds the lines of what the host offers.
+Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out = {});
 
 class Overlay {
  public:
   static constexpr std::int64_t kShowNs = 2'000'000'000, kFadeNs = 500'000'000;
   static constexpr std::int64_t kBlinkNs = 300'000'000;
+
+  // The help card lists only what the host offers: all of it in the window.
+  explicit Overlay(ActionSet left_out = {}) : left_out_(left_out) {}
+  ActionSet left_out() const { return left_out_; }
 
   // Tab, P, H/F1, and Esc while there is a card to close or a mark to clear: true when taken.
   bool Apply(Action action, std::int64_t now_ns);
@@ -97,6 +102,7 @@ class Overlay {
   void draw_palette(Canvas& canvas, const Layout& layout, const Presented& picture) const;
   void draw_help(Canvas& canvas, const Layout& layout) const;
 
+  ActionSet left_out_;
   bool pinned_ = false, palette_ = false, help_ = false;
   std::int64_t poked_ns_ = INT64_MIN / 2;
   bool pointer_ = false;

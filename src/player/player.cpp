@@ -128,6 +128,13 @@ bool Player::Ended() {
   }
 }
 
+void Player::EndSeek(std::uint64_t reached) {
+  const Entered entered(pacer_);
+  target_ = 0;
+  rewind_ = false;
+  shown_ = reached;
+}
+
 void Player::refuse(const char* why) {
   note_ = why;
   note_ns_ = pacer_.NowNs();

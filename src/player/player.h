@@ -73,6 +73,9 @@ class Player : public vga::Clock {
   // The demo ran to its end: true when it must run again (a seek came, or comes while paused at
   // the end), false when the program ends.
   bool Ended();
+  // The run stopped on the way to a seek's target (its data failed there): the seek is over, and
+  // the frame the run reached is the one on screen, as the host shows it.
+  void EndSeek(std::uint64_t reached);
 
   // ---- the host's side ----
   // Carries out a transport action; false for an action that is not the transport's. A refused

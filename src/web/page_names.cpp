@@ -53,11 +53,9 @@ constexpr std::array<std::pair<std::string_view, Action>, 8> kButtonNames{{
     {"ToggleHelp", Action::ToggleHelp},
 }};
 
-// What the page does not take from the player: quitting (the browser closes pages) and the
-// screenshot (F12 is the browser's own developer tools).
 bool taken(Key key) {
   const std::optional<Action> action = player::ActionFor(key);
-  return action && *action != Action::Quit && *action != Action::Screenshot;
+  return action && !kPageLeavesOut.Has(*action);
 }
 
 }  // namespace

@@ -69,12 +69,15 @@ void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntri
       continue;
     }
     running_ = false;
-    // A run that failed on the way to a seek's frame shows where it stopped.
+    // A run that failed on the way to a seek's frame shows where it stopped, and the seek ends
+    // there.
     if (player_.seeking()) {
       vga::Frame last;
       vga::Snapshot(last);
       last.number = vga::RetraceCount();
       canvas_.ShowPicture(last);
+      player_.EndSeek(last.number);
+      overlay_changed_ = true;
     }
     ended_ = true;
     if (status != 0) ReportError(status);
@@ -123,7 +126,8 @@ void WebHost::draw_overlay(std::int64_t now_ns) {
   layer_.resize(stride * static_cast<std::size_t>(layout.height));
   // What the overlay may draw on: the picture and the help card in the middle of the canvas;
   // all of it when the canvas changed.
-  const player::Layout parts = player::LayoutFor(layout.width, layout.height, picture);
+  const player::Layout parts =
+      player::LayoutFor(layout.width, layout.height, picture, overlay_.left_out());
   int x0 = std::min(picture.x, parts.help.x), y0 = std::min(picture.y, parts.help.y);
   int x1 = std::max(picture.x + picture.w, parts.help.x + parts.help.w);
   int y1 = std::max(picture.y + picture.h, parts.help.y + parts.help.h);
@@ -206,7 +210,8 @@ void WebHost::apply(const Command& command) {
       const std::int64_t now = NowNs();
       overlay_.Poke(now);
       const player::Layout parts = player::LayoutFor(
-          layout_.width, layout_.height, player::Rect{layout_.x, layout_.y, layout_.w, layout_.h});
+          layout_.width, layout_.height, player::Rect{layout_.x, layout_.y, layout_.w, layout_.h},
+          overlay_.left_out());
       if (const std::optional<std::uint64_t> frame = overlay_.ClickAt(
               static_cast<int>(command.a), static_cast<int>(command.b), parts, now)) {
         player_.SeekTo(*frame);

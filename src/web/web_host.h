@@ -20,6 +20,7 @@
 #include "player/replay.h"
 #include "web/canvas_backend.h"
 #include "web/page_bridge.h"
+#include "web/page_names.h"
 
 namespace web {
 
@@ -62,7 +63,7 @@ class WebHost : public player::Pacer {
   void run_hashes();
 
   player::Player player_;
-  player::Overlay overlay_;
+  player::Overlay overlay_{kPageLeavesOut};
   CanvasBackend canvas_;
   Sink sink_{*this};
   player::FrameGate gate_{player_, sink_};

@@ -1,10 +1,13 @@
 // What the player draws and how it takes keys and clicks: Esc closes what is open before it
 // quits, clicks seek on the timeline and mark palette entries, the marked entry blinks in a
-// colour that stands out, and nothing is drawn outside the overlay's own places.
+// colour that stands out, the help card lists only what the host offers, and nothing is drawn
+// outside the overlay's own places.
 #include "player/overlay.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "driver/entry.h"
@@ -41,6 +44,43 @@ TEST(Overlay, EscClosesTheHelpThenClearsTheMarkThenQuits) {
   EXPECT_EQ(player::Dispatch(Action::Quit, transport, overlay, 0), HostDuty::Quit);
   EXPECT_EQ(player::Dispatch(Action::FullScreen, transport, overlay, 0), HostDuty::FullScreen);
   EXPECT_EQ(player::Dispatch(Action::Screenshot, transport, overlay, 0), HostDuty::Screenshot);
+}
+
+// The window offers every action; a page leaves quitting and the screenshot to the browser.
+const player::ActionSet kPage{Action::Quit, Action::Screenshot};
+
+TEST(HelpCard, ListsOnlyWhatTheHostOffers) {
+  struct Row {
+    const char* keys;
+    const char* window;  // the line's description on each card; nullptr when it is not there
+    const char* page;
+  };
+  const Row rows[] = {
+      {"Space", "pause / play", "pause / play"},
+      {"H, F1", "this list of keys", "this list of keys"},
+      {"F, F11, Alt+Enter", "full screen", "full screen"},
+      {"F12", "save the frame as a PNG", nullptr},
+      {"Q", "quit", nullptr},
+      {"Esc", "close the help, clear the mark, or quit", "close the help or clear the mark"},
+      {"F1", nullptr, nullptr},  // a second key shares its action's line
+  };
+  const std::vector<player::HelpLine> window = player::HelpLines(), page = player::HelpLines(kPage);
+  const auto described = [](const std::vector<player::HelpLine>& card, const char* keys) {
+    const auto at = std::find_if(card.begin(), card.end(),
+                                 [&](const player::HelpLine& l) { return l.keys == keys; });
+    return at == card.end() ? std::string("(none)") : at->description;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.keys);
+    EXPECT_EQ(described(window, row.keys), row.window ? row.window : "(none)");
+    EXPECT_EQ(described(page, row.keys), row.page ? row.page : "(none)");
+  }
+  // The page's card is two lines shorter, and so is the place kept for it.
+  EXPECT_EQ(page.size() + 2, window.size());
+  const player::Rect picture{0, 0, 960, 720};
+  EXPECT_EQ(player::LayoutFor(960, 720, picture).help.h -
+                player::LayoutFor(960, 720, picture, kPage).help.h,
+            2 * player::kGlyphHeight);
 }
 
 TEST(Overlay, ClicksSeekOnTheTimelineAndMarkEntries) {
@@ -89,48 +129,51 @@ TEST(Overlay, ShownColoursExpandAndLightTheBlinkingEntry) {
 }
 
 TEST(Overlay, DrawsOnlyInItsOwnPlaces) {
-  constexpr int kW = 1280, kH = 1024;
-  const player::Rect picture{0, 32, 1280, 960};
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kW) * kH * 4, 77);
-  const std::vector<std::uint8_t> before = pixels;
-  std::vector<std::uint8_t> indices(64000, 3), dac(768, 20);
-  player::Canvas canvas;
-  canvas.pixels = pixels.data();
-  canvas.width = kW;
-  canvas.height = kH;
-  canvas.stride = 4 * kW;
+  for (const player::ActionSet left_out : {player::ActionSet{}, kPage}) {
+    SCOPED_TRACE(left_out.Has(Action::Quit) ? "page" : "window");
+    constexpr int kW = 1280, kH = 1024;
+    const player::Rect picture{0, 32, 1280, 960};
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kW) * kH * 4, 77);
+    const std::vector<std::uint8_t> before = pixels;
+    std::vector<std::uint8_t> indices(64000, 3), dac(768, 20);
+    player::Canvas canvas;
+    canvas.pixels = pixels.data();
+    canvas.width = kW;
+    canvas.height = kH;
+    canvas.stride = 4 * kW;
 
-  player::Overlay overlay;
-  overlay.Apply(Action::TogglePalette, 0);
-  overlay.Apply(Action::ToggleHelp, 0);
-  overlay.Poke(0);
-  overlay.PointerAt(600, 500);
-  player::Presented shown{indices.data(), 320, 200, dac.data(), {}, picture};
-  shown.changed.set(17);
-  player::TransportState state{12000, true, false, 2, "outputs take every frame: no seeking", 0};
-  overlay.Draw(canvas, shown, state, 1);
+    player::Overlay overlay(left_out);
+    overlay.Apply(Action::TogglePalette, 0);
+    overlay.Apply(Action::ToggleHelp, 0);
+    overlay.Poke(0);
+    overlay.PointerAt(600, 500);
+    player::Presented shown{indices.data(), 320, 200, dac.data(), {}, picture};
+    shown.changed.set(17);
+    player::TransportState state{12000, true, false, 2, "outputs take every frame: no seeking", 0};
+    overlay.Draw(canvas, shown, state, 1);
 
-  const player::Layout l = player::LayoutFor(kW, kH, picture);
-  const player::Rect places[] = {l.info,
-                                 l.timeline_hit,
-                                 l.palette_text,
-                                 l.help,
-                                 {l.palette.x - l.scale, l.palette.y - l.scale,
-                                  l.palette.w + 2 * l.scale, l.palette.h + 2 * l.scale}};
-  int drawn = 0, stray = 0;
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 4;
-      if (std::equal(&pixels[i], &pixels[i] + 4, &before[i])) continue;
-      ++drawn;
-      bool placed = false;
-      for (const player::Rect& r : places)
-        placed |= r.Contains(x, y);
-      stray += placed ? 0 : 1;
+    const player::Layout l = player::LayoutFor(kW, kH, picture, left_out);
+    const player::Rect places[] = {l.info,
+                                   l.timeline_hit,
+                                   l.palette_text,
+                                   l.help,
+                                   {l.palette.x - l.scale, l.palette.y - l.scale,
+                                    l.palette.w + 2 * l.scale, l.palette.h + 2 * l.scale}};
+    int drawn = 0, stray = 0;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 4;
+        if (std::equal(&pixels[i], &pixels[i] + 4, &before[i])) continue;
+        ++drawn;
+        bool placed = false;
+        for (const player::Rect& r : places)
+          placed |= r.Contains(x, y);
+        stray += placed ? 0 : 1;
+      }
     }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(stray, 0);
   }
-  EXPECT_GT(drawn, 0);
-  EXPECT_EQ(stray, 0);
 }
 
 }  // namespace

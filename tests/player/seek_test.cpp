@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "host/clock/virtual_clock.h"
 #include "host/frame/frame_hash.h"
 #include "player/frame_time.h"
+#include "player/overlay.h"
 #include "player/player.h"
 #include "player/replay.h"
 #include "runtime/runtime.h"
@@ -209,6 +211,45 @@ INSTANTIATE_TEST_SUITE_P(
                   Do(Action::MinuteBack)},
                  {{100, 101}}}),
     [](const ::testing::TestParamInfo<SeekCase>& p) { return std::string(p.param.name); });
+
+TEST(PlayerSeek, ASeekTheRunCannotReachEndsWhereTheRunStopped) {
+  ASSERT_EQ(StraightRun().size(), kDemoFrames);
+  // Without the font the run stops after its 128 start-up frames, long before frame 5000.
+  const auto dir = qbtest::TempDir();
+  qbtest::CopyData(dir);
+  std::filesystem::remove(dir / "mirran.004");
+  runtime::SetDataDirectory(dir);
+  ScriptedPacer pacer({});
+  player::Player transport(pacer, StartPoint{5000, false});
+  pacer.Attach(&transport);
+  Shown shown(pacer);
+  player::FrameGate gate(transport, shown);
+  testing::internal::CaptureStdout();
+  const int status = player::RunPlayer(transport, gate);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Runtime error 002 at LoadFont(mirran.004).\n");
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(shown.ranges.empty());
+  ASSERT_TRUE(transport.seeking());
+
+  transport.EndSeek(vga::RetraceCount());
+  EXPECT_FALSE(transport.seeking());
+  EXPECT_EQ(transport.position(), 128u);
+  EXPECT_EQ(transport.shown(), 128u);
+  // The overlay comes to rest once its information has faded.
+  const player::Overlay overlay;
+  EXPECT_FALSE(overlay.Animating(player::StateOf(transport), 60'000'000'000));
+
+  // With the data back, a seek from there runs the demo again to its frame.
+  runtime::SetDataDirectory(qbtest::DataDir());
+  pacer = ScriptedPacer({Seek(300, 1)});
+  pacer.Attach(&transport);
+  transport.Restarted();
+  transport.SeekTo(200);
+  EXPECT_EQ(player::RunPlayer(transport, gate), 0);
+  EXPECT_EQ(shown.ranges, (std::vector<Range>{{200, 200}, {300, 300}}));
+  EXPECT_TRUE(shown.wrong.empty());
+  PowerOn();
+}
 
 // A pacer that never moves: the clock's deadlines as they fall.
 class DeadlinePacer : public player::Pacer {

@@ -24,7 +24,7 @@ constexpr int kLogoHeight = 29;
 // Every fifth pixel of a diagonal pattern is transparent, so an uncleared old logo would show
 // through the holes of the new one.
 std::uint8_t logo_pixel(int r, int c) {
-  return (r + 2 * c) % 5 == 0 ? 0 : static_cast<std::uint8_t>(1 + (r * 31 + c) % 250);
+  return static_cast<std::uint8_t>((r + 2 * c) % 5 == 0 ? 0 : 1 + (r * 31 + c) % 250);
 }
 
 std::vector<std::uint8_t> make_sprite(int width, int height, std::uint8_t (*pixel)(int r, int c)) {

@@ -4,6 +4,8 @@
 PRESET ?= default
 BUILD := build
 JOBS ?= $(shell nproc)
+# More cache settings for every configure step, e.g. CMAKE_FLAGS=-DQB_WERROR=ON (CI).
+CMAKE_FLAGS ?=
 
 FUZZ_TIME ?= 30
 
@@ -32,7 +34,7 @@ package: deps-play
 	cd $(BUILD) && cpack
 
 build: deps-dev
-	cmake --preset $(PRESET) -DQB_BUILD_TESTS=ON
+	cmake --preset $(PRESET) -DQB_BUILD_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 # The demo in one web page, build-web/quentaribol.html, with Debian's Emscripten. It uses the
@@ -55,13 +57,13 @@ deps-dev:
 	@scripts/install-deps.sh dev
 
 sanitize: deps-dev
-	cmake --preset sanitize
+	cmake --preset sanitize $(CMAKE_FLAGS)
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
 # libFuzzer targets (clang) and a short run of each: FUZZ_TIME seconds a target.
 fuzz: deps-dev
-	cmake --preset fuzz
+	cmake --preset fuzz $(CMAKE_FLAGS)
 	cmake --build --preset fuzz -j $(JOBS)
 
 fuzz-smoke: fuzz
@@ -69,7 +71,7 @@ fuzz-smoke: fuzz
 
 # The benchmarks and the timed headless runs, each goal printed with its measured ratio.
 bench: deps-dev
-	cmake --preset bench
+	cmake --preset bench $(CMAKE_FLAGS)
 	cmake --build --preset bench -j $(JOBS)
 	python3 bench/run_bench.py build-bench
 

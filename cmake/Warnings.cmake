@@ -1,7 +1,11 @@
-# One place for compiler flags: warnings everywhere, sanitizers when asked for.
+# One place for compiler flags: warnings everywhere (errors with QB_WERROR), sanitizers when
+# asked for.
 function(qb_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                            -Wno-sign-conversion -Wold-style-cast)
+  if(QB_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(QB_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined
                                              -fno-sanitize-recover=all -fno-omit-frame-pointer)

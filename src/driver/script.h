@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-// One message of the script: the step of the sequence that scrolls it, its text (every space
-// counts) and whether 320 blank ticks follow it.
+// One message of the script: the scene it scrolls in (the SceneNumber the script sets before
+// it; scene 1's rise hands over to scene 2 and scene 11 to 12 while theirs scroll), its text
+// (every space counts) and whether 320 blank ticks follow it.
 struct ScriptMessage {
-  std::uint8_t step;
+  std::uint8_t scene;
   std::string_view text;
   bool gap;
 };

@@ -14,7 +14,9 @@ void wait_frames(int frames) {
     WaitRetrace();
 }
 
-// Steps 1 to 5 of a card: 65 frames, ending with the text in white in colour 1.
+// A card's fade-in, which every card but the glowing line begins with: the display black, the
+// text drawn in colour 1 while that is black, then faded in from black with entry 1 white. 65
+// frames, ending with the text in white.
 void fade_card_in(std::string_view text) {
   PaletteBlack(MainPalette);
   ShowPalette(MainPalette);

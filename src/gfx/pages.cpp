@@ -14,7 +14,7 @@ PageHandle const VgaScreen = vga::GraphicsMemory();
 namespace {
 
 inline int offset_of(int x, int y) {
-  return static_cast<std::uint16_t>(x + 320 * y);
+  return static_cast<std::uint16_t>(x + vga::kScreenWidth * y);
 }
 
 }  // namespace
@@ -73,20 +73,21 @@ void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
   // The position is kept as coordinates as well as an offset so that a pixel off the page is
   // never written (an end point off the page draws only the part of the line on it).
   int x = x1, y = y1;
-  int offset = x1 + 320 * y1;
-  const bool on_page =
-      x1 >= 0 && x1 < 320 && y1 >= 0 && y1 < 200 && x2 >= 0 && x2 < 320 && y2 >= 0 && y2 < 200;
+  int offset = x1 + vga::kScreenWidth * y1;
+  const bool on_page = x1 >= 0 && x1 < vga::kScreenWidth && y1 >= 0 && y1 < vga::kScreenHeight &&
+                       x2 >= 0 && x2 < vga::kScreenWidth && y2 >= 0 && y2 < vga::kScreenHeight;
   for (int i = 0; i < n; ++i) {
-    if (on_page || (x >= 0 && x < 320 && y >= 0 && y < 200)) page[offset] = colour;
+    if (on_page || (x >= 0 && x < vga::kScreenWidth && y >= 0 && y < vga::kScreenHeight))
+      page[offset] = colour;
     if (e < 0) {
       x += straight_x;
       y += straight_y;
-      offset += straight_x + 320 * straight_y;
+      offset += straight_x + vga::kScreenWidth * straight_y;
       e += straight_e;
     } else {
       x += sx;
       y += sy;
-      offset += sx + 320 * sy;
+      offset += sx + vga::kScreenWidth * sy;
       e += diagonal_e;
     }
   }

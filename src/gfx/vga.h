@@ -134,9 +134,25 @@ std::array<std::uint8_t, kDacBytes> DefaultColorTable(std::uint8_t mode);
 // attribute palette), for back ends that show or store text frames.
 void RenderText(const Frame& frame, std::uint8_t* out);
 
-// Scan lines 0 to 15 of the text font's glyph for ch, bit 7 the leftmost pixel: for back ends
-// that draw text frames their own way (they must give what RenderText gives).
+// Scan lines 0 to 15 of the text font's glyph for ch, bit 7 the leftmost pixel.
 const std::uint8_t* TextGlyph(std::uint8_t ch);
+
+// One cell of the text screen as the adapter draws it, for RenderText and for back ends that
+// draw text frames their own way: the attribute's foreground (low 4 bits) and background (bits
+// 4 to 6) through the attribute palette; a ninth column that repeats the eighth for the
+// line-drawing characters C0h to DFh and is background elsewhere; the cursor an underline on
+// scan lines 14 and 15.
+struct TextCell {
+  const std::uint8_t* glyph;
+  std::uint8_t fg, bg;  // colour-table entries
+  bool ninth_repeats;
+  int cursor_from;  // the first scan line the cursor fills; kCellHeight where it is not
+  // The eight pixels of scan line y (0 to 15), bit 7 the leftmost: lit bits show fg.
+  std::uint8_t Bits(int y) const { return y >= cursor_from ? 0xFF : glyph[y]; }
+  // Whether the ninth pixel of scan line y shows fg.
+  bool NinthLit(int y) const { return (ninth_repeats || y >= cursor_from) && (Bits(y) & 1); }
+};
+TextCell TextCellAt(const FrameView& frame, int row, int column);
 
 // Writes the prompt that the demo was "started from" into text memory.
 void WriteStartupScreen();

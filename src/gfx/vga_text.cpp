@@ -1,8 +1,6 @@
 // Text mode as the VGA shows it: 80 x 25 cells of 9 x 16 pixels. Each cell's attribute picks a
-// foreground (low 4 bits) and background (bits 4 to 6) through the default attribute palette,
-// whose entries select colours 0-5, 20, 7 and 56-63 of the colour table, so fading the table
-// fades the text screen. The ninth column repeats the eighth for the line-drawing characters
-// C0h to DFh and is background elsewhere; the cursor is an underline on scan lines 14 and 15.
+// foreground and background through the default attribute palette, whose entries select colours
+// 0-5, 20, 7 and 56-63 of the colour table, so fading the table fades the text screen.
 #include <cstring>
 
 #include "gfx/vga.h"
@@ -14,7 +12,7 @@ constexpr std::uint8_t kGlyphs[256 * 16] = {
 #include "text_font.inc"
 };
 
-// The session the demo was started from.
+// The DOS prompt the demo was started from, with the listing of its directory above it.
 constexpr const char* kStartupLines[] = {
     "",
     "C:\\>cd \\demos\\quentar",
@@ -35,24 +33,26 @@ constexpr const char* kStartupLines[] = {
 
 }  // namespace
 
+TextCell TextCellAt(const FrameView& frame, int row, int column) {
+  const int at = 2 * (row * kTextColumns + column);
+  const std::uint8_t ch = frame.text[at], attr = frame.text[at + 1];
+  const bool cursor_here =
+      frame.cursor_on && column == frame.cursor_column && row == frame.cursor_row;
+  return {TextGlyph(ch), kAttributePalette[attr & 15], kAttributePalette[(attr >> 4) & 7],
+          ch >= 0xC0 && ch <= 0xDF, cursor_here ? 14 : kCellHeight};
+}
+
 void RenderText(const Frame& frame, std::uint8_t* out) {
+  const FrameView view = ViewOf(frame);
   for (int row = 0; row < kTextRows; ++row) {
     for (int col = 0; col < kTextColumns; ++col) {
-      const int cell = 2 * (row * kTextColumns + col);
-      const std::uint8_t ch = frame.text[cell];
-      const std::uint8_t attr = frame.text[cell + 1];
-      const std::uint8_t fg = kAttributePalette[attr & 15];
-      const std::uint8_t bg = kAttributePalette[(attr >> 4) & 7];
-      const bool line_drawing = ch >= 0xC0 && ch <= 0xDF;
-      const bool cursor_here =
-          frame.cursor_on && col == frame.cursor_column && row == frame.cursor_row;
+      const TextCell cell = TextCellAt(view, row, col);
       for (int y = 0; y < kCellHeight; ++y) {
-        std::uint8_t bits = kGlyphs[ch * 16 + y];
-        if (cursor_here && y >= 14) bits = 0xFF;
+        const std::uint8_t bits = cell.Bits(y);
         std::uint8_t* line = out + (row * kCellHeight + y) * kTextWidth + col * kCellWidth;
         for (int x = 0; x < 8; ++x)
-          line[x] = (bits & (0x80 >> x)) ? fg : bg;
-        line[8] = (line_drawing || (cursor_here && y >= 14)) && (bits & 1) ? fg : bg;
+          line[x] = (bits & (0x80 >> x)) ? cell.fg : cell.bg;
+        line[8] = cell.NinthLit(y) ? cell.fg : cell.bg;
       }
     }
   }

@@ -36,7 +36,7 @@ std::uint8_t NextPictureByte(PictureReader& reader) {
   }
   // A picture that ends before its palette does: the rest of the buffer is not file data.
   if (reader.index > reader.valid) {
-    runtime::RunError(runtime::kReadPastEnd, reader.file.routine + "(" + reader.file.name + ")");
+    runtime::RunError(runtime::kReadPastEnd, runtime::PlaceOf(reader.file));
   }
   return reader.buffer[reader.index++ - 1];
 }

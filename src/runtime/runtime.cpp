@@ -22,11 +22,11 @@ std::size_t g_in_use = 0;
 // releases a program's memory when it ends.
 std::unordered_map<std::uint8_t*, std::size_t> g_blocks;
 
-std::string place_of(const File& file) {
+}  // namespace
+
+std::string PlaceOf(const File& file) {
   return file.routine + "(" + file.name + ")";
 }
-
-}  // namespace
 
 std::string ErrorReport(int code, std::string_view place) {
   char number[8];
@@ -53,12 +53,12 @@ File OpenFile(std::string_view name, std::string_view routine) {
   const std::filesystem::path path = g_data_dir / file.name;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    RunError(errno == EACCES ? kAccessDenied : kFileNotFound, place_of(file));
+    RunError(errno == EACCES ? kAccessDenied : kFileNotFound, PlaceOf(file));
   }
-  if (S_ISDIR(info.st_mode)) RunError(kAccessDenied, place_of(file));
+  if (S_ISDIR(info.st_mode)) RunError(kAccessDenied, PlaceOf(file));
   file.handle = std::fopen(path.c_str(), "rb");
   if (file.handle == nullptr) {
-    RunError(errno == ENOENT ? kFileNotFound : kAccessDenied, place_of(file));
+    RunError(errno == ENOENT ? kFileNotFound : kAccessDenied, PlaceOf(file));
   }
   g_open.push_back(file.handle);
   return file;
@@ -66,18 +66,18 @@ File OpenFile(std::string_view name, std::string_view routine) {
 
 std::int64_t FileSize(File& file) {
   struct stat info {};
-  if (::fstat(::fileno(file.handle), &info) != 0) RunError(kAccessDenied, place_of(file));
+  if (::fstat(::fileno(file.handle), &info) != 0) RunError(kAccessDenied, PlaceOf(file));
   return static_cast<std::int64_t>(info.st_size);
 }
 
 void ReadBytes(File& file, void* dest, std::size_t count) {
   if (count == 0) return;
-  if (std::fread(dest, 1, count, file.handle) != count) RunError(kReadPastEnd, place_of(file));
+  if (std::fread(dest, 1, count, file.handle) != count) RunError(kReadPastEnd, PlaceOf(file));
 }
 
 void Seek(File& file, std::int64_t offset) {
   if (std::fseek(file.handle, static_cast<long>(offset), SEEK_SET) != 0) {
-    RunError(kReadPastEnd, place_of(file));
+    RunError(kReadPastEnd, PlaceOf(file));
   }
 }
 

@@ -51,6 +51,8 @@ struct File {
 // Opens an existing file of the data directory for reading: 2 when it does not exist, 5 when it
 // is a directory or may not be read.
 File OpenFile(std::string_view name, std::string_view routine);
+// The file's place in a report: "LoadSprite(mirran.005)".
+std::string PlaceOf(const File& file);
 // The file's size in bytes.
 std::int64_t FileSize(File& file);
 // Reads exactly count bytes to dest: 100 when the file ends first.

@@ -9,23 +9,9 @@
 
 #include "scenes/rotation.h"
 #include "scenes/shared.h"
+#include "sprite/sprite.h"
 
 std::uint8_t LogoY = 0;
-
-void DrawSpriteClipped(std::int16_t x, std::int16_t y, Sprite sprite, PageHandle page) {
-  const int width = sprite[0] | sprite[1] << 8;
-  const int height = sprite[2] | sprite[3] << 8;
-  const std::uint8_t* pixel = sprite + 4;
-  // Destinations only grow, so the first one past the page ends the sprite; columns are not
-  // tested, callers keep x + width <= 320.
-  for (int r = 0; r < height; ++r) {
-    for (int c = 0; c < width; ++c, ++pixel) {
-      const int destination = x + c + 320 * (y + r);
-      if (destination > kPageBytes - 1) return;
-      if (*pixel != 0) page[destination] = *pixel;
-    }
-  }
-}
 
 namespace {
 

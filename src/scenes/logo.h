@@ -4,12 +4,7 @@
 
 #include <cstdint>
 
-#include "gfx/pages.h"
-#include "sprite/sprite.h"
-
 extern std::uint8_t LogoY;  // the row of the logo's top edge
 
-// DrawSprite that stops at the end of the page, so a sprite can enter from below.
-void DrawSpriteClipped(std::int16_t x, std::int16_t y, Sprite sprite, PageHandle page);
 void LogoEnter();
 void LogoRiseStep();

@@ -38,7 +38,7 @@ std::uint8_t* new_record(std::uint16_t width, std::uint16_t height, const std::s
 
 void LoadSprite(std::string_view name, Sprite& sprite) {
   runtime::File file = runtime::OpenFile(name, "LoadSprite");
-  const std::string place = file.routine + "(" + file.name + ")";
+  const std::string place = runtime::PlaceOf(file);
   std::uint8_t field[2];
   runtime::ReadBytes(file, field, sizeof field);
   const auto width = static_cast<std::uint16_t>(field[0] | field[1] << 8);
@@ -70,6 +70,20 @@ void DrawSprite(std::int16_t x, std::int16_t y, Sprite sprite, PageHandle page) 
   for (int r = 0; r < height; ++r, to += 320) {
     for (int k = 0; k < width; ++k, ++from) {
       if (*from != 0) to[k] = *from;
+    }
+  }
+}
+
+void DrawSpriteClipped(std::int16_t x, std::int16_t y, Sprite sprite, PageHandle page) {
+  const int width = ReadWordAt(sprite);
+  const int height = ReadWordAt(OffsetPointer(sprite, 2));
+  const std::uint8_t* from = OffsetPointer(sprite, kHeadBytes);
+  // Destinations only grow, so the first one past the page ends the sprite.
+  for (int r = 0; r < height; ++r) {
+    for (int k = 0; k < width; ++k, ++from) {
+      const int destination = x + k + 320 * (y + r);
+      if (destination > kPageBytes - 1) return;
+      if (*from != 0) page[destination] = *from;
     }
   }
 }

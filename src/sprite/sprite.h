@@ -17,6 +17,9 @@ void GrabSprite(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16
                 Sprite& sprite, PageHandle page);
 // Colour 0 leaves the page as it was. A nil sprite draws nothing.
 void DrawSprite(std::int16_t x, std::int16_t y, Sprite sprite, PageHandle page);
+// DrawSprite that stops at the end of the page instead, so that a sprite can enter from below.
+// Columns are not checked: callers keep x + width <= 320.
+void DrawSpriteClipped(std::int16_t x, std::int16_t y, Sprite sprite, PageHandle page);
 // Returns width x height + 4 bytes, as the record's head says, and sets the variable to nil; a
 // nil variable is left alone.
 void FreeSprite(Sprite& sprite);

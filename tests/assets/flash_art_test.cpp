@@ -21,6 +21,10 @@ const Case kCases[] = {
     {"Two", MakeFlashSpriteTwo, 270, 72},
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << "flash sprite " << c.name << ", at most " << c.max_width << " x " << c.max_height;
+}
+
 class FlashArt : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FlashArt, FitsItsRectangleInItsColours) {

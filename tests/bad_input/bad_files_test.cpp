@@ -1,9 +1,10 @@
-// Bad data files for all five formats, beyond the cases of tests/driver/resources_test.cpp: each
-// row one mutation of a generated file (or of one made with the generator's writers), with the
-// status it must end with. A row that loads must give exactly what its file holds; a row that
-// fails must end through the fatal path with its report. The raw screen, files that may not be
-// read, the picture's remaining section boundaries, a run split across the picture reader's
-// blocks, the sprite head's extremes, and files of more than 4 GB with nothing on disk.
+// Bad data files for all five formats in one table: each row a file that is missing, a
+// directory, unreadable, cut short, too long, of more than 4 GB with nothing on disk, or a
+// small file made here or with the generator's writers, and the status its loader must end
+// with. A row that loads must give exactly what its file holds; a row that fails must end
+// through the fatal path with its report. Among them the picture's section boundaries, a run
+// split across the picture reader's blocks, the sprite head's extremes and a heap too small for
+// the font.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -53,15 +54,17 @@ struct Case {
   Kind kind;
   Bytes bytes;
   int status;
+  std::size_t heap = runtime::kDefaultHeapBudget;
 };
 
 Bytes Generated(const char* name) {
   return qbtest::ReadFile(qbtest::DataDir() / name);
 }
 
-Bytes Concat(const Bytes& a, const Bytes& b) {
-  Bytes all = a;
-  all.insert(all.end(), b.begin(), b.end());
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts)
+    all.insert(all.end(), p.begin(), p.end());
   return all;
 }
 
@@ -101,6 +104,18 @@ Bytes SplitRunPicture() {
   return EncodePicture(pixels, palette);
 }
 
+// A small picture of colour 3, every row five runs of 63 and one of 5, on an all-zero header
+// and palette.
+Bytes SmallPicture() {
+  Bytes stream;
+  for (int y = 0; y < 200; ++y) {
+    for (int i = 0; i < 5; ++i)
+      stream.insert(stream.end(), {255, 3});
+    stream.insert(stream.end(), {197, 3});
+  }
+  return Concat({Bytes(128, 0), stream, {12}, Bytes(768, 0)});
+}
+
 Bytes WithHead(Bytes sprite, std::uint16_t width, std::uint16_t height) {
   sprite[0] = static_cast<std::uint8_t>(width & 0xFF);
   sprite[1] = static_cast<std::uint8_t>(width >> 8);
@@ -119,24 +134,67 @@ std::vector<Case> Cases() {
   const Bytes split = SplitRunPicture();
   EXPECT_GT(split[128 + 1023], 192) << "the run byte must end the first block";
 
+  const Bytes small_picture = SmallPicture();
+  const Bytes sprite_2x2{2, 0, 2, 0, 1, 2, 3, 4};
+
   std::vector<Case> cases = {
       {"screen missing", kScreen, kMissing, {}, 2},
       {"screen a directory", kScreen, kDirectory, {}, 5},
       {"screen empty", kScreen, kBytes, {}, 100},
       {"screen one byte short", kScreen, kBytes, Prefix(screen, 63999), 100},
-      {"screen one byte long", kScreen, kBytes, Concat(screen, {9}), kLoads},
+      {"screen one byte long", kScreen, kBytes, Concat({screen, {9}}), kLoads},
 
-      {"palette one byte long", kPalette, kBytes, Concat(palette, {9}), kLoads},
+      {"palette missing", kPalette, kMissing, {}, 2},
+      {"palette a directory", kPalette, kDirectory, {}, 5},
+      {"palette empty", kPalette, kBytes, {}, 100},
+      {"palette one byte short", kPalette, kBytes, Bytes(767, 1), 100},
+      {"palette one byte long", kPalette, kBytes, Concat({palette, {9}}), kLoads},
+      {"palette with trailing bytes", kPalette, kBytes, Bytes(1000, 1), kLoads},
 
+      {"picture missing", kPicture, kMissing, {}, 2},
+      {"picture a directory", kPicture, kDirectory, {}, 5},
+      {"picture empty", kPicture, kBytes, {}, 100},
+      {"picture one byte short of its header", kPicture, kBytes, Bytes(127, 0), 100},
+      {"picture of its header only", kPicture, kBytes, Bytes(128, 0), 100},
       {"picture ending in a run byte", kPicture, kBytes, Prefix(picture, last_run + 1), 100},
       {"picture ending with its pixels", kPicture, kBytes, Prefix(picture, pixels_end), 100},
+      {"picture ending in its pixels", kPicture, kBytes, Prefix(small_picture, 1500), 100},
+      {"picture without its palette", kPicture, kBytes,
+       Prefix(small_picture, small_picture.size() - 768), 100},
+      {"picture one byte short", kPicture, kBytes, Prefix(small_picture, small_picture.size() - 1),
+       100},
+      {"picture with trailing bytes", kPicture, kBytes, Concat({small_picture, Bytes(50, 9)}),
+       kLoads},
       {"picture with a run split across two blocks", kPicture, kBytes, split, kLoads},
       {"picture of exactly two blocks", kPicture, kBytes, Prefix(split, 128 + 2048), 100},
 
+      {"sprite missing", kSprite, kMissing, {}, 2},
+      {"sprite a directory", kSprite, kDirectory, {}, 5},
+      {"sprite empty", kSprite, kBytes, {}, 100},
+      {"sprite one byte short of its head", kSprite, kBytes, {2, 0, 2}, 100},
+      {"sprite one pixel short", kSprite, kBytes, Prefix(sprite_2x2, 7), 100},
+      {"sprite of width 0", kSprite, kBytes, {0, 0, 5, 0}, 201},
+      {"sprite of height 0", kSprite, kBytes, {5, 0, 0, 0}, 201},
+      {"sprite larger than a heap block", kSprite, kBytes, {253, 0, 253, 0}, 203},
+      {"sprite whose size wraps in 16 bits", kSprite, kBytes, {0, 1, 0, 1}, 203},
       {"sprite of 65535 x 65535", kSprite, kBytes, WithHead(sprite, 65535, 65535), 203},
       {"sprite of one heap block", kSprite, kBytes, WithHead(Bytes(64000, 5), 1, 63996), kLoads},
       {"sprite one byte over a heap block", kSprite, kBytes, WithHead(Bytes(64001, 5), 1, 63997),
        203},
+      {"sprite with trailing bytes", kSprite, kBytes, Concat({sprite_2x2, Bytes(7, 9)}), kLoads},
+
+      {"font missing", kFont, kMissing, {}, 2},
+      {"font a directory", kFont, kDirectory, {}, 5},
+      {"font empty", kFont, kBytes, {}, 100},
+      {"font one byte short of its head", kFont, kBytes, Bytes(3, 0), 100},
+      {"font of its head only", kFont, kBytes, Bytes(4, 0), kLoads},
+      {"font with trailing bytes", kFont, kBytes, Concat({font, Bytes(100, 9)}), kLoads},
+      {"font with no heap left, before the file is opened",
+       kFont,
+       kMissing,
+       {},
+       203,
+       kFontBytes - 1},
   };
   for (Format f : {kPicture, kPalette, kScreen, kSprite, kFont}) {
     const std::string name = kLoaders[f].name;
@@ -204,8 +262,13 @@ class BadFilesTest : public qbtest::DemoTest {
         const std::size_t record = std::size_t{ReadWord(file, 0)} * ReadWord(file, 2) + 4;
         return std::equal(sprite, sprite + record, file.begin()) ? "" : "record";
       }
-      case kFont:
-        return std::equal(FontBuffer, FontBuffer + kFontBytes, file.begin() + 4) ? "" : "glyphs";
+      case kFont: {
+        // Glyphs the file does not reach stay blank.
+        Bytes glyphs(file.begin() + 4,
+                     file.begin() + std::min<std::size_t>(file.size(), 4 + kFontBytes));
+        glyphs.resize(kFontBytes, 0);
+        return std::equal(FontBuffer, FontBuffer + kFontBytes, glyphs.begin()) ? "" : "glyphs";
+      }
     }
     return "";
   }
@@ -229,8 +292,10 @@ TEST_F(BadFilesTest, EveryFormatEndsThroughTheFatalPathOrLoadsWhatItsFileHolds) 
     SCOPED_TRACE(c.label);
     const fs::path path = dir / kLoaders[c.format].name;
     Make(c, path);
+    runtime::SetHeapBudget(c.heap);
     std::string report;
     const int status = qbtest::RunErrorOf([&] { Load(c.format); }, &report);
+    runtime::SetHeapBudget(runtime::kDefaultHeapBudget);
     EXPECT_EQ(status, c.status);
     const Loader& loader = kLoaders[c.format];
     const std::string place = std::string(loader.routine) + "(" + loader.name + ")";

@@ -145,8 +145,8 @@ TEST_P(LightningTest, FlashesAsTheGeneratorDecidesForOneFrameEach) {
   for (int i = 0; i < 256; ++i) {
     const bool dark = i == 0 || (i >= 201 && i <= 204);
     SetEntry(MainPalette, static_cast<std::uint8_t>(i),
-             dark ? 0 : static_cast<std::uint8_t>(i % 64),
-             dark ? 0 : static_cast<std::uint8_t>(i / 4), dark ? 0 : 40);
+             static_cast<std::uint8_t>(dark ? 0 : i % 64),
+             static_cast<std::uint8_t>(dark ? 0 : i / 4), dark ? 0 : 40);
   }
   ShowPalette(MainPalette);
   const Palette picture = MainPalette;

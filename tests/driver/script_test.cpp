@@ -16,48 +16,49 @@
 
 namespace {
 
-TEST(ScriptTest, MessagesScrollWithTheirTicksAndGaps) {
+TEST(ScriptTest, MessagesScrollInTheirScenesWithTheirTicksAndGaps) {
   struct Listed {
-    int step;
+    int scene;
     bool gap;
     std::size_t ticks;
+    bool leading_space;
   };
   const Listed listed[] = {
-      {7, false, 180}, {8, true, 770},   {11, true, 760},  {12, true, 470},  {13, false, 580},
-      {14, true, 970}, {15, true, 430},  {16, false, 400}, {17, true, 710},  {21, false, 620},
-      {22, true, 670}, {26, false, 720}, {27, false, 740}, {30, false, 730}, {31, true, 630},
-      {35, true, 790}, {36, false, 720}, {37, true, 520},  {41, false, 330}, {42, true, 770},
-      {43, true, 640}, {47, true, 970},  {49, true, 590},  {50, true, 980},  {52, false, 740},
-      {53, true, 860},
+      {1, false, 180, false},  {1, true, 770, true},   {3, true, 760, false},
+      {3, true, 470, false},   {3, false, 580, false}, {3, true, 970, true},
+      {3, true, 430, false},   {3, false, 400, false}, {3, true, 710, true},
+      {4, false, 620, false},  {4, true, 670, true},   {5, false, 720, false},
+      {5, false, 740, true},   {7, false, 730, true},  {7, true, 630, true},
+      {6, true, 790, false},   {6, false, 720, false}, {6, true, 520, true},
+      {8, false, 330, false},  {8, true, 770, false},  {8, true, 640, false},
+      {9, true, 970, false},   {10, true, 590, false}, {10, true, 980, false},
+      {11, false, 740, false}, {11, true, 860, true},
   };
   ASSERT_EQ(std::size(listed), ScriptMessages.size());
   for (std::size_t i = 0; i < ScriptMessages.size(); ++i) {
     const ScriptMessage& m = ScriptMessages[i];
-    SCOPED_TRACE(testing::Message() << "step " << int{m.step} << " \"" << m.text << "\"");
-    EXPECT_EQ(m.step, listed[i].step);
+    SCOPED_TRACE(testing::Message() << "message " << i << " \"" << m.text << "\"");
+    EXPECT_EQ(m.scene, listed[i].scene);
     EXPECT_EQ(m.gap, listed[i].gap);
     EXPECT_EQ(10 * m.text.size() + (m.gap ? 320 : 0), listed[i].ticks);
     EXPECT_LE(m.text.size(), 74u);
     for (char ch : m.text)
       EXPECT_TRUE(ch >= 32 && ch <= 126) << int{ch};
-    const bool leading_space = m.step == 8 || m.step == 14 || m.step == 17 || m.step == 22 ||
-                               m.step == 27 || m.step == 30 || m.step == 31 || m.step == 37 ||
-                               m.step == 53;
-    EXPECT_EQ(m.text.front() == ' ', leading_space);
+    EXPECT_EQ(m.text.front() == ' ', listed[i].leading_space);
     EXPECT_NE(m.text.substr(0, 2), "  ");
   }
 }
 
 TEST(ScriptTest, RunsOfSpacesAreExact) {
-  auto text_of = [](int step) {
+  auto text_with = [](std::string_view words) {
     for (const ScriptMessage& m : ScriptMessages) {
-      if (m.step == step) return m.text;
+      if (m.text.find(words) != std::string_view::npos) return m.text;
     }
     return std::string_view{};
   };
-  EXPECT_EQ(text_of(37), " I do it anyways... ");
-  EXPECT_EQ(text_of(41), "Do you like this effect ?" + std::string(8, ' '));
-  EXPECT_EQ(text_of(47),
+  EXPECT_EQ(text_with("anyways"), " I do it anyways... ");
+  EXPECT_EQ(text_with("like this effect"), "Do you like this effect ?" + std::string(8, ' '));
+  EXPECT_EQ(text_with("static screen"),
             "This is a static screen..." + std::string(12, ' ') + "Not too impressive, is it ?");
 }
 

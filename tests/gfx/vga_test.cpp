@@ -2,6 +2,9 @@
 // text screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "gfx/vga.h"
 #include "host/frame/frame_image.h"
 #include "support/demo_fixture.h"
@@ -96,6 +99,79 @@ TEST_F(VgaFrames, StartupTextScreenRendersThroughTheColourTable) {
   const auto paper = std::count(pixels.begin(), pixels.end(), 0);
   EXPECT_GT(ink, 1000);
   EXPECT_EQ(ink + paper, static_cast<long>(pixels.size()));
+}
+
+// A cell's rule: the attribute's low 4 bits the foreground and bits 4 to 6 the background (bit 7,
+// blink, ignored) through the attribute palette; the ninth column repeats the eighth only for
+// C0h to DFh; the cursor fills scan lines 14 and 15 where it stands and is on.
+TEST(VgaText, EachCellTakesItsColoursNinthColumnAndCursorFromItsCharacterAndAttribute) {
+  const struct {
+    std::uint8_t ch, attr, fg, bg;
+    bool ninth_repeats;
+    int cursor_from;
+  } cases[] = {
+      {'A', 0x1E, 62, 1, false, 16}, {'_', 0x9C, 60, 1, false, 16}, {0xBF, 0x70, 0, 7, false, 16},
+      {0xC0, 0x70, 0, 7, true, 16},  {0xDF, 0x2F, 63, 2, true, 16}, {0xE0, 0x4A, 58, 4, false, 16},
+      {' ', 0x07, 7, 0, false, 14},  // where the cursor stands
+  };
+  vga::Frame frame;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    frame.text[2 * i] = cases[i].ch;
+    frame.text[2 * i + 1] = cases[i].attr;
+  }
+  frame.cursor_on = true;
+  frame.cursor_column = static_cast<std::uint8_t>(std::size(cases) - 1);
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(testing::Message() << "character " << std::hex << int{c.ch});
+    const vga::TextCell cell = vga::TextCellAt(vga::ViewOf(frame), 0, i);
+    EXPECT_EQ(cell.glyph, vga::TextGlyph(c.ch));
+    EXPECT_EQ(cell.fg, c.fg);
+    EXPECT_EQ(cell.bg, c.bg);
+    EXPECT_EQ(cell.ninth_repeats, c.ninth_repeats);
+    EXPECT_EQ(cell.cursor_from, c.cursor_from);
+  }
+  const int cursor = static_cast<int>(std::size(cases)) - 1;
+  frame.cursor_row = 1;
+  EXPECT_EQ(vga::TextCellAt(vga::ViewOf(frame), 0, cursor).cursor_from, 16) << "another row";
+  frame.cursor_row = 0;
+  frame.cursor_on = false;
+  EXPECT_EQ(vga::TextCellAt(vga::ViewOf(frame), 0, cursor).cursor_from, 16) << "blinked off";
+
+  // The ninth pixel of a scan line follows the eighth only where the rule says.
+  const std::uint8_t glyph[16] = {0x01, 0x00, 0xFE};
+  const vga::TextCell line_drawing{glyph, 7, 0, true, 14}, other{glyph, 7, 0, false, 16};
+  EXPECT_TRUE(line_drawing.NinthLit(0));
+  EXPECT_FALSE(line_drawing.NinthLit(1));
+  EXPECT_FALSE(line_drawing.NinthLit(2));
+  EXPECT_TRUE(line_drawing.NinthLit(14));
+  EXPECT_EQ(line_drawing.Bits(15), 0xFF);
+  EXPECT_FALSE(other.NinthLit(0));
+}
+
+// The text screen drawn cell by cell: the glyph's rows in the cell's colours, the ninth column
+// of an underscore (lit in its eighth) left as background, the cursor's two full scan lines.
+TEST(VgaText, RenderTextDrawsGlyphsInTheirColoursAndTheCursor) {
+  vga::Frame frame;
+  frame.text[0] = '_';
+  frame.text[1] = 0x1E;
+  frame.text[2] = ' ';
+  frame.text[3] = 0x1E;
+  frame.cursor_on = true;
+  frame.cursor_column = 1;
+  std::vector<std::uint8_t> pixels(vga::kTextWidth * vga::kTextHeight);
+  vga::RenderText(frame, pixels.data());
+  const std::uint8_t* underscore = vga::TextGlyph('_');
+  ASSERT_TRUE(std::any_of(underscore, underscore + 16, [](std::uint8_t b) { return b & 1; }));
+  for (int y = 0; y < vga::kCellHeight; ++y) {
+    const std::uint8_t* row = &pixels[y * vga::kTextWidth];
+    for (int x = 0; x < 9; ++x) {
+      const bool lit = x < 8 && (underscore[y] & (0x80 >> x));
+      ASSERT_EQ(row[x], lit ? 62 : 1) << "underscore, scan line " << y << ", column " << x;
+      ASSERT_EQ(row[vga::kCellWidth + x], y >= 14 ? 62 : 1)
+          << "cursor, scan line " << y << ", column " << x;
+    }
+  }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <pty.h>
 
 #include <chrono>
-#include <thread>
 
 #include "driver/entry.h"
 #include "host/output/progress_line.h"
@@ -46,35 +45,41 @@ std::string drawn(std::FILE* file) {
   return text;
 }
 
-// Counts only frames of its range; draws nothing in the first tenth of a second, and ends its
-// line only when it drew one.
+// On a clock the test steps: counts only frames of its range, draws nothing before a tenth of a
+// second has passed, then at most once a tenth of a second, blanks what a longer line left, and
+// ends its line only when it drew one.
 TEST(Progress, RedrawsInPlaceAtMostTenTimesASecond) {
+  using std::chrono::milliseconds;
+  std::chrono::steady_clock::time_point now{};
+  const host::WallClock clock = [&now] { return now; };
   vga::Frame frame;
   {
     std::FILE* out = std::tmpfile();
-    host::ProgressLine line({1, 1000}, out);
+    host::ProgressLine line({1, 1000}, out, clock);
     for (std::uint64_t n = 1; n <= 1000; ++n) {
       frame.number = n;
       line.Show(frame);
+      now += milliseconds(99) / 1000;
     }
     line.Finish();
     EXPECT_EQ(drawn(out), "");
     std::fclose(out);
   }
   std::FILE* out = std::tmpfile();
-  host::ProgressLine line({11, 20}, out);
+  host::ProgressLine line({11, 20}, out, clock);
   for (std::uint64_t n = 1; n <= 30; ++n) {
     frame.number = n;
     line.Show(frame);
-    if (n == 12 || n == 13) std::this_thread::sleep_for(std::chrono::milliseconds(110));
+    if (n == 12) now += std::chrono::seconds(100000);  // frame 13 is drawn
+    if (n == 13) now += milliseconds(99);              // 14 is not
+    if (n == 14) now += milliseconds(1);               // 15 is
   }
   line.Finish();
-  const std::string text = drawn(out);
+  EXPECT_EQ(drawn(out),
+            "\rframe 3 of 10 (30.0%), 0.0x real time, 3888:53 left"
+            "\rframe 5 of 10 (50.0%), 0.0x real time, 1666:40 left"
+            "\rframe 10 of 10 (100.0%), 0.0x real time, 0:00 left \n");
   std::fclose(out);
-  EXPECT_EQ(text.rfind("\rframe 3 of 10 (30.0%), ", 0), 0u) << text;
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 3) << text;  // 13, 14 and the last
-  EXPECT_NE(text.find("\rframe 10 of 10 (100.0%), "), std::string::npos) << text;
-  EXPECT_EQ(text.back(), '\n');
 }
 
 TEST(ProgressProgram, NothingWhenStandardErrorIsNoTerminal) {

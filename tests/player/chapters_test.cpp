@@ -44,15 +44,12 @@ class Hashes : public vga::Backend {
   std::uint64_t scene_two = 0;  // where the logo's rise hands over by itself
 };
 
-void Scroll(int step) {
-  for (const ScriptMessage& m : ScriptMessages) {
-    if (m.step == step) ScrollMessage(m.text, m.gap);
-  }
-}
-void Scene(int number, std::initializer_list<int> steps) {
+// Sets the scene and scrolls its messages.
+void Scene(int number) {
   SceneNumber = static_cast<std::uint8_t>(number);
-  for (int step : steps)
-    Scroll(step);
+  for (const ScriptMessage& m : ScriptMessages) {
+    if (m.scene == number) ScrollMessage(m.text, m.gap);
+  }
 }
 
 // The demo's sequence in parts: true where a part begins a chapter.
@@ -83,58 +80,31 @@ TEST(ChaptersTest, BeginWhereTheScheduleCallsEachPart) {
          TitleCardGlow("by Morlindrake");
        }},
       {true, LogoEnter},
-      {true,
-       [] {
-         Scene(1, {7, 8});
-       }},  // scene 2 begins inside this part
+      {true, [] { Scene(1); }},  // scene 2 begins inside this part
       {true, LinesInit},
-      {false,
-       [] {
-         Scene(3, {11, 12, 13, 14, 15, 16, 17});
-       }},
+      {false, [] { Scene(3); }},
       {true, ShutterWipe},
       {true, DiamondInit},
-      {false,
-       [] {
-         Scene(4, {21, 22});
-       }},
+      {false, [] { Scene(4); }},
       {true, FadeOutScene},
       {true, PictureOneSetup},
-      {true,
-       [] {
-         Scene(5, {26, 27});
-       }},
+      {true, [] { Scene(5); }},
       {true, RainbowSetup},
-      {false,
-       [] {
-         Scene(7, {30, 31});
-       }},
+      {false, [] { Scene(7); }},
       {true, FadeOutScene},
       {true, PictureTwoSetup},
-      {true,
-       [] {
-         Scene(6, {35, 36, 37});
-       }},
+      {true, [] { Scene(6); }},
       {true, FadeOutScene},
       {true, CrossfadeSetup},
-      {false,
-       [] {
-         Scene(8, {41, 42, 43});
-       }},
+      {false, [] { Scene(8); }},
       {true,
        [] {
          RowWipe();
          StaticSetup();
        }},
-      {true, [] { Scene(9, {47}); }},
-      {true,
-       [] {
-         Scene(10, {49, 50});
-       }},
-      {true,
-       [] {
-         Scene(11, {52, 53});
-       }},
+      {true, [] { Scene(9); }},
+      {true, [] { Scene(10); }},
+      {true, [] { Scene(11); }},
       {true,
        [] {
          ColumnWipe();

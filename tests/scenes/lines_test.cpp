@@ -88,6 +88,11 @@ struct BounceCase {
   std::int8_t step_out;
 };
 
+void PrintTo(const BounceCase& c, std::ostream* os) {
+  *os << c.name << ": lands on " << c.lands_on << " with step " << int{c.step_in} << ", then "
+      << int{c.step_out};
+}
+
 class BounceTest : public LinesTest, public ::testing::WithParamInterface<BounceCase> {};
 
 TEST_P(BounceTest, NegatesOnlyBeyondALimit) {

@@ -24,7 +24,7 @@ constexpr int kLogoHeight = 29;
 // Every fifth pixel of a diagonal pattern is transparent, so an uncleared old logo would show
 // through the holes of the new one.
 std::uint8_t logo_pixel(int r, int c) {
-  return (r + 2 * c) % 5 == 0 ? 0 : static_cast<std::uint8_t>(1 + (r * 31 + c) % 250);
+  return static_cast<std::uint8_t>((r + 2 * c) % 5 == 0 ? 0 : 1 + (r * 31 + c) % 250);
 }
 
 std::vector<std::uint8_t> make_sprite(int width, int height, std::uint8_t (*pixel)(int r, int c)) {
@@ -63,34 +63,6 @@ class LogoTest : public qbtest::DemoTest {
   }
   std::vector<std::uint8_t> logo_;
 };
-
-std::uint8_t small_pixel(int r, int c) {
-  static constexpr std::uint8_t kPixels[3][4] = {{1, 0, 2, 3}, {4, 5, 0, 6}, {7, 8, 9, 0}};
-  return kPixels[r][c];
-}
-
-TEST_F(LogoTest, DrawSpriteClippedStopsAtTheEndOfThePage) {
-  std::vector<std::uint8_t> sprite = make_sprite(4, 3, small_pixel);
-  struct Case {
-    std::int16_t x, y;
-    int rows_drawn;
-  };
-  const Case cases[] = {{10, 20, 3}, {0, 0, 3}, {316, 197, 3}, {316, 198, 2}, {10, 199, 1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ")");
-    std::memset(VScreen1, 0xAA, kPageBytes);
-    DrawSpriteClipped(c.x, c.y, sprite.data(), VScreen1);
-    for (int row = 0; row < 200; ++row) {
-      for (int x = 0; x < 320; ++x) {
-        const int r = row - c.y, k = x - c.x;
-        const bool covered = r >= 0 && r < c.rows_drawn && k >= 0 && k < 4;
-        const std::uint8_t drawn = covered ? small_pixel(r, k) : 0;
-        ASSERT_EQ(VScreen1[x + 320 * row], drawn != 0 ? drawn : 0xAA)
-            << "(" << x << ", " << row << ")";
-      }
-    }
-  }
-}
 
 TEST_F(LogoTest, EnterRaisesTheLogoFromBelowInSixtyOneSteps) {
   std::memset(VgaScreen, 0x77, kPageBytes);

@@ -32,7 +32,7 @@ TEST(RandomTest, FirstValuesFromSeedZero) {
   for (int i = 0; i < 8; ++i) {
     ASSERT_EQ(kSeeds[i], seed_after(static_cast<std::uint64_t>(i) + 1)) << "reference, call " << i;
     const std::uint16_t n = kRanges[i];
-    const std::uint16_t expected = n == 0 ? 0 : static_cast<std::uint16_t>((kSeeds[i] >> 16) % n);
+    const auto expected = static_cast<std::uint16_t>(n == 0 ? 0 : (kSeeds[i] >> 16) % n);
     ASSERT_EQ(expected, Random(n)) << "call " << i + 1 << ", n " << n;
     ASSERT_EQ(kSeeds[i], RandomSeed) << "call " << i + 1;
   }

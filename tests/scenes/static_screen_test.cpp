@@ -53,7 +53,7 @@ Sprite make_sprite(int w, int h) {
   s[3] = static_cast<std::uint8_t>(h >> 8);
   for (int r = 0; r < h; ++r) {
     for (int k = 0; k < w; ++k)
-      s[4 + r * w + k] = k == 0 ? 0 : static_cast<std::uint8_t>(16 + (k + r) % 16);
+      s[4 + r * w + k] = static_cast<std::uint8_t>(k == 0 ? 0 : 16 + (k + r) % 16);
   }
   return s;
 }

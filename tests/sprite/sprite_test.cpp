@@ -139,4 +139,25 @@ TEST_F(SpriteTest, RectangleOffThePageOrTooBigEndsTheProgram) {
   }
 }
 
+TEST_F(SpriteTest, DrawSpriteClippedStopsAtTheEndOfThePage) {
+  const Bytes pixels{1, 0, 2, 3, 4, 5, 0, 6, 7, 8, 9, 0};  // 4 x 3, a 0 in every row
+  Bytes record = SpriteFile(4, 3, pixels);
+  struct Case {
+    std::int16_t x, y;
+    int rows_drawn;
+  };
+  const Case cases[] = {{10, 20, 3}, {0, 0, 3}, {316, 197, 3}, {316, 198, 2}, {10, 199, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ")");
+    std::fill(memory.begin(), memory.end(), 0xAA);
+    DrawSpriteClipped(c.x, c.y, record.data(), page);
+    for (int i = 0; i < kPageBytes + 64; ++i) {
+      const int r = i / 320 - c.y, k = i % 320 - c.x;
+      const bool covered = r >= 0 && r < c.rows_drawn && k >= 0 && k < 4;
+      const std::uint8_t drawn = covered ? pixels[4 * r + k] : 0;
+      ASSERT_EQ(memory[i], drawn != 0 ? drawn : 0xAA) << "(" << i % 320 << ", " << i / 320 << ")";
+    }
+  }
+}
+
 }  // namespace

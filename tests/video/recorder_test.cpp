@@ -2,11 +2,14 @@
 // text screen fitted, BT.601 colours), and the program's recordings as ffprobe and ffmpeg read
 // them back: every frame of the range at the display's rate, the pictures themselves, a
 // recording cut short by a signal, and the one-line failures.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 #include <thread>

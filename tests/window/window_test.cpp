@@ -8,11 +8,8 @@
 // The root window's stipple around the window shows where the window ends. For the player, the
 // screenshots are compared with the demo's own frames, computed here and scaled as the window
 // scales them.
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -39,8 +36,7 @@
 #include "player/overlay.h"
 #include "runtime/runtime.h"
 #include "support/demo_fixture.h"
-
-extern char** environ;
+#include "support/process.h"
 
 namespace {
 
@@ -49,97 +45,6 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr int kScreenW = 1280, kScreenH = 1024;
-
-// The environment of this process with some variables replaced (an empty value removes one).
-std::vector<std::string> Environment(const std::map<std::string, std::string>& changes) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    if (changes.count(entry.substr(0, entry.find('='))) == 0) env.push_back(entry);
-  }
-  for (const auto& [name, value] : changes) {
-    if (!value.empty()) env.push_back(name + "=" + value);
-  }
-  return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (auto& s : strings)
-    pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path != nullptr ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
-// A child process, its output in files of a directory of its own, which is also its current
-// directory.
-class Process {
- public:
-  Process(std::vector<std::string> args, std::vector<std::string> env) : dir_(qbtest::TempDir()) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "stdout").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "stderr").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    auto argv = Pointers(args);
-    auto envp = Pointers(env);
-    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Process() {
-    if (running()) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    fs::remove_all(dir_);
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-
-  bool started() const { return pid_ > 0; }
-  bool running() {
-    if (pid_ <= 0 || status_) return false;
-    int raw = 0;
-    if (::waitpid(pid_, &raw, WNOHANG) != pid_) return true;
-    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    return false;
-  }
-  // The exit status, or nullopt if still running at the timeout.
-  std::optional<int> Wait(milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (running() && Clock::now() < deadline)
-      std::this_thread::sleep_for(milliseconds(5));
-    running();
-    return status_;
-  }
-  void Signal(int signal) { ::kill(pid_, signal); }
-  const fs::path& dir() const { return dir_; }
-  std::string err() const { return Slurp(dir_ / "stderr"); }
-  std::string out() const { return Slurp(dir_ / "stdout"); }
-
-  static std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
- private:
-  fs::path dir_;
-  pid_t pid_ = 0;
-  std::optional<int> status_;
-};
 
 // The first frame whose colour table is all white, from the demo on the virtual clock.
 std::uint64_t FirstWhiteFrame() {
@@ -260,7 +165,7 @@ class WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     for (const char* tool : {"Xvfb", "import", "xdotool"}) {
-      if (!OnPath(tool)) {
+      if (!qbtest::OnPath(tool)) {
         missing_ = std::string(tool) + " is not installed (scripts/install-deps.sh)";
         return;
       }
@@ -269,11 +174,9 @@ class WindowTest : public ::testing::Test {
     int fds[2];
     if (::pipe(fds) != 0) return;
     // -displayfd: the server picks a free display and writes its number to the pipe.
-    xvfb_ = std::make_unique<Process>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-retro",
-                                 "-nolisten", "tcp", "-screen", "0",
-                                 std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24"},
-        Environment({}));
+    xvfb_ = std::make_unique<qbtest::Process>(qbtest::Command(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-retro", "-nolisten", "tcp", "-screen", "0",
+         std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24"}));
     ::close(fds[1]);
     pollfd ready{fds[0], POLLIN, 0};
     char text[16] = {};
@@ -285,7 +188,7 @@ class WindowTest : public ::testing::Test {
   static void TearDownTestSuite() {
     if (xvfb_ != nullptr) {
       xvfb_->Signal(SIGTERM);
-      xvfb_->Wait(milliseconds(5000));
+      xvfb_->WaitFor(milliseconds(5000));
       xvfb_.reset();
     }
   }
@@ -297,23 +200,26 @@ class WindowTest : public ::testing::Test {
 
   // With the display held at the white frame, or not (hold false: the player's own frames).
   std::vector<std::string> DisplayEnvironment(bool hold = true) const {
-    return Environment({{"DISPLAY", display_},
-                        {"WAYLAND_DISPLAY", ""},
-                        {"SDL_VIDEODRIVER", ""},
-                        {"QUENTARIBOL_HOLD_FRAME", hold ? std::to_string(hold_frame_) : ""}});
+    return {
+        "DISPLAY=" + display_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+        hold ? "QUENTARIBOL_HOLD_FRAME=" + std::to_string(hold_frame_) : "QUENTARIBOL_HOLD_FRAME"};
   }
 
-  std::unique_ptr<Process> StartDemo(const std::vector<std::string>& options,
-                                     bool hold = true) const {
-    std::vector<std::string> args{QB_PROGRAM, "--data", qbtest::DataDir().string()};
-    args.insert(args.end(), options.begin(), options.end());
-    return std::make_unique<Process>(args, DisplayEnvironment(hold));
+  // The demo in a directory of its own, where it saves its screenshots.
+  std::unique_ptr<qbtest::Process> StartDemo(const std::vector<std::string>& options,
+                                             bool hold = true) const {
+    qbtest::Command demo = qbtest::Quentaribol(options);
+    demo.env = DisplayEnvironment(hold);
+    demo.dir = qbtest::TempDir();
+    return std::make_unique<qbtest::Process>(demo);
   }
 
   // Runs a tool against the server and waits for it.
   bool Tool(std::vector<std::string> args) const {
-    Process tool(std::move(args), DisplayEnvironment());
-    return tool.started() && tool.Wait(milliseconds(10000)) == 0;
+    qbtest::Command command(std::move(args));
+    command.env = DisplayEnvironment();
+    qbtest::Process tool(command);
+    return tool.started() && tool.WaitFor(milliseconds(10000)) == 0;
   }
 
   Screenshot Shoot() const {
@@ -321,7 +227,7 @@ class WindowTest : public ::testing::Test {
     const fs::path file = qbtest::TempDir() / "root.rgb";
     if (Tool({"import", "-display", display_, "-window", "root", "-depth", "8",
               "rgb:" + file.string()})) {
-      const std::string bytes = Process::Slurp(file);
+      const std::string bytes = qbtest::FileText(file);
       shot.rgb.assign(bytes.begin(), bytes.end());
     }
     fs::remove_all(file.parent_path());
@@ -329,11 +235,11 @@ class WindowTest : public ::testing::Test {
   }
 
   // Screenshots until the window shows as expected; the last difference when it never does.
-  std::string AwaitPicture(Process& demo, const Rect& window, const Rect& picture) const {
+  std::string AwaitPicture(qbtest::Process& demo, const Rect& window, const Rect& picture) const {
     std::string why = "no screenshot";
     const auto deadline = Clock::now() + milliseconds(10000);
     while (Clock::now() < deadline) {
-      if (!demo.running()) return "the program ended first:\n" + demo.out() + demo.err();
+      if (!demo.Running()) return "the program ended first:\n" + demo.out() + demo.err();
       const Screenshot shot = Shoot();
       if (shot.rgb.size() == 3u * kScreenW * kScreenH) {
         why = Mismatch(shot, window, picture);
@@ -346,12 +252,12 @@ class WindowTest : public ::testing::Test {
 
   // Screenshots until the picture at `picture` is `want` (and the rest of `screen` black); the
   // last difference when it never is. The information fades 2.5 s after a key.
-  std::string AwaitFrame(Process& demo, const Rect& screen, const Rect& picture,
+  std::string AwaitFrame(qbtest::Process& demo, const Rect& screen, const Rect& picture,
                          const std::vector<std::uint32_t>& want) const {
     std::string why = "no screenshot";
     const auto deadline = Clock::now() + milliseconds(15000);
     while (Clock::now() < deadline) {
-      if (!demo.running()) return "the program ended first:\n" + demo.out() + demo.err();
+      if (!demo.Running()) return "the program ended first:\n" + demo.out() + demo.err();
       const Screenshot shot = Shoot();
       if (shot.rgb.size() == 3u * kScreenW * kScreenH) {
         why.clear();
@@ -380,7 +286,7 @@ class WindowTest : public ::testing::Test {
   static inline std::string missing_;
   static inline std::string display_;
   static inline std::uint64_t hold_frame_ = 0;
-  static inline std::unique_ptr<Process> xvfb_;
+  static inline std::unique_ptr<qbtest::Process> xvfb_;
 };
 
 TEST_F(WindowTest, LetterboxesFollowsResizeSavesFrameAndQuitsOnEscape) {
@@ -403,10 +309,10 @@ TEST_F(WindowTest, LetterboxesFollowsResizeSavesFrameAndQuitsOnEscape) {
   while (!fs::exists(demo->dir() / name) && Clock::now() < deadline)
     std::this_thread::sleep_for(milliseconds(10));
   EXPECT_TRUE(fs::exists(demo->dir() / name));
-  EXPECT_EQ(Process::Slurp(demo->dir() / name).substr(1, 3), "PNG");
+  EXPECT_EQ(qbtest::FileText(demo->dir() / name).substr(1, 3), "PNG");
 
   ASSERT_TRUE(Tool({"xdotool", "key", "Escape"}));
-  EXPECT_EQ(demo->Wait(milliseconds(5000)), 0) << demo->out() << demo->err();
+  EXPECT_EQ(demo->WaitFor(milliseconds(5000)), 0) << demo->out() << demo->err();
   EXPECT_NE(demo->err().find(name), std::string::npos) << demo->err();
 }
 
@@ -417,19 +323,19 @@ TEST_F(WindowTest, SquarePixelsLetterboxTheTextScreenAndSigtermQuits) {
   const Rect window{320, 312, 640, 400};
   EXPECT_EQ(AwaitPicture(*demo, window, {320, 334, 640, 356}), "");
   demo->Signal(SIGTERM);
-  EXPECT_EQ(demo->Wait(milliseconds(5000)), 0) << demo->out() << demo->err();
+  EXPECT_EQ(demo->WaitFor(milliseconds(5000)), 0) << demo->out() << demo->err();
   EXPECT_EQ(demo->out(), "");
 }
 
 TEST_F(WindowTest, RangeEndsThePlayAfterItsLastFrame) {
   auto demo = StartDemo({"--range", "1-140", "--hashes", "hashes"});
   ASSERT_TRUE(demo->started());
-  EXPECT_EQ(demo->Wait(milliseconds(20000)), 0) << demo->out() << demo->err();
+  EXPECT_EQ(demo->WaitFor(milliseconds(20000)), 0) << demo->out() << demo->err();
   const fs::path headless = qbtest::TempDir() / "hashes";
   auto r = qbtest::RunProgram({"--data", qbtest::DataDir().string(), "--headless", "--range",
                                "1-140", "--hashes", headless.string()});
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(Process::Slurp(demo->dir() / "hashes"), Process::Slurp(headless));
+  EXPECT_EQ(qbtest::FileText(demo->dir() / "hashes"), qbtest::FileText(headless));
 }
 
 TEST_F(WindowTest, StartsPausedAtAFrameAndStepsByKey) {
@@ -444,7 +350,7 @@ TEST_F(WindowTest, StartsPausedAtAFrameAndStepsByKey) {
   ASSERT_TRUE(Tool({"xdotool", "key", "Left"}));
   EXPECT_EQ(AwaitFrame(*demo, window, window, at_12000), "");
   ASSERT_TRUE(Tool({"xdotool", "key", "q"}));
-  EXPECT_EQ(demo->Wait(milliseconds(5000)), 0) << demo->out() << demo->err();
+  EXPECT_EQ(demo->WaitFor(milliseconds(5000)), 0) << demo->out() << demo->err();
 }
 
 TEST_F(WindowTest, FullScreenLetterboxesIntoTheWholeScreen) {
@@ -459,7 +365,7 @@ TEST_F(WindowTest, FullScreenLetterboxesIntoTheWholeScreen) {
   const Rect window{0, 0, 960, 720};
   EXPECT_EQ(AwaitFrame(*demo, window, window, Scaled(frames[12000], 960, 720)), "");
   ASSERT_TRUE(Tool({"xdotool", "key", "Escape"}));
-  EXPECT_EQ(demo->Wait(milliseconds(5000)), 0) << demo->out() << demo->err();
+  EXPECT_EQ(demo->WaitFor(milliseconds(5000)), 0) << demo->out() << demo->err();
 }
 
 // The hash lines of a window run with everything the player draws (the pinned information, the
@@ -483,19 +389,20 @@ TEST_F(WindowTest, OverlaysNeverReachTheOutputs) {
                     "period", "space"}));
   std::this_thread::sleep_for(milliseconds(1000));
   ASSERT_TRUE(Tool({"xdotool", "key", "q"}));
-  EXPECT_EQ(demo->Wait(milliseconds(5000)), 0) << demo->err();
-  const std::string lines = Process::Slurp(dir / "window.txt");
-  const std::string headless = Process::Slurp(dir / "headless.txt");
+  EXPECT_EQ(demo->WaitFor(milliseconds(5000)), 0) << demo->err();
+  const std::string lines = qbtest::FileText(dir / "window.txt");
+  const std::string headless = qbtest::FileText(dir / "headless.txt");
   EXPECT_GE(std::count(lines.begin(), lines.end(), '\n'), 4);
   EXPECT_EQ(headless.substr(0, lines.size()), lines);
   fs::remove_all(dir);
 }
 
 TEST(WindowWithoutDisplay, SaysSoOnOneLineAndEndsWithStatusOne) {
-  Process demo({QB_PROGRAM, "--data", qbtest::DataDir().string()},
-               Environment({{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}));
+  qbtest::Command command = qbtest::Quentaribol({});
+  command.env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  qbtest::Process demo(command);
   ASSERT_TRUE(demo.started());
-  EXPECT_EQ(demo.Wait(milliseconds(10000)), 1);
+  EXPECT_EQ(demo.WaitFor(milliseconds(10000)), 1);
   const std::string err = demo.err();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(err.rfind("quentaribol: ", 0), 0u) << err;

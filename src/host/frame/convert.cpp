@@ -37,23 +37,6 @@ constexpr std::array<std::array<std::uint32_t, 8>, 256> make_word_masks() {
 }
 constexpr std::array<std::array<std::uint32_t, 8>, 256> kWordMasks = make_word_masks();
 
-struct Cell {
-  std::uint8_t fg, bg;
-  bool ninth_repeats;    // the line-drawing characters C0h to DFh carry column 8 into column 9
-  int cursor_from = 16;  // the first scan line that the cursor fills
-};
-
-Cell cell_at(const vga::FrameView& frame, int row, int col) {
-  const int at = 2 * (row * vga::kTextColumns + col);
-  const std::uint8_t ch = frame.text[at], attr = frame.text[at + 1];
-  Cell cell{vga::kAttributePalette[attr & 15], vga::kAttributePalette[(attr >> 4) & 7],
-            ch >= 0xC0 && ch <= 0xDF};
-  if (frame.cursor_on && col == frame.cursor_column && row == frame.cursor_row) {
-    cell.cursor_from = 14;
-  }
-  return cell;
-}
-
 }  // namespace
 
 void BuildColourWords(const std::uint8_t* dac, ColourWords& words) {
@@ -100,17 +83,14 @@ void RenderTextIndices(const vga::FrameView& frame, std::uint8_t* out) {
   constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
   for (int row = 0; row < vga::kTextRows; ++row) {
     for (int col = 0; col < vga::kTextColumns; ++col) {
-      const Cell cell = cell_at(frame, row, col);
-      const std::uint8_t* glyph = vga::TextGlyph(frame.text[2 * (row * vga::kTextColumns + col)]);
+      const vga::TextCell cell = vga::TextCellAt(frame, row, col);
       const std::uint64_t fg = cell.fg * kEachByte, bg = cell.bg * kEachByte;
       std::uint8_t* line = out + row * vga::kCellHeight * vga::kTextWidth + col * vga::kCellWidth;
       for (int y = 0; y < vga::kCellHeight; ++y, line += vga::kTextWidth) {
-        const bool cursor = y >= cell.cursor_from;
-        const std::uint8_t bits = cursor ? 0xFF : glyph[y];
-        const std::uint64_t mask = kRowMasks[bits];
+        const std::uint64_t mask = kRowMasks[cell.Bits(y)];
         const std::uint64_t eight = (fg & mask) | (bg & ~mask);
         std::memcpy(line, &eight, sizeof eight);
-        line[8] = (cell.ninth_repeats || cursor) && (bits & 1) ? cell.fg : cell.bg;
+        line[8] = cell.NinthLit(y) ? cell.fg : cell.bg;
       }
     }
   }
@@ -134,20 +114,17 @@ void ConvertFrame(const vga::FrameView& frame, void* out, int pitch_bytes) {
   auto* base = static_cast<std::uint8_t*>(out);
   for (int row = 0; row < vga::kTextRows; ++row) {
     for (int col = 0; col < vga::kTextColumns; ++col) {
-      const Cell cell = cell_at(frame, row, col);
-      const std::uint8_t* glyph = vga::TextGlyph(frame.text[2 * (row * vga::kTextColumns + col)]);
+      const vga::TextCell cell = vga::TextCellAt(frame, row, col);
       const std::uint32_t fg = words[cell.fg], bg = words[cell.bg];
       std::uint8_t* line = base +
                            static_cast<std::ptrdiff_t>(row * vga::kCellHeight) * pitch_bytes +
                            4 * col * vga::kCellWidth;
       for (int y = 0; y < vga::kCellHeight; ++y, line += pitch_bytes) {
-        const bool cursor = y >= cell.cursor_from;
-        const unsigned bits = cursor ? 0xFFu : glyph[y];
-        const std::array<std::uint32_t, 8>& mask = kWordMasks[bits];
+        const std::array<std::uint32_t, 8>& mask = kWordMasks[cell.Bits(y)];
         std::uint32_t px[9];
         for (int x = 0; x < 8; ++x)
           px[x] = (fg & mask[x]) | (bg & ~mask[x]);
-        px[8] = (cell.ninth_repeats || cursor) && (bits & 1) ? fg : bg;
+        px[8] = cell.NinthLit(y) ? fg : bg;
         std::memcpy(line, px, sizeof px);
       }
     }

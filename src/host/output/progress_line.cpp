@@ -5,6 +5,7 @@
 #include "host/output/frame_range.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace host {
 namespace {
@@ -34,12 +35,12 @@ std::string ProgressText(std::uint64_t done, std::uint64_t total, double wall_s)
   return text;
 }
 
-ProgressLine::ProgressLine(FrameRange range, std::FILE* out)
-    : range_(range), out_(out), total_(FramesIn(range)) {}
+ProgressLine::ProgressLine(FrameRange range, std::FILE* out, WallClock now)
+    : range_(range), out_(out), now_(std::move(now)), total_(FramesIn(range)) {}
 
 void ProgressLine::ShowView(const vga::FrameView& frame) {
   if (!range_.contains(frame.number)) return;
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = now_();
   if (done_++ == 0) {
     start_ = now;
     last_draw_ = now;
@@ -49,7 +50,7 @@ void ProgressLine::ShowView(const vga::FrameView& frame) {
 
 void ProgressLine::Finish() {
   if (!drawn_) return;
-  draw(std::chrono::steady_clock::now());
+  draw(now_());
   std::fputc('\n', out_);
   std::fflush(out_);
   drawn_ = false;

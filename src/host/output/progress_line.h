@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "gfx/vga.h"
@@ -19,11 +20,16 @@ std::uint64_t FramesIn(FrameRange range);
 // some wall time has passed.
 std::string ProgressText(std::uint64_t done, std::uint64_t total, double wall_s);
 
+// The wall clock a progress line reads: the monotonic clock, or a test's.
+using WallClock = std::function<std::chrono::steady_clock::time_point()>;
+
 // Counts the frames of the range and redraws the line with a carriage return, at most ten times
 // a second. Whoever makes one checks first that the stream is a terminal.
 class ProgressLine : public vga::Backend {
  public:
-  ProgressLine(FrameRange range, std::FILE* out);
+  ProgressLine(
+      FrameRange range, std::FILE* out,
+      WallClock now = [] { return std::chrono::steady_clock::now(); });
   void Show(const vga::Frame& frame) override { ShowView(vga::ViewOf(frame)); }
   bool TakesViews() const override { return true; }
   void ShowView(const vga::FrameView& frame) override;
@@ -35,6 +41,7 @@ class ProgressLine : public vga::Backend {
 
   FrameRange range_;
   std::FILE* out_;
+  WallClock now_;
   std::uint64_t total_;
   std::uint64_t done_ = 0;
   std::chrono::steady_clock::time_point start_, last_draw_;

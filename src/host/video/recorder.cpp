@@ -40,7 +40,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "host/output/check_writable.h"
+#include "host/output/output_file.h"
 #include "host/output/host_error.h"
 
 extern char** environ;
@@ -57,7 +57,7 @@ Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool sq
   if (!format) {
     throw HostError{"--record needs a file name ending in .mp4, .webm, .mkv or .gif, not " + path};
   }
-  CheckWritable(path);
+  CheckOutputFile(path);
   std::signal(SIGPIPE, SIG_IGN);
 
   int fds[2];

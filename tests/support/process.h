@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@ struct Command {
   std::vector<std::string> env;   // NAME=value entries that replace or add to the environment
   std::filesystem::path dir;      // working directory; empty: the test's own
   int stderr_fd = -1;             // standard error to this descriptor instead of a file
+  int stdout_fd = -1;             // standard output likewise
 };
 
 struct Started {
@@ -59,7 +61,12 @@ inline Started Start(const Command& c) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (c.stdout_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, c.stdout_fd, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  }
   if (c.stderr_fd >= 0) {
     posix_spawn_file_actions_adddup2(&actions, c.stderr_fd, 2);
   } else {
@@ -97,6 +104,31 @@ inline ProgramResult Wait(const Started& s) {
   if (s.pid > 0 && ::waitpid(s.pid, &status, 0) == s.pid) {
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  result.out = FileText(s.out);
+  result.err = FileText(s.err);
+  return result;
+}
+
+// Like Wait, but a program still running after the given time is killed and reported with status
+// -1: a hang fails its test instead of holding the suite. The time only bounds a hang; it is no
+// measure of speed.
+inline ProgramResult WaitAtMost(const Started& s, std::chrono::seconds limit) {
+  if (s.pid <= 0) return {};
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (::waitpid(s.pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(s.pid, SIGKILL);
+      ::waitpid(s.pid, &status, 0);
+      ProgramResult hung;
+      hung.out = FileText(s.out);
+      hung.err = FileText(s.err);
+      return hung;
+    }
+    ::usleep(10000);
+  }
+  ProgramResult result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = FileText(s.out);
   result.err = FileText(s.err);
   return result;

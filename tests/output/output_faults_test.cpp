@@ -218,4 +218,16 @@ TEST(OutputFaults, ARunTimeErrorKeepsItsNumberAndLeavesNoEmptyOutput) {
   }
 }
 
+// A run that fails before its first frame says what failed, once: the outputs that no frame
+// reached are left out of it (and out of the directory).
+TEST(OutputFaults, ARunThatFailsSaysOnlyWhatFailed) {
+  const auto dir = qbtest::TempDir();
+  qbtest::Command command = qbtest::Quentaribol(
+      {"--hashes", (dir / "h.txt").string(), "--png", (dir / "frames").string()});
+  command.env = {"SDL_VIDEODRIVER=nonexistent"};
+  const auto r = qbtest::Run(command);
+  expect_one_line(r, "no display");
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"frames"});
+}
+
 }  // namespace

@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
       step();
       return true;
     } catch (const host::HostError& error) {
-      report(error.message);
+      // That an output got no frame says nothing new once the run has failed.
+      if (!(error.nothing_written && failed)) report(error.message);
+      failed = true;
     } catch (const std::exception& error) {
       report(error.what());
     }
@@ -153,6 +155,8 @@ int main(int argc, char** argv) {
       vga::Attach(nullptr, nullptr);
     } else {
       status = host::RunInWindow(options, outputs);
+      // 1 is no run-time error's number: the window has said what failed.
+      if (status == 1) failed = true;
     }
   });
   if (progress) progress->Finish();

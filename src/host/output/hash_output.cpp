@@ -19,10 +19,10 @@ void HashOutput::Show(const vga::Frame& frame) {
   ShowView(vga::ViewOf(frame));
 }
 
-void HashOutput::fail(const std::string& error) {
+void HashOutput::fail(const HostError& error) {
   failed_ = true;
   file_.Abandon();
-  throw HostError{error};
+  throw error;
 }
 
 void HashOutput::ShowView(const vga::FrameView& frame) {
@@ -40,15 +40,15 @@ void HashOutput::ShowView(const vga::FrameView& frame) {
     *end++ = "0123456789abcdef"[(hash >> (4 * i)) & 15];
   *end++ = '\n';
   std::string error;
-  if (!file_.Write(line, static_cast<std::size_t>(end - line), error)) fail(error);
+  if (!file_.Write(line, static_cast<std::size_t>(end - line), error)) fail({error});
   ++lines_;
 }
 
 void HashOutput::Finish() {
   if (failed_ || !file_.is_open()) return;
-  if (lines_ == 0) fail(NothingWritten(file_.path(), range_.first).message);
+  if (lines_ == 0) fail(NothingWritten(file_.path(), range_.first));
   std::string error;
-  if (!file_.Commit(error)) fail(error);
+  if (!file_.Commit(error)) fail({error});
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 
 #include "gfx/vga.h"
 #include "host/output/frame_range.h"
+#include "host/output/host_error.h"
 #include "host/output/output_file.h"
 
 namespace host {
@@ -23,7 +24,7 @@ class HashOutput : public vga::Backend {
   void Finish();
 
  private:
-  [[noreturn]] void fail(const std::string& error);
+  [[noreturn]] void fail(const HostError& error);
 
   OutputFile file_;
   FrameRange range_;

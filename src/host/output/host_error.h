@@ -8,13 +8,15 @@ namespace host {
 
 struct HostError {
   std::string message;
+  bool nothing_written = false;  // an output no frame reached: no news after another failure
 };
 
 // The line of an output that no frame reached: "nothing was written to PATH: the run ended
 // before frame FIRST".
 inline HostError NothingWritten(const std::string& path, std::uint64_t first) {
-  return {"nothing was written to " + path + ": the run ended before frame " +
-          std::to_string(first)};
+  return {
+      "nothing was written to " + path + ": the run ended before frame " + std::to_string(first),
+      true};
 }
 
 }  // namespace host

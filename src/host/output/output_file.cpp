@@ -93,6 +93,7 @@ bool OutputFile::Open(const std::string& path, bool streams, std::string& error)
   Abandon();
   path_ = path;
   stream_ = false;
+  replaces_ = false;
   chunk_ = 0;
   buffer_.clear();
   struct stat named {};
@@ -100,6 +101,7 @@ bool OutputFile::Open(const std::string& path, bool streams, std::string& error)
     if (errno != ENOENT) return fail(error_text(errno), error);
     return open_temporary(error);
   }
+  replaces_ = true;
   struct stat target = named;
   if (S_ISLNK(named.st_mode) && ::stat(path.c_str(), &target) != 0) {
     // A link to nothing is replaced like any link; a loop or a link that can't be followed is
@@ -203,6 +205,13 @@ bool OutputFile::Commit(std::string& error) {
     if (closed != 0 && errno != EINTR) return fail(error_text(errno), error);
   }
   if (stream_) return true;
+  // A name that held nothing at Open takes the file only if it still holds nothing (one call,
+  // the common case of a fresh directory); any other is looked at again just before the rename.
+  if (!replaces_ &&
+      ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0) {
+    temporary_.clear();
+    return true;
+  }
   struct stat named {};
   if (::lstat(path_.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISLNK(named.st_mode)) {
     return fail(not_a_file(named.st_mode), error);

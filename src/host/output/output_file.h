@@ -57,6 +57,7 @@ class OutputFile {
   std::string temporary_;
   int fd_ = -1;
   bool stream_ = false;
+  bool replaces_ = false;  // the name held something at Open
   std::size_t chunk_ = 0;  // a blocking stream's largest write (0: any), each after a wait for room
   std::vector<std::uint8_t> buffer_;
 };

@@ -4,12 +4,21 @@
 
 #include "font/font.h"
 #include "gfx/palette.h"
+#include "runtime/runtime.h"
+#include "scenes/logo.h"
 #include "scenes/shared.h"
+#include "sprite/byte_access.h"
 #include "sprite/sprite.h"
 
 void LoadResources() {
   LoadFont("mirran.004");
   LoadSprite("mirran.005", LogoSprite);
+  // Checked here, as the flash sprites are when they are drawn: a logo the rise can't draw within
+  // its window is data that would draw outside it.
+  if (ReadWordAt(LogoSprite) > kLogoMaxWidth ||
+      ReadWordAt(OffsetPointer(LogoSprite, 2)) > kLogoMaxHeight) {
+    runtime::RunError(runtime::kBadDrawing, "LoadSprite(mirran.005)");
+  }
   LoadPalette("mirran.006", LogoPalette);
   LoadPalette("mirran.002", PictureTwoPalette);
   LoadPalette("mirran.007", CrossPaletteA);

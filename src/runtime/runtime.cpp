@@ -1,7 +1,9 @@
 // Files, heap and fatal errors of the run-time stand-in.
 #include "runtime/runtime.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -51,14 +53,22 @@ File OpenFile(std::string_view name, std::string_view routine) {
   File file{nullptr, std::string(name), std::string(routine)};
   g_opened.push_back(file.name);
   const std::filesystem::path path = g_data_dir / file.name;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    RunError(errno == EACCES ? kAccessDenied : kFileNotFound, PlaceOf(file));
+  // Without blocking, so that a FIFO can't hold the program; only a regular file is read (a
+  // directory, a FIFO or a device is there but can't be read as data: 5).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    // What names no file is 2; what is there and can't be opened (no permission, a loop of
+    // links) is 5.
+    RunError(errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ? kFileNotFound
+                                                                          : kAccessDenied,
+             PlaceOf(file));
   }
-  if (S_ISDIR(info.st_mode)) RunError(kAccessDenied, PlaceOf(file));
-  file.handle = std::fopen(path.c_str(), "rb");
-  if (file.handle == nullptr) {
-    RunError(errno == ENOENT ? kFileNotFound : kAccessDenied, PlaceOf(file));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      (file.handle = ::fdopen(fd, "rb")) == nullptr) {
+    ::close(fd);
+    RunError(kAccessDenied, PlaceOf(file));
   }
   g_open.push_back(file.handle);
   return file;

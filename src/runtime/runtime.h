@@ -48,8 +48,9 @@ struct File {
   std::string routine;  // the demo routine that opened it, for the report
 };
 
-// Opens an existing file of the data directory for reading: 2 when it does not exist, 5 when it
-// is a directory or may not be read.
+// Opens an existing file of the data directory for reading, never waiting: 2 when it does not
+// exist, 5 when it is anything but a regular file (a directory, a FIFO, a device), may not be
+// read, or is a loop of links.
 File OpenFile(std::string_view name, std::string_view routine);
 // The file's place in a report: "LoadSprite(mirran.005)".
 std::string PlaceOf(const File& file);

@@ -21,6 +21,7 @@ constexpr std::int16_t kWindowRight = 284;  // the window ends with column 283
 // copying that row too is what wipes the trail from the display.
 constexpr int kClearedRows = 32;
 constexpr int kWindowRows = 30;
+static_assert(kWindowRight - kLogoLeft == kLogoMaxWidth && kWindowRows == kLogoMaxHeight + 1);
 
 void rise_step() {
   const int last_row = std::min(LogoY + kClearedRows - 1, 199);

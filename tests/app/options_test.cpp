@@ -61,6 +61,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
   } cases[] = {
       {{"--bogus"}, "unknown option --bogus (see quentaribol --help)"},
       {{"--png"}, "option --png needs a value"},
+      {{"--hashes", ""}, "option --hashes needs a value"},
+      {{"--record", "", "--headless"}, "option --record needs a value"},
       {{"--range", "9-5"}, "--range takes FIRST-LAST, frames counted from 1 (for example 1-600)"},
       {{"--range", "0-5"}, "--range takes FIRST-LAST, frames counted from 1 (for example 1-600)"},
       {{"--range", "x"}, "--range takes FIRST-LAST, frames counted from 1 (for example 1-600)"},

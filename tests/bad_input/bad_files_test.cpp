@@ -3,9 +3,11 @@
 // small file made here or with the generator's writers, and the status its loader must end
 // with. A row that loads must give exactly what its file holds; a row that fails must end
 // through the fatal path with its report. Among them the picture's section boundaries, a run
-// split across the picture reader's blocks, the sprite head's extremes and a heap too small for
-// the font.
+// split across the picture reader's blocks, the sprite head's extremes, a heap too small for
+// the font, and names that are there but hold no regular file (a FIFO, a loop of links, a
+// device).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +47,9 @@ enum Kind {
   kDirectory,  // a directory of the name
   kLocked,     // `bytes` with no read permission
   kSparse,     // `bytes`, then a hole up to just over 4 GB
+  kFifo,       // a FIFO, that no one writes: opening it must not wait
+  kLoop,       // a link to a link to itself
+  kDevice,     // a link to a device that reads as endless zeros
 };
 constexpr std::uintmax_t kSparseSize = (std::uintmax_t{1} << 32) + 7;
 
@@ -201,6 +206,9 @@ std::vector<Case> Cases() {
     // Root may read anything.
     if (::geteuid() != 0) cases.push_back({name + " unreadable", f, kLocked, *valid[f], 5});
     cases.push_back({name + " of more than 4 GB", f, kSparse, *valid[f], kLoads});
+    cases.push_back({name + " a FIFO", f, kFifo, {}, 5});
+    cases.push_back({name + " a loop of links", f, kLoop, {}, 5});
+    cases.push_back({name + " a link to a device", f, kDevice, {}, 5});
   }
   return cases;
 }
@@ -226,6 +234,12 @@ class BadFilesTest : public qbtest::DemoTest {
       qbtest::WriteFile(path, c.bytes);
     if (c.kind == kLocked) fs::permissions(path, fs::perms::none);
     if (c.kind == kSparse) fs::resize_file(path, kSparseSize);
+    if (c.kind == kFifo) ::mkfifo(path.c_str(), 0644);
+    if (c.kind == kLoop) {
+      fs::create_symlink(path.filename().string() + "-b", path);
+      fs::create_symlink(path.filename(), path.string() + "-b");
+    }
+    if (c.kind == kDevice) fs::create_symlink("/dev/zero", path);
   }
 
   void Load(Format format) {
@@ -306,6 +320,7 @@ TEST_F(BadFilesTest, EveryFormatEndsThroughTheFatalPathOrLoadsWhatItsFileHolds) 
     FreeFont();
     FreeSprite(sprite);
     fs::remove_all(path);
+    fs::remove(path.string() + "-b");
   }
   // A run-time error leaves its file open, as the program ends there; the power-on state of
   // the run time closes it.

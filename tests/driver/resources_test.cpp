@@ -115,4 +115,35 @@ TEST_F(ResourcesTest, FreeResourcesReleasesTheFontAndTheLogoOnly) {
   EXPECT_EQ(runtime::HeapInUse(), flash_bytes);
 }
 
+// The rise draws the logo within a window of 249 x 29 pixels (and one row more that wipes its
+// trail): a larger logo ends the run as it is loaded, before anything after it is read.
+TEST_F(ResourcesTest, ALogoLargerThanTheRisesWindowIsRefusedAsItLoads) {
+  const struct {
+    std::uint16_t width, height;
+    int status;
+  } cases[] = {{249, 29, 0},   {1, 1, 0},      {250, 29, 201},
+               {249, 30, 201}, {286, 29, 201}, {320, 199, 201}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    Release();
+    runtime::ResetRuntime();
+    qbtest::CopyData(dir);
+    Bytes logo(4 + std::size_t{c.width} * c.height, 7);
+    logo[0] = static_cast<std::uint8_t>(c.width);
+    logo[1] = static_cast<std::uint8_t>(c.width >> 8);
+    logo[2] = static_cast<std::uint8_t>(c.height);
+    logo[3] = static_cast<std::uint8_t>(c.height >> 8);
+    qbtest::WriteFile(dir / "mirran.005", logo);
+    std::string report;
+    EXPECT_EQ(qbtest::RunErrorOf(LoadResources, &report), c.status == 0 ? -1 : c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(report, "");
+      EXPECT_EQ(runtime::OpenedFiles().size(), 8u);
+    } else {
+      EXPECT_EQ(report, "Runtime error 201 at LoadSprite(mirran.005).\n");
+      EXPECT_EQ(runtime::OpenedFiles().back(), "mirran.005");
+    }
+  }
+}
+
 }  // namespace

@@ -347,7 +347,8 @@ TEST(FastPath, ParallelPngFailureIsAHostErrorNamingTheFile) {
     message = error.message;
   }
   EXPECT_NE(message.find("frame-000003.png"), std::string::npos) << message;
-  EXPECT_FALSE(std::filesystem::exists(dir / "frame-000003.png.part"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_NE(entry.path().extension(), ".part") << entry.path();
 }
 
 }  // namespace

@@ -78,7 +78,12 @@ Started Start(const Command& c) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (c.stdout_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, c.stdout_fd, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  }
   if (c.stderr_fd >= 0) {
     posix_spawn_file_actions_adddup2(&actions, c.stderr_fd, 2);
   } else {
@@ -98,6 +103,27 @@ ProgramResult Wait(const Started& s) {
   ProgramResult result;
   int raw = 0;
   if (s.pid > 0 && ::waitpid(s.pid, &raw, 0) == s.pid) result.status = status_of(raw);
+  result.out = FileText(s.out);
+  result.err = FileText(s.err);
+  return result;
+}
+
+ProgramResult WaitAtMost(const Started& s, std::chrono::seconds limit) {
+  ProgramResult result;
+  if (s.pid <= 0) return result;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int raw = 0;
+  while (::waitpid(s.pid, &raw, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(s.pid, SIGKILL);
+      ::waitpid(s.pid, &raw, 0);
+      result.out = FileText(s.out);
+      result.err = FileText(s.err);
+      return result;  // status -1: hung
+    }
+    ::usleep(10000);
+  }
+  result.status = status_of(raw);
   result.out = FileText(s.out);
   result.err = FileText(s.err);
   return result;

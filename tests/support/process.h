@@ -24,6 +24,7 @@ struct Command {
   bool inherit_env = true;    // false: the program's environment is env alone
   std::filesystem::path dir;  // working directory; empty: the test's own
   int stderr_fd = -1;         // standard error to this descriptor instead of a file
+  int stdout_fd = -1;         // standard output likewise
 };
 
 // A started program. Its standard input is /dev/null, its output goes to files of a directory
@@ -36,6 +37,10 @@ struct Started {
 Started Start(const Command& c);
 // Waits for the program's end: its exit status (128 + the signal if one ended it) and output.
 ProgramResult Wait(const Started& s);
+// Like Wait, but a program still running after the given time is killed and reported with status
+// -1: a hang fails its test instead of holding the suite. The time only bounds a hang; it is no
+// measure of speed.
+ProgramResult WaitAtMost(const Started& s, std::chrono::seconds limit);
 ProgramResult Run(const Command& c);
 
 // A program that runs beside the test, killed if still running when the object goes.

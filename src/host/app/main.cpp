@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ void print_stats(host::FrameRange range, std::uint64_t shown, double wall_s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, so that no signal finds the defaults.
+  host::InstallSignals();
   const host::ParseResult parsed =
       host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
@@ -78,10 +81,8 @@ int main(int argc, char** argv) {
     data.found = true;
   }
   runtime::SetDataDirectory(data.dir);
-  host::InstallQuitSignals();
   PowerOn();
 
-  int status = 0;
   const auto start = std::chrono::steady_clock::now();
   const host::FrameRange range{options.first_frame, options.last_frame};
   const bool headless = options.headless || !options.contact_sheet_file.empty();
@@ -91,7 +92,30 @@ int main(int argc, char** argv) {
   std::unique_ptr<host::ContactSheet> sheet;
   std::unique_ptr<host::Recorder> recorder;
   std::unique_ptr<host::ProgressLine> progress;
-  try {
+  // Every failure of an output is one line, and the status 1 unless the demo ended with a
+  // run-time error, whose number it keeps.
+  bool failed = false;
+  const auto report = [&](const std::string& message) {
+    if (progress) progress->Finish();
+    std::fprintf(stderr, "quentaribol: %s\n", message.c_str());
+    failed = true;
+  };
+  // Each step under its own guard: a failure of one output still lets the others finish.
+  const auto guarded = [&](const auto& step) {
+    try {
+      step();
+      return true;
+    } catch (const host::HostError& error) {
+      // That an output got no frame says nothing new once the run has failed.
+      if (!(error.nothing_written && failed)) report(error.message);
+      failed = true;
+    } catch (const std::exception& error) {
+      report(error.what());
+    }
+    return false;
+  };
+
+  const bool started = guarded([&] {
     if (!options.png_dir.empty()) {
       png = std::make_unique<host::PngOutput>(options.png_dir, range, host::DefaultPngWorkers());
       outputs.Add(png.get());
@@ -113,31 +137,39 @@ int main(int argc, char** argv) {
       progress = std::make_unique<host::ProgressLine>(range, stderr);
       outputs.Add(progress.get());
     }
+  });
+  if (!started) return 1;
+
+  int status = 0;
+  guarded([&] {
     if (headless) {
       host::VirtualClock clock;
       host::LastFrameClock until_last(clock, range.last);
       vga::Attach(&until_last, &outputs);
-      status = host::RunDemoProgram();
+      try {
+        status = host::RunDemoProgram();
+      } catch (...) {
+        vga::Attach(nullptr, nullptr);
+        throw;
+      }
       vga::Attach(nullptr, nullptr);
     } else {
       status = host::RunInWindow(options, outputs);
+      // 1 is no run-time error's number: the window has said what failed.
+      if (status == 1) failed = true;
     }
-    if (progress) progress->Finish();
-    // A run-time error or a quit still leaves every output complete.
-    if (recorder) recorder->Finish();
-    if (png) png->Finish();
-    if (hashes) hashes->Finish();
-    if (sheet) sheet->Finish();
-  } catch (const host::HostError& error) {
-    if (progress) progress->Finish();
-    std::fprintf(stderr, "quentaribol: %s\n", error.message.c_str());
-    return 1;
-  }
+  });
+  if (progress) progress->Finish();
+  // A run-time error, a quit or another output's failure still leaves every output complete.
+  if (recorder) guarded([&] { recorder->Finish(); });
+  if (png) guarded([&] { png->Finish(); });
+  if (hashes) guarded([&] { hashes->Finish(); });
+  if (sheet) guarded([&] { sheet->Finish(); });
   // The run time's report stands as it is; this line only says where the data was looked for.
   if (status != 0 && !data.found) std::fprintf(stderr, "%s\n", host::NoDataHint(data).c_str());
   if (options.stats) {
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     print_stats(range, outputs.frames(), wall.count());
   }
-  return status;
+  return status != 0 ? status : failed ? 1 : 0;
 }

@@ -85,7 +85,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
+      // An empty name would leave the option unset: the output asked for would be silently
+      // missing.
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
         result.error = "option " + arg + " needs a value";
         return false;
       }
@@ -212,11 +214,13 @@ Plays the QUENTARIBOL palette demo at the VGA's 70.086 Hz, in a window or headle
 
 In the window a click on the timeline seeks there, a click on an entry of the palette
 view marks it (its pixels blink). While an output is attached, seeking and speed changes
-are refused. Ctrl+C or SIGTERM quits too; a video being recorded is finished and plays.
-A recording or a headless run shows its progress on standard error when that is a
-terminal.
+are refused. Ctrl+C or SIGTERM quits too; a video being recorded is finished and plays
+(an ffmpeg that has not finished 2 s later is stopped). A recording or a headless run
+shows its progress on standard error when that is a terminal.
+Files are written whole, under a temporary name renamed at the end; a directory, device,
+FIFO or socket under an output's name is refused (--hashes may write to a stream).
 Exit status: 0 after the demo or a quit; the run-time error number (2, 5, 100, 201, 203)
-when a data file is missing or bad; 1 for a bad option, no display, ffmpeg missing or
+whenever the demo ends with one; else 1 for a bad option, no display, ffmpeg missing or
 failing, or an output that cannot be written.
 )" + keys;
 }

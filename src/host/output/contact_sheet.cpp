@@ -1,18 +1,17 @@
 // The contact sheet: the chosen frames, put into their cells as they arrive, labels drawn
 // with the text screen's own console glyphs (through vga::RenderText, so no font is needed
-// beyond the adapter's), and the whole written as an RGB PNG under a temporary name, then renamed.
+// beyond the adapter's), and the whole encoded as an RGB PNG and written as one file.
 #include "host/output/contact_sheet.h"
 
 #include <png.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "host/frame/area_scaler.h"
-#include "host/output/check_writable.h"
 #include "host/output/host_error.h"
+#include "host/output/output_file.h"
 #include "player/chapters.h"
 
 namespace host {
@@ -25,24 +24,31 @@ constexpr std::uint8_t kBackground[3] = {24, 24, 32};
 constexpr std::uint8_t kInk[3] = {230, 230, 230};
 constexpr std::uint8_t kDim[3] = {150, 150, 165};
 
+// libpng reports through these, never on standard error: a failure is the sheet's own one line.
+void on_png_error(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void on_png_warning(png_structp, png_const_charp) {}
+
+void append_png_bytes(png_structp png, png_bytep data, png_size_t size) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + size);
+}
+void flush_nothing(png_structp) {}
+
+// The sheet encoded in memory, then written as one file.
 bool write_rgb_png(const std::string& path, int width, int height,
                    const std::vector<std::uint8_t>& rgb, std::string& error) {
-  const std::string temp = path + ".part";
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  std::vector<std::uint8_t> bytes;
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    std::remove(temp.c_str());
-    error = "cannot write " + path;
+    error = "cannot write " + path + ": the PNG could not be encoded";
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &bytes, append_png_bytes, flush_nothing);
   png_set_compression_level(png, 9);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -52,13 +58,7 @@ bool write_rgb_png(const std::string& path, int width, int height,
     png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * width * 3);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  const bool closed = std::fclose(file) == 0;
-  if (!closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 // Draws text in the 9 x 16 console glyphs, clipped to max_w pixels.
@@ -127,7 +127,7 @@ int SheetHeight(std::size_t entries) {
 }
 
 ContactSheet::ContactSheet(std::string path) : path_(std::move(path)) {
-  CheckWritable(path_);
+  CheckOutputFile(path_);
   const int width = SheetWidth(), height = SheetHeight(SheetEntries().size());
   rgb_.resize(static_cast<std::size_t>(width) * height * 3);
   for (std::size_t i = 0; i < rgb_.size(); i += 3)
@@ -155,10 +155,14 @@ void ContactSheet::ShowView(const vga::FrameView& frame) {
     const auto [x, y] = CellAt(i);
     CellImage(image_, &rgb_[(static_cast<std::size_t>(y) * SheetWidth() + x) * 3],
               static_cast<std::size_t>(SheetWidth()) * 3);
+    ++cells_;
   }
 }
 
 void ContactSheet::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (cells_ == 0) throw NothingWritten(path_, SheetEntries().front().frame);
   std::string error;
   if (!write_rgb_png(path_, SheetWidth(), SheetHeight(SheetEntries().size()), rgb_, error)) {
     throw HostError{error};

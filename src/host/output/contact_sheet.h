@@ -43,7 +43,7 @@ class ContactSheet : public vga::Backend {
   bool TakesViews() const override { return true; }
   void ShowView(const vga::FrameView& frame) override;
   // Writes the PNG (cells of frames not reached, after a quit, stay dark); throws HostError when
-  // it cannot be written.
+  // it cannot be written, or when no cell's frame came (no file is written then). Once only.
   void Finish();
 
  private:
@@ -51,6 +51,8 @@ class ContactSheet : public vga::Backend {
   std::vector<std::uint8_t> rgb_;
   vga::Frame frame_;
   IndexedImage image_;
+  std::size_t cells_ = 0;  // filled
+  bool finished_ = false;
 };
 
 }  // namespace host

@@ -1,7 +1,6 @@
 // Frame hashes: XXH3-64 of what a frame shows, one line a frame.
 #include "host/output/hash_output.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 
@@ -11,24 +10,23 @@
 
 namespace host {
 
-HashOutput::HashOutput(const std::string& path, FrameRange range) : path_(path), range_(range) {
-  file_ = std::fopen(path.c_str(), "w");
-  if (file_ == nullptr) {
-    throw HostError{"cannot write " + path + ": " + std::strerror(errno)};
-  }
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
-}
-
-HashOutput::~HashOutput() {
-  if (file_ != nullptr) std::fclose(file_);
+HashOutput::HashOutput(const std::string& path, FrameRange range) : range_(range) {
+  std::string error;
+  if (!file_.Open(path, true, error)) throw HostError{error};
 }
 
 void HashOutput::Show(const vga::Frame& frame) {
   ShowView(vga::ViewOf(frame));
 }
 
+void HashOutput::fail(const HostError& error) {
+  failed_ = true;
+  file_.Abandon();
+  throw error;
+}
+
 void HashOutput::ShowView(const vga::FrameView& frame) {
-  if (!range_.contains(frame.number)) return;
+  if (!range_.contains(frame.number) || failed_) return;
   // "N MODE HASH": what "%" PRIu64 " %s %016" PRIx64 "\n" would print, without the parsing of a
   // format on every frame.
   char line[48];
@@ -41,19 +39,16 @@ void HashOutput::ShowView(const vga::FrameView& frame) {
   for (int i = 15; i >= 0; --i)
     *end++ = "0123456789abcdef"[(hash >> (4 * i)) & 15];
   *end++ = '\n';
-  const auto size = static_cast<std::size_t>(end - line);
-  if (std::fwrite(line, 1, size, file_) != size) {
-    throw HostError{"cannot write " + path_ + ": " + std::strerror(errno)};
-  }
+  std::string error;
+  if (!file_.Write(line, static_cast<std::size_t>(end - line), error)) fail({error});
+  ++lines_;
 }
 
 void HashOutput::Finish() {
-  if (file_ == nullptr) return;
-  const bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-  const int saved = errno;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if (!ok || !closed) throw HostError{"cannot write " + path_ + ": " + std::strerror(saved)};
+  if (failed_ || !file_.is_open()) return;
+  if (lines_ == 0) fail(NothingWritten(file_.path(), range_.first));
+  std::string error;
+  if (!file_.Commit(error)) fail({error});
 }
 
 }  // namespace host

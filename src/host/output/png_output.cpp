@@ -60,9 +60,9 @@ PngOutput::PngOutput(std::string dir, FrameRange range, unsigned workers)
     : dir_(std::move(dir)), range_(range) {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
-  if (!std::filesystem::is_directory(dir_)) {
-    throw HostError{"cannot create the directory " + dir_ + " for --png"};
-  }
+  if (!ec && !std::filesystem::is_directory(dir_, ec))
+    ec = std::make_error_code(std::errc::not_a_directory);
+  if (ec) throw HostError{"cannot create the directory " + dir_ + " for --png: " + ec.message()};
   if (workers <= 1) return;
   queue_ = std::make_unique<Queue>();
   queue_->capacity = 2 * static_cast<std::size_t>(workers);
@@ -122,13 +122,14 @@ void PngOutput::Show(const vga::Frame& frame) {
 }
 
 void PngOutput::ShowView(const vga::FrameView& frame) {
-  if (!range_.contains(frame.number)) return;
+  if (!range_.contains(frame.number) || failed_) return;
+  ++frames_;
   if (!queue_) {
     if (!frame_) frame_ = std::make_unique<vga::Frame>();
     vga::CopyFrame(frame, *frame_);
     std::string error;
     write(*frame_, image_, error);
-    if (!error.empty()) throw HostError{error};
+    if (!error.empty()) fail(error);
     return;
   }
   Queue& q = *queue_;
@@ -138,7 +139,11 @@ void PngOutput::ShowView(const vga::FrameView& frame) {
     q.slot_free.wait(lock, [&] {
       return q.failed_frame != 0 || !q.free.empty() || q.slots.size() < q.capacity;
     });
-    if (q.failed_frame != 0) throw HostError{q.error};
+    if (q.failed_frame != 0) {
+      const std::string error = q.error;
+      lock.unlock();
+      fail(error);
+    }
     if (q.free.empty()) {
       q.slots.push_back(std::make_unique<vga::Frame>());
       slot = q.slots.back().get();
@@ -155,14 +160,25 @@ void PngOutput::ShowView(const vga::FrameView& frame) {
   q.work_ready.notify_one();
 }
 
+void PngOutput::fail(const std::string& error) {
+  failed_ = true;
+  throw HostError{error};
+}
+
 void PngOutput::Finish() {
-  if (!queue_) return;
-  queue_->stop();
-  const std::uint64_t failed = queue_->failed_frame;
-  const std::string error = queue_->error;
-  // Anything shown after this is written by Show itself.
-  queue_.reset();
-  if (failed != 0) throw HostError{error};
+  if (failed_) return;
+  if (queue_) {
+    queue_->stop();
+    const std::uint64_t failed = queue_->failed_frame;
+    const std::string error = queue_->error;
+    // Anything shown after this is written by Show itself.
+    queue_.reset();
+    if (failed != 0) fail(error);
+  }
+  if (frames_ == 0) {
+    failed_ = true;
+    throw NothingWritten(dir_, range_.first);
+  }
 }
 
 }  // namespace host

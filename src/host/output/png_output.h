@@ -28,19 +28,23 @@ class PngOutput : public vga::Backend {
   void Show(const vga::Frame& frame) override;
   bool TakesViews() const override { return true; }
   void ShowView(const vga::FrameView& frame) override;
-  // Waits until every queued frame is written; throws HostError when one could not be.
+  // Waits until every queued frame is written; throws HostError when one could not be, or when
+  // no frame of the range came. A failure is thrown once: Finish after it does nothing.
   void Finish();
 
  private:
   struct Queue;
   void write(const vga::Frame& frame, IndexedImage& image, std::string& error) const;
   void work();
+  [[noreturn]] void fail(const std::string& error);
 
   std::string dir_;
   FrameRange range_;
   IndexedImage image_;                 // one worker
   std::unique_ptr<vga::Frame> frame_;  // one worker
   std::unique_ptr<Queue> queue_;       // several
+  std::uint64_t frames_ = 0;           // shown in the range
+  bool failed_ = false;
 };
 
 }  // namespace host

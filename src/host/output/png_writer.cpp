@@ -1,25 +1,20 @@
 // Indexed PNG files. A PNG is encoded into memory, chunk by chunk with zlib at level 1 and no row
-// filters, and written with one call under a temporary name that is then renamed, so no
-// half-written file is ever left.
+// filters, and written as one file through OutputFile, so no half-written file is ever left.
 #include "host/output/png_writer.h"
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cinttypes>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <vector>
+
+#include "host/output/output_file.h"
 
 namespace host {
 namespace {
-
-std::string error_text(int code) {
-  return std::error_code(code, std::generic_category()).message();
-}
 
 // Rows above the message strip. In about three frames of four they are those of the frame before
 // (the picture holds still while its colours turn), so their compressed form is kept and used
@@ -242,21 +237,8 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::st
     error = "cannot write " + path;
     return false;
   }
-  const std::string temp = path + ".part";
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write " + path + ": " + error_text(errno);
-    return false;
-  }
   const std::vector<std::uint8_t>& bytes = encoder.bytes();
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  int code = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-  if (written) code = errno;
-  std::remove(temp.c_str());
-  error = "cannot write " + path + ": " + error_text(code);
-  return false;
+  return WriteWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace host

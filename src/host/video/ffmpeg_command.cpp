@@ -48,13 +48,16 @@ PipeFormat PipeFormatOf(VideoFormat format) {
 }
 
 std::vector<std::string> FfmpegArguments(VideoFormat format, const VideoLayout& layout,
-                                         const std::string& path) {
+                                         const std::string& output) {
   const std::string rate = std::to_string(vga::kRefreshHz) + "/" + std::to_string(vga::kRefreshPer);
   const bool yuv = PipeFormatOf(format) == PipeFormat::kYuv420;
+  // -xerror: without it a write error at the end (a full disk) is only logged, and ffmpeg exits
+  // 0 leaving a cut file.
   std::vector<std::string> args = {"ffmpeg",
                                    "-hide_banner",
                                    "-nostdin",
                                    "-nostats",
+                                   "-xerror",
                                    "-loglevel",
                                    "error",
                                    "-f",
@@ -102,7 +105,7 @@ std::vector<std::string> FfmpegArguments(VideoFormat format, const VideoLayout& 
                    "-loop", "0", "-f", "gif"});
       break;
   }
-  args.insert(args.end(), {"-y", path});
+  args.insert(args.end(), {"-y", output});
   return args;
 }
 

@@ -36,8 +36,9 @@ enum class PipeFormat { kYuv420, kRgb24 };
 PipeFormat PipeFormatOf(VideoFormat format);
 
 // ffmpeg's arguments, program name first: raw frames of the video's size on its standard input
-// at exactly 125875/1796 frames a second, written to path.
+// at exactly 125875/1796 frames a second, written to output, which ffmpeg reads as a URL (the
+// recorder gives "file:" and an absolute path, so that a name is never an option or a protocol).
 std::vector<std::string> FfmpegArguments(VideoFormat format, const VideoLayout& layout,
-                                         const std::string& path);
+                                         const std::string& output);
 
 }  // namespace host

@@ -25,10 +25,19 @@
 // Ctrl+C on the terminal reaches only us, the clock ends the demo at the next retrace, and we close
 // ffmpeg's input between two frames and wait for it to finish the file, whatever the way out. Its
 // standard error goes to a temporary file, whose last line names the cause when it stops early.
-// SIGPIPE is ignored, so that a write to an ffmpeg that has gone fails instead.
+// ffmpeg writes a temporary file of OutputFile's, named to it as "file:" and an absolute path (so
+// that no name is ever read as an option or a protocol), which is renamed over the user's name
+// once ffmpeg has finished it: a video that fails, or that no frame reached, leaves nothing.
+//
+// No wait is unbounded once a quit has come: our end of the pipe is non-blocking and a frame that
+// ffmpeg does not take is waited for in short slices, as is ffmpeg's end; when a quit has had its
+// grace (an ffmpeg that hangs, is stopped, or closed its input but goes on), ffmpeg's group is
+// sent SIGTERM, then SIGKILL, and the recording is given up with one line. A write to an ffmpeg
+// that has gone fails with EPIPE (SIGPIPE is ignored), and it is then given the grace to end.
 #include "host/video/recorder.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,8 +48,9 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
-#include "host/output/check_writable.h"
+#include "host/clock/quit.h"
 #include "host/output/host_error.h"
 
 extern char** environ;
@@ -57,8 +67,11 @@ Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool sq
   if (!format) {
     throw HostError{"--record needs a file name ending in .mp4, .webm, .mkv or .gif, not " + path};
   }
-  CheckWritable(path);
-  std::signal(SIGPIPE, SIG_IGN);
+  std::string error;
+  if (!file_.Open(path, false, error)) throw HostError{error};
+  std::error_code ec;
+  const std::filesystem::path target = std::filesystem::absolute(file_.temporary_path(), ec);
+  if (ec) throw HostError{"cannot write " + path + ": " + ec.message()};
 
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -66,6 +79,7 @@ Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool sq
   }
   // A frame or more in the pipe at once: fewer switches between us and ffmpeg.
   ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
+  ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
   errors_ = std::tmpfile();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -85,7 +99,7 @@ Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool sq
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
 
-  std::vector<std::string> args = FfmpegArguments(*format, layout_, path);
+  std::vector<std::string> args = FfmpegArguments(*format, layout_, "file:" + target.string());
   std::vector<char*> argv;
   for (std::string& arg : args)
     argv.push_back(arg.data());
@@ -97,6 +111,8 @@ Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool sq
   if (spawned != 0) {
     ::close(fds[1]);
     pid_ = -1;
+    if (errors_ != nullptr) std::fclose(errors_);
+    errors_ = nullptr;
     if (spawned == ENOENT) {
       throw HostError{
           "--record needs the ffmpeg program, which is not on PATH; install it "
@@ -108,8 +124,20 @@ Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool sq
 }
 
 Recorder::~Recorder() {
-  close_and_wait();
+  // Only a run that ends by another way than Finish comes here with ffmpeg still going.
+  if (input_ >= 0) ::close(input_);
+  input_ = -1;
+  if (pid_ >= 0) stop_ffmpeg();
+  file_.Abandon();
   if (errors_ != nullptr) std::fclose(errors_);
+}
+
+bool Recorder::wait_for_room() const {
+  for (;;) {
+    if (QuitGraceOver()) return false;
+    pollfd p{input_, POLLOUT, 0};
+    if (::poll(&p, 1, kSliceMs) > 0) return true;  // POLLERR: the write says EPIPE
+  }
 }
 
 void Recorder::ShowView(const vga::FrameView& frame) {
@@ -119,42 +147,88 @@ void Recorder::ShowView(const vga::FrameView& frame) {
   std::size_t left = bytes.size();
   while (left > 0) {
     const ssize_t n = ::write(input_, data, left);
+    if (n > 0) {
+      data += n;
+      left -= static_cast<std::size_t>(n);
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("stopped while recording");
-    data += n;
-    left -= static_cast<std::size_t>(n);
+    if (n < 0 && errno == EAGAIN) {
+      if (wait_for_room()) continue;
+      give_up("took no more frames");
+    }
+    fail("stopped while recording");
   }
   ++frames_;
 }
 
 void Recorder::Finish() {
   if (pid_ < 0) return;
-  const int status = close_and_wait();
+  ::close(input_);
+  input_ = -1;
+  const int status = wait_for_ffmpeg(std::chrono::steady_clock::time_point::max());
+  if (status < 0) give_up("did not finish in time after the quit");
   if (status != 0) fail("could not finish");
   if (frames_ == 0) {
-    throw HostError{"nothing was recorded to " + path_ + ": the run ended before frame " +
-                    std::to_string(range_.first)};
+    file_.Abandon();
+    throw NothingWritten(path_, range_.first);
   }
+  std::string error;
+  if (!file_.Commit(error)) throw HostError{error};
 }
 
 void Recorder::fail(const std::string& what) {
-  close_and_wait();
+  if (input_ >= 0) ::close(input_);
+  input_ = -1;
+  // An ffmpeg that no longer reads but goes on running is given the grace to end.
+  if (pid_ >= 0 && wait_for_ffmpeg(std::chrono::steady_clock::now() + kQuitGrace) < 0) {
+    give_up("stopped reading but went on running");
+  }
+  file_.Abandon();
   const std::string message = ffmpeg_message();
   throw HostError{"ffmpeg " + what + " " + path_ +
                   (message.empty() ? std::string() : " (" + message + ")")};
 }
 
-int Recorder::close_and_wait() {
-  if (input_ >= 0) {
-    ::close(input_);
-    input_ = -1;
+void Recorder::give_up(const std::string& what) {
+  if (input_ >= 0) ::close(input_);
+  input_ = -1;
+  if (pid_ >= 0) stop_ffmpeg();
+  file_.Abandon();
+  throw HostError{"ffmpeg " + what + "; it was stopped, and " + path_ + " was not written"};
+}
+
+int Recorder::wait_for_ffmpeg(std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    int status = 0;
+    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == pid_ || (r < 0 && errno != EINTR)) {
+      pid_ = -1;
+      if (r < 0) return 127;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (QuitGraceOver() || std::chrono::steady_clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
   }
-  if (pid_ < 0) return 0;
+}
+
+void Recorder::stop_ffmpeg() {
+  // Its whole process group (ffmpeg, or a wrapper and what it started), while ffmpeg is not yet
+  // reaped, so that the group's number can't have gone to anyone else.
+  ::kill(-pid_, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  for (;;) {
+    siginfo_t info{};
+    const int r = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+    if ((r == 0 && info.si_pid == pid_) || (r < 0 && errno != EINTR)) break;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(-pid_, SIGKILL);
   int status = 0;
   while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string Recorder::ffmpeg_message() {

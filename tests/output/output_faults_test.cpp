@@ -1,0 +1,233 @@
+// The program's outputs where writing goes wrong: names that can't be examined, names that hold
+// no file, a full disk, a closed pipe, and a run-time error before the range. Each ends with one
+// line of the program's own and status 1 (or the run-time error's number), leaving nothing cut
+// or foreign under a name and replacing nothing but files.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/demo_fixture.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Output {
+  const char* option;
+  const char* suffix;  // of the name given to it
+};
+// --record starts no ffmpeg before its name has been checked, so it needs none here.
+constexpr Output kOutputs[] = {
+    {"--png", ""}, {"--hashes", ""}, {"--contact-sheet", ".png"}, {"--record", ".mp4"}};
+
+std::string text_of(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void expect_one_line(const qbtest::ProgramResult& r, const std::string& says) {
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err.rfind("quentaribol: ", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(OutputFaults, ANameThatCantBeExaminedIsOneLine) {
+  const auto dir = qbtest::TempDir();
+  fs::create_symlink("loop-b", dir / "loop-a");
+  fs::create_symlink("loop-a", dir / "loop-b");
+  fs::create_directories(dir / "locked" / "sub");
+  fs::permissions(dir / "locked", fs::perms::none);
+  struct Name {
+    std::string path, says;
+  };
+  std::vector<Name> names = {
+      {(dir / "loop-a" / "x").string(), "Too many levels of symbolic links"},
+      {(dir / std::string(300, 'n')).string(), "File name too long"},
+  };
+  // Root may search anything.
+  if (::geteuid() != 0) names.push_back({(dir / "locked" / "sub" / "x").string(), "denied"});
+  for (const Output& output : kOutputs) {
+    for (const Name& name : names) {
+      SCOPED_TRACE(std::string(output.option) + " " + name.path.substr(dir.string().size()));
+      expect_one_line(qbtest::RunProgram({"--headless", "--data", qbtest::DataDir(), "--range",
+                                          "1-1", output.option, name.path + output.suffix}),
+                      name.says);
+    }
+  }
+  fs::permissions(dir / "locked", fs::perms::owner_all);
+}
+
+void make_socket(const fs::path& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
+
+// A device, FIFO, socket or directory under an output's name stays what it is; only --hashes,
+// a stream, writes into a device (through it, not over it).
+TEST(OutputFaults, ANameThatHoldsNoFileIsRefusedAndKept) {
+  const struct {
+    const char* label;
+    fs::file_type type;
+  } kinds[] = {{"a FIFO", fs::file_type::fifo},
+               {"a socket", fs::file_type::socket},
+               {"a directory", fs::file_type::directory},
+               {"a device", fs::file_type::character}};
+  for (const Output& output : kOutputs) {
+    for (const auto& kind : kinds) {
+      const bool png = std::string(output.option) == "--png";
+      const bool stream = std::string(output.option) == "--hashes";
+      // A FIFO is a stream that --hashes waits to be read: not a refusal.
+      if (stream && kind.type == fs::file_type::fifo) continue;
+      SCOPED_TRACE(std::string(output.option) + " into " + kind.label);
+      const auto dir = qbtest::TempDir();
+      const fs::path name = dir / (std::string("out") + output.suffix);
+      const fs::path node = png ? name / "frame-000001.png" : name;
+      if (png) fs::create_directory(name);
+      if (kind.type == fs::file_type::fifo) ::mkfifo(node.c_str(), 0644);
+      if (kind.type == fs::file_type::socket) make_socket(node);
+      if (kind.type == fs::file_type::directory) fs::create_directory(node);
+      // Only root makes device nodes; anyone else checks the other kinds.
+      if (kind.type == fs::file_type::character &&
+          ::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        continue;
+      }
+      const auto before = names_in(dir);
+      const auto r = qbtest::RunProgram({"--headless", "--data", qbtest::DataDir(), "--range",
+                                         "1-1", output.option, name.string()});
+      if (stream && kind.type == fs::file_type::character) {
+        EXPECT_EQ(r.status, 0) << r.err;
+      } else {
+        expect_one_line(r, node.string());
+      }
+      EXPECT_EQ(fs::symlink_status(node).type(), kind.type);
+      EXPECT_EQ(names_in(dir), before);
+      if (png) {
+        EXPECT_EQ(names_in(name), std::vector<std::string>{"frame-000001.png"});
+      }
+    }
+  }
+}
+
+// A disk that fills (here the file size limit) leaves the name as it was: the old file, never a
+// cut one, and the program's own line, not libpng's.
+TEST(OutputFaults, AFullDiskLeavesTheOldFile) {
+  const struct {
+    const char* option;
+    const char* name;
+    const char* limit;  // bytes a file may have
+    std::vector<std::string> more;
+  } cases[] = {
+      {"--hashes", "h.txt", "1000", {"--range", "1-1000"}},
+      {"--png", "frames", "1000", {"--range", "1-1"}},
+      {"--contact-sheet", "s.png", "100000", {}},
+      {"--record", "v.mp4", "20000", {"--range", "1000-1800", "--scale", "1"}},
+  };
+  for (const auto& c : cases) {
+    const bool record = std::string(c.option) == "--record";
+    if (record && !qbtest::OnPath("ffmpeg")) continue;
+    SCOPED_TRACE(c.option);
+    const auto dir = qbtest::TempDir();
+    const bool png = std::string(c.option) == "--png";
+    if (png) fs::create_directory(dir / c.name);
+    const fs::path old = png ? dir / c.name / "frame-000001.png" : dir / c.name;
+    std::ofstream(old) << "old";
+    qbtest::Command command({"prlimit", std::string("--fsize=") + c.limit, QB_PROGRAM, "--data",
+                             qbtest::DataDir().string(), "--headless", c.option,
+                             (dir / c.name).string()});
+    command.args.insert(command.args.end(), c.more.begin(), c.more.end());
+    const auto r = qbtest::Run(command);
+    expect_one_line(r, c.name);
+    EXPECT_EQ(r.err.find("libpng"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Write Error"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+    EXPECT_TRUE(text_of(old) == "old") << "the old file was replaced";
+    EXPECT_EQ(names_in(old.parent_path()), std::vector<std::string>{old.filename()});
+  }
+}
+
+// SIGPIPE is ignored: a closed pipe is a write error like any other, and the run-time error's
+// report into one still ends with its number.
+TEST(OutputFaults, AClosedPipeIsAWriteError) {
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"hashes into it", {"--headless", "--hashes", "/dev/stdout"}, 1, "Broken pipe"},
+      {"a report into it", {"--headless", "--data", "/nonexistent"}, 2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    qbtest::Command command = qbtest::Quentaribol(c.args);
+    command.stdout_fd = fds[1];
+    const auto started = qbtest::Start(command);
+    ::close(fds[1]);
+    const auto r = qbtest::Wait(started);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+// Frames 25000 on never come when the credits' picture is missing: the status is the run-time
+// error's, and the outputs that no frame reached are not left behind.
+TEST(OutputFaults, ARunTimeErrorKeepsItsNumberAndLeavesNoEmptyOutput) {
+  const auto data = qbtest::TempDir();
+  qbtest::CopyData(data);
+  fs::remove(data / "mirran.011");
+  const struct {
+    const char* option;
+    const char* name;
+  } cases[] = {{"--hashes", "h.txt"}, {"--record", "v.mp4"}};
+  for (const auto& c : cases) {
+    if (std::string(c.option) == "--record" && !qbtest::OnPath("ffmpeg")) continue;
+    SCOPED_TRACE(c.option);
+    const auto dir = qbtest::TempDir();
+    const auto r =
+        qbtest::Run(qbtest::Command({QB_PROGRAM, "--data", data.string(), "--headless", "--range",
+                                     "25000-", c.option, (dir / c.name).string()}));
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.out, "Runtime error 002 at LoadPicture(mirran.011).\n");
+    EXPECT_NE(r.err.find("nothing was written to"), std::string::npos) << r.err;
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{});
+  }
+}
+
+// A run that fails before its first frame says what failed, once: the outputs that no frame
+// reached are left out of it (and out of the directory).
+TEST(OutputFaults, ARunThatFailsSaysOnlyWhatFailed) {
+  const auto dir = qbtest::TempDir();
+  qbtest::Command command = qbtest::Quentaribol(
+      {"--hashes", (dir / "h.txt").string(), "--png", (dir / "frames").string()});
+  command.env = {"SDL_VIDEODRIVER=nonexistent"};
+  const auto r = qbtest::Run(command);
+  expect_one_line(r, "no display");
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"frames"});
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Recordings where something goes wrong: names that ffmpeg would read as an option or a protocol,
+// an ffmpeg that stops reading, and an output beside the recorder that fails.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/demo_fixture.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecorderFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!qbtest::OnPath("ffmpeg") || !qbtest::OnPath("ffprobe")) {
+      GTEST_SKIP() << "ffmpeg and ffprobe are needed (apt-get install ffmpeg)";
+    }
+  }
+};
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The name is a file name, always: each of these is written as exactly that file, and nothing
+// else is made.
+TEST_F(RecorderFaults, ANameIsNeverAnOptionOrAProtocol) {
+  for (const std::string name : {"-x.mp4", "file:z.mp4", "md5:m.mp4", "tcp:localhost:9.mp4",
+                                 "pipe:1.mkv", "with space%d.gif"}) {
+    SCOPED_TRACE(name);
+    const auto dir = qbtest::TempDir();
+    qbtest::Command command = qbtest::Quentaribol(
+        {"--headless", "--record", name, "--range", "1000-1004", "--scale", "1"});
+    command.dir = dir;
+    const auto r = qbtest::Run(command);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{name});
+    EXPECT_FALSE(qbtest::Probe(dir / name)["nb_read_frames"].empty());
+  }
+}
+
+// However ffmpeg stops taking frames, SIGTERM ends the run: ffmpeg's group is stopped after the
+// quit's grace, the recording is given up with one line, and no file is left.
+TEST_F(RecorderFaults, AnFfmpegThatStopsReadingCantHoldTheProgram) {
+  const auto bin = qbtest::TempDir();
+  const auto script = [&](const std::string& name, const std::string& body) {
+    fs::create_directories(bin / name);
+    std::ofstream(bin / name / "ffmpeg") << "#!/bin/sh\n" << body;
+    fs::permissions(bin / name / "ffmpeg", fs::perms::owner_all);
+    return (bin / name).string();
+  };
+  const struct {
+    const char* label;
+    std::string path_dir;  // empty: the real ffmpeg, stopped with SIGSTOP
+  } cases[] = {
+      {"hangs without reading", script("hangs", "exec /bin/sleep 60\n")},
+      {"closes its input and goes on", script("closes", "exec 0<&-\nexec /bin/sleep 60\n")},
+      {"is stopped", ""},
+  };
+  // All at once, as each waits out its grace.
+  struct Run {
+    qbtest::Started started;
+    fs::path dir;
+  };
+  std::vector<Run> runs;
+  for (const auto& c : cases) {
+    const auto dir = qbtest::TempDir();
+    qbtest::Command command =
+        qbtest::Quentaribol({"--headless", "--record", (dir / "v.mp4").string(), "--scale", "1"});
+    if (!c.path_dir.empty()) command.env = {"PATH=" + c.path_dir};
+    runs.push_back({qbtest::Start(command), dir});
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (!cases[i].path_dir.empty()) continue;
+    // The real ffmpeg is the program's only child.
+    const auto children =
+        qbtest::FileText("/proc/" + std::to_string(runs[i].started.pid) + "/task/" +
+                         std::to_string(runs[i].started.pid) + "/children");
+    ASSERT_FALSE(children.empty());
+    ::kill(std::stoi(children), SIGSTOP);
+  }
+  for (const Run& run : runs)
+    ::kill(run.started.pid, SIGTERM);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(cases[i].label);
+    const auto r = qbtest::WaitAtMost(runs[i].started, std::chrono::seconds(30));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("quentaribol: ffmpeg ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("v.mp4 was not written"), std::string::npos) << r.err;
+    EXPECT_EQ(names_in(runs[i].dir), std::vector<std::string>{});
+  }
+}
+
+// Another output's failure is its own line and status 1; the video is still finished.
+TEST_F(RecorderFaults, AnotherOutputsFailureStillFinishesTheVideo) {
+  const auto video = qbtest::TempDir() / "v.mp4";
+  const auto r =
+      qbtest::Run(qbtest::Quentaribol({"--headless", "--hashes", "/dev/full", "--record",
+                                       video.string(), "--range", "1000-1009", "--scale", "1"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "quentaribol: cannot write /dev/full: No space left on device\n");
+  EXPECT_EQ(qbtest::Probe(video)["nb_read_frames"], "10");
+}
+
+}  // namespace

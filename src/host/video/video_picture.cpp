@@ -131,18 +131,19 @@ const std::vector<std::uint8_t>& VideoPicture::Render(const vga::FrameView& fram
 namespace {
 
 // Each byte of a source row n times, at the picture's width: the nearest-neighbour step across.
-// The usual widths store a whole word a byte; a loop over n would become a call a byte.
+// Inlined into the picture's loops, so that it is built for each of their targets; the usual
+// widths have their own loops, which the compiler turns into shuffles.
 template <int n>
-void widen(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, int count) {
-  using Word = std::conditional_t<n == 2, std::uint16_t, std::uint32_t>;
-  constexpr Word kSpread = n == 2 ? 0x0101 : 0x01010101;
+[[gnu::always_inline]] inline void widen(const std::uint8_t* __restrict from,
+                                         std::uint8_t* __restrict to, int count) {
   for (int s = 0; s < count; ++s) {
-    const Word word = static_cast<Word>(from[s] * kSpread);
-    std::memcpy(to + n * s, &word, n);
+    for (int k = 0; k < n; ++k)
+      to[n * s + k] = from[s];
   }
 }
 
-void widen(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, int count, int n) {
+[[gnu::always_inline]] inline void widen(const std::uint8_t* __restrict from,
+                                         std::uint8_t* __restrict to, int count, int n) {
   switch (n) {
     case 1:
       std::memcpy(to, from, static_cast<std::size_t>(count));
@@ -198,6 +199,10 @@ QB_VECTOR_CLONES void VideoPicture::graphics_yuv(const std::uint8_t* pixels,
   for (int i = 0; i < h; ++i) {
     const Taps& t = taps_[i];
     std::uint8_t* out = y_plane + static_cast<std::size_t>(i) * w;
+    if (i > 0 && t.b_weight == 0 && taps_[i - 1].b_weight == 0 && taps_[i - 1].a == t.a) {
+      std::memcpy(out, out - w, static_cast<std::size_t>(w));  // the row above again
+      continue;
+    }
     const std::uint8_t* row = luma_bytes + static_cast<std::size_t>(t.a) * sw;
     if (t.b_weight != 0) {
       const auto wb = static_cast<std::uint32_t>(t.b_weight);
@@ -230,6 +235,14 @@ QB_VECTOR_CLONES void VideoPicture::graphics_yuv(const std::uint8_t* pixels,
       for (int s = 0; s < sw; ++s)
         mixed[s] = static_cast<std::uint8_t>((2 * sum[s] + (1 << 17)) >> 18);
       widen(mixed, out, sw, kx / 2);
+    } else if (kx == 3) {
+      // Two source pixels under three samples: the first, both, the second.
+      for (int m = 0; m < sw / 2; ++m) {
+        const std::int32_t a = sum[2 * m], b = sum[2 * m + 1];
+        out[3 * m] = static_cast<std::uint8_t>((2 * a + (1 << 17)) >> 18);
+        out[3 * m + 1] = static_cast<std::uint8_t>((a + b + (1 << 17)) >> 18);
+        out[3 * m + 2] = static_cast<std::uint8_t>((2 * b + (1 << 17)) >> 18);
+      }
     } else {
       for (int x = 0; x < cw; ++x)
         out[x] = static_cast<std::uint8_t>((sum[left[x]] + sum[right[x]] + (1 << 17)) >> 18);

@@ -5,7 +5,8 @@
 
 BUILD_DIR is a build with QB_BUILD_BENCH=ON (default: build-bench, as `make bench` makes it).
 --quick leaves out the two whole --png runs (about half a gigabyte each, written to a temporary
-directory and removed).
+directory and removed) and the --record runs against ffmpeg alone (their bytes, up to a gigabyte
+and a half, kept in the same place while ffmpeg reads them).
 
 The benchmark program and the --hashes runs are pinned to one core, so that a figure is that of
 one core whatever else the machine does; the parallel --png run has every core.
@@ -93,6 +94,74 @@ def info(text, value, unit, note=""):
     rows.append(("    ", text, f"{value:.3g}{unit}", note))
 
 
+def median_run(args, runs, cpus=None, env=None):
+    """Median wall and CPU seconds (children included) of runs runs of args."""
+    walls, cpus_used = [], []
+    for _ in range(runs):
+        start = time.perf_counter()
+        proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env,
+                                preexec_fn=(lambda: os.sched_setaffinity(0, cpus)) if cpus else None)
+        err = proc.stderr.read().decode()
+        _, status, usage = os.wait4(proc.pid, 0)
+        walls.append(time.perf_counter() - start)
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit(f"{' '.join(args)} failed:\n{err}")
+        cpus_used.append(usage.ru_utime + usage.ru_stime)
+    return median(walls), median(cpus_used)
+
+
+def start_up(program, data, tmp):
+    """--version against /bin/true, and which shared objects a headless run loads."""
+    true_wall, _ = median_run(["/bin/true"], 41)
+    version_wall, _ = median_run([program, "--version"], 41)
+    goal("start-up: quentaribol --version / /bin/true (median of 41)", version_wall / true_wall,
+         3, "x")
+    info("  their wall times", version_wall * 1e3, " ms", f"/bin/true {true_wall * 1e3:.2f} ms")
+    env = dict(os.environ, LD_DEBUG="files")
+    proc = subprocess.run([program, "--data", data, "--headless", "--range", "1-1", "--hashes",
+                           os.path.join(tmp, "one.txt")], env=env, capture_output=True, text=True)
+    loaded = set(re.findall(r"file=(\S+) \[0\];\s+needed by", proc.stderr))
+    window = sorted(f for f in loaded if re.search(r"SDL|X11|wayland|xcb|GL|pulse|asound", f))
+    rows.append(("PASS" if not window else "FAIL",
+                 "  a headless run loads no window library", f"{len(loaded)} shared objects",
+                 ", ".join(window)))
+
+
+def record(program, data, tmp, scale):
+    """--record against ffmpeg alone encoding the very bytes the program pipes to it."""
+    ffmpeg = shutil.which("ffmpeg")
+    if ffmpeg is None:
+        info(f"--record at --scale {scale}: no ffmpeg", 0, "")
+        return
+    # A stand-in ffmpeg first, that keeps the program's arguments and bytes.
+    stand_in = os.path.join(tmp, "bin")
+    os.makedirs(stand_in, exist_ok=True)
+    with open(os.path.join(stand_in, "ffmpeg"), "w") as f:
+        f.write('#!/bin/sh\nprintf "%s\\n" "$@" > "$QB_SAVE.args"\nexec cat > "$QB_SAVE"\n')
+    os.chmod(os.path.join(stand_in, "ffmpeg"), 0o755)
+    piped = os.path.join(tmp, "piped.yuv")
+    video = os.path.join(tmp, "video.mp4")
+    command = [program, "--data", data, "--headless", "--range", RECORD_RANGE, "--scale",
+               str(scale), "--record", video]
+    env = dict(os.environ, QB_SAVE=piped, PATH=stand_in + os.pathsep + os.environ["PATH"])
+    subprocess.run(command, env=env, check=True)
+    args = open(piped + ".args").read().split("\n")[:-1]
+    args = [piped if a == "pipe:0" else a for a in args]
+    args[-1] = os.path.join(tmp, "alone.mp4")
+    alone_wall, alone_cpu = median_run([ffmpeg] + args, 3)
+    os.remove(piped)
+    wall, cpu = median_run(command, 3)
+    label = f"--record at --scale {scale}, frames {RECORD_RANGE}"
+    goal(f"{label}: CPU / ffmpeg alone on its bytes", cpu / alone_cpu, 1.08, "x")
+    goal(f"{label}: wall / ffmpeg alone", wall / alone_wall, 1.05, "x")
+    info("  their CPU and wall times", cpu, " s", f"wall {wall:.2f} s; ffmpeg alone "
+         f"{alone_cpu:.2f} s CPU, {alone_wall:.2f} s wall")
+
+
+# Frames of the picture scenes (no text screen), few enough that ffmpeg takes seconds.
+RECORD_RANGE = "3001-3600"
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     quick = "--quick" in sys.argv
@@ -108,6 +177,7 @@ def main():
     info("  the run in the benchmark", run["run_ms"], " ms",
          f"hashing alone {run['hash_alone_ms']:.1f} ms, {int(run['frames'])} frames")
 
+    floor = ns(bench["BM_Memcpy256K"])
     with tempfile.TemporaryDirectory() as tmp:
         hashes = os.path.join(tmp, "hashes.txt")
         timed = [run_timed([program, "--data", data, "--headless", "--hashes", hashes, "--stats"],
@@ -116,10 +186,17 @@ def main():
         frames, emulated = int(stats.group(1)), float(stats.group(2))
         wall = median(t[0] for t in timed)
         goal("quentaribol --headless --hashes F: speed (median of 7, one core)", emulated / wall,
-             1000, "x real time", higher_is_better=True)
+             4000, "x real time", higher_is_better=True)
+        goal("  its wall time / copying 256000 bytes a frame (BM_Memcpy256K x frames)",
+             wall / (frames * floor / 1e9), 0.6, "x")
         info("  its wall time", wall, " s", f"best {min(t[0] for t in timed):.3f} s, "
              f"{frames} frames, {emulated:.3f} s emulated")
         goal("  its peak memory (max RSS)", max(t[2] for t in timed) / 1024, 16, " MB")
+
+        start_up(program, data, tmp)
+        if not quick:
+            for scale in (3, 4):
+                record(program, data, tmp, scale)
 
         if not quick:
             pngs = os.path.join(tmp, "png")
@@ -131,10 +208,9 @@ def main():
             wall, cpu, rss, _ = run_timed([program, "--data", data, "--headless", "--png", pngs],
                                           cpus={one_core()})
             shutil.rmtree(pngs)
-            goal("--png of every frame, one core: CPU per frame", 1e3 * cpu / frames, 1.0, " ms")
+            goal("--png of every frame, one core: CPU per frame", 1e3 * cpu / frames, 0.10, " ms")
             info("  its wall time", wall, " s", f"max RSS {rss / 1024:.1f} MB")
 
-    floor = ns(bench["BM_Memcpy256K"])
     info("memcpy of a 32-bit frame (256000 bytes), the floor", floor / 1e3, " us")
     for name, label in [("BM_ConvertFrame", "320x200 frame to 32-bit colour"),
                         ("BM_ConvertFrameSimpleLoop", "  the same, one index a step"),

@@ -23,16 +23,14 @@ void WaitRetrace() {
 }
 
 void ReadPalette(Palette& palette) {
-  for (int i = 0; i < 256; ++i) {
-    GetColor(static_cast<std::uint8_t>(i), palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
-  }
+  vga::Out(vga::kDacReadIndex, 0);
+  vga::InBlock(vga::kDacData, palette.data(), palette.size());
 }
 
 void ShowPalette(const Palette& palette) {
   vga::WaitForRetrace();
   vga::Out(vga::kDacWriteIndex, 0);
-  for (std::uint8_t component : palette)
-    vga::Out(vga::kDacData, component);
+  vga::OutBlock(vga::kDacData, palette.data(), palette.size());
 }
 
 void PaletteWhite(Palette& palette) {

@@ -184,6 +184,55 @@ std::uint8_t In(std::uint16_t port) {
   return dac.table[3 * index + phase];
 }
 
+namespace {
+
+// Entry i, component c of the colour table sits at 3i + c, and the index moves on after the third
+// component, from 255 back to 0: a data port's place in the table is 3 index + phase, which every
+// access moves on by one, modulo 768. A block of accesses is so a run of bytes of the table,
+// wrapping at its end.
+template <typename Access>
+void dac_block(std::uint8_t& index, std::uint8_t& phase, std::size_t count, Access access) {
+  std::size_t at = 3 * std::size_t{index} + phase, done = 0;
+  while (done < count) {
+    const std::size_t run = std::min(count - done, kDacBytes - at);
+    access(at, done, run);
+    done += run;
+    at = (at + run) % kDacBytes;
+  }
+  index = static_cast<std::uint8_t>(at / 3);
+  phase = static_cast<std::uint8_t>(at % 3);
+}
+
+}  // namespace
+
+void OutBlock(std::uint16_t port, const std::uint8_t* values, std::size_t count) {
+  if (port != kDacData) {
+    for (std::size_t i = 0; i < count; ++i)
+      Out(port, values[i]);
+    return;
+  }
+  Dac& dac = g_dac;
+  std::uint8_t* table = dac.table.data();
+  dac_block(dac.write_index, dac.write_phase, count,
+            [&](std::size_t at, std::size_t from, std::size_t run) {
+              for (std::size_t i = 0; i < run; ++i)
+                table[at + i] = values[from + i] & 0x3F;
+            });
+}
+
+void InBlock(std::uint16_t port, std::uint8_t* values, std::size_t count) {
+  if (port != kDacData) {
+    std::memset(values, 0xFF, count);
+    return;
+  }
+  Dac& dac = g_dac;
+  const std::uint8_t* table = dac.table.data();
+  dac_block(dac.read_index, dac.read_phase, count,
+            [&](std::size_t at, std::size_t from, std::size_t run) {
+              std::memcpy(values + from, table + at, run);
+            });
+}
+
 FrameView ViewOf(const Frame& frame) {
   return {frame.number,        frame.mode,       frame.pixels.data(), frame.text.data(),
           frame.cursor_column, frame.cursor_row, frame.cursor_on,     frame.dac.data()};

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vga {
@@ -118,6 +119,11 @@ void SetCursor(std::uint8_t column, std::uint8_t row);
 
 void Out(std::uint16_t port, std::uint8_t value);
 std::uint8_t In(std::uint16_t port);
+// A string of accesses to one port, as rep outsb and rep insb make them: the same as Out(port,
+// values[i]) or values[i] = In(port) for each i in turn, done as one block. A whole colour table
+// goes to the DAC this way.
+void OutBlock(std::uint16_t port, const std::uint8_t* values, std::size_t count);
+void InBlock(std::uint16_t port, std::uint8_t* values, std::size_t count);
 
 // Returns at the start of the next vertical retrace, after the frame that ends there was shown.
 void WaitForRetrace();

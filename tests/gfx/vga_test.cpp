@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "gfx/palette.h"
 #include "gfx/vga.h"
 #include "host/frame/frame_image.h"
 #include "support/demo_fixture.h"
@@ -55,6 +56,89 @@ TEST(VgaColorTable, SixToEightBitsForAllSixtyFourLevels) {
   EXPECT_EQ(host::Expand6To8(1), 4);
   EXPECT_EQ(host::Expand6To8(62), 251);
   EXPECT_EQ(host::Expand6To8(63), 255);
+}
+
+// A string of accesses to the DAC's data port against the same accesses one at a time: from any
+// index and phase, across the wrap from entry 255 to 0 and past a whole table, the table, the
+// values read and where the next access lands are the same.
+struct BlockCase {
+  std::uint8_t index;
+  int phase;  // components accessed one at a time before the block
+  std::size_t count;
+};
+
+class DacBlock : public DemoTest, public ::testing::WithParamInterface<BlockCase> {
+ protected:
+  struct Result {
+    std::array<std::uint8_t, vga::kDacBytes> table;
+    std::vector<std::uint8_t> read;
+    bool operator==(const Result&) const = default;
+  };
+
+  // Writes, then reads, count values through the data port after phase single accesses, as a
+  // block or one access at a time, and one access more after each to show where the index went.
+  static Result run(const BlockCase& c, bool block) {
+    vga::Out(vga::kDacWriteIndex, 0);
+    for (int i = 0; i < vga::kDacBytes; ++i)
+      vga::Out(vga::kDacData, static_cast<std::uint8_t>(i % 61));
+    std::vector<std::uint8_t> values(c.count);
+    for (std::size_t i = 0; i < c.count; ++i)
+      values[i] = static_cast<std::uint8_t>(0xC0 | (i * 37 % 256));  // the top bits are masked
+    vga::Out(vga::kDacWriteIndex, c.index);
+    for (int i = 0; i < c.phase; ++i)
+      vga::Out(vga::kDacData, 50);
+    if (block) {
+      vga::OutBlock(vga::kDacData, values.data(), values.size());
+    } else {
+      for (std::uint8_t v : values)
+        vga::Out(vga::kDacData, v);
+    }
+    vga::Out(vga::kDacData, 0x2A);
+
+    Result result;
+    vga::Out(vga::kDacReadIndex, c.index);
+    for (int i = 0; i < c.phase; ++i)
+      result.read.push_back(vga::In(vga::kDacData));
+    std::vector<std::uint8_t> read(c.count);
+    if (block) {
+      vga::InBlock(vga::kDacData, read.data(), read.size());
+    } else {
+      for (std::uint8_t& v : read)
+        v = vga::In(vga::kDacData);
+    }
+    result.read.insert(result.read.end(), read.begin(), read.end());
+    result.read.push_back(vga::In(vga::kDacData));
+    vga::Frame frame;
+    vga::Snapshot(frame);
+    result.table = frame.dac;
+    return result;
+  }
+};
+
+TEST_P(DacBlock, IsTheSameAsOneAccessAtATime) {
+  const Result one_by_one = run(GetParam(), false);
+  EXPECT_EQ(run(GetParam(), true), one_by_one);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DacBlock,
+                         ::testing::Values(BlockCase{0, 0, 768}, BlockCase{0, 0, 0},
+                                           BlockCase{10, 1, 5}, BlockCase{254, 2, 10},
+                                           BlockCase{255, 0, 3}, BlockCase{100, 1, 2 * 768 + 4}));
+
+TEST_F(DemoTest, BlocksToOtherPortsAreSingleAccessesInTurn) {
+  const std::uint8_t indices[] = {7, 40};
+  vga::OutBlock(vga::kDacWriteIndex, indices, 2);  // the last one written stands
+  SetColor(0, 0, 0, 0);
+  vga::Out(vga::kDacWriteIndex, 40);
+  vga::OutBlock(vga::kDacWriteIndex, indices, 0);
+  vga::Out(vga::kDacData, 33);
+  std::uint8_t r, g, b;
+  GetColor(40, r, g, b);
+  EXPECT_EQ(r, 33);
+  std::uint8_t read[2] = {0, 0};
+  vga::InBlock(vga::kDacWriteIndex, read, 2);  // not readable: all bits set, as In gives
+  EXPECT_EQ(read[0], 0xFF);
+  EXPECT_EQ(read[1], 0xFF);
 }
 
 class VgaFrames : public DemoTest {};

@@ -1,8 +1,12 @@
-// XXH3-64 of what a frame shows.
+// XXH3-64 of what a frame shows, through the system's xxHash at the widest vector unit this CPU
+// has (AVX2 or AVX-512 where there is one, chosen at run time; SSE2 otherwise).
 #include "host/frame/frame_hash.h"
 
-#define XXH_INLINE_ALL
+#define XXH_STATIC_LINKING_ONLY  // the state on the stack
 #include <xxhash.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <xxh_x86dispatch.h>
+#endif
 
 namespace host {
 

@@ -6,9 +6,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "host/frame/convert.h"
 #include "host/frame/frame_image.h"
+
+// The picture's loops built twice, for AVX2 and for the baseline, the one this CPU runs chosen as
+// the program starts: integer arithmetic, the same bytes either way.
+#if defined(__x86_64__)
+#define QB_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define QB_VECTOR_CLONES
+#endif
 
 namespace host {
 
@@ -70,11 +79,15 @@ VideoPicture::VideoPicture(const VideoLayout& layout, bool square_pixels, PipeFo
   const int w = layout.out_w, h = layout.out_h;
   const std::size_t pixels = static_cast<std::size_t>(w) * h;
   bytes_.resize(format == PipeFormat::kYuv420 ? pixels + pixels / 2 : 3 * pixels);
-  // The picture's width is the grid's, an exact multiple of 320.
+  // The picture's width is the grid's, an exact multiple of 320: the source pixels under the two
+  // columns of each chroma sample.
   const int kx = layout.grid_w / vga::kScreenWidth;
-  columns_.resize(w);
-  for (int x = 0; x < w; ++x)
-    columns_[x] = x / kx;
+  chroma_left_.resize(w / 2);
+  chroma_right_.resize(w / 2);
+  for (int x = 0; x < w / 2; ++x) {
+    chroma_left_[x] = 2 * x / kx;
+    chroma_right_[x] = (2 * x + 1) / kx;
+  }
   // The grid is less than twice the picture's height, and repeats each source row at least
   // twice when it is taller than the picture: a row of the picture covers at most two source rows.
   const AreaScaler::Axis down = AreaScaler::axis(vga::kScreenHeight, h);
@@ -90,17 +103,14 @@ VideoPicture::VideoPicture(const VideoLayout& layout, bool square_pixels, PipeFo
       if (t.b_weight == 256) t.a = t.b, t.b_weight = 0;
     }
   }
-  const std::size_t rows = vga::kScreenHeight;
   if (format == PipeFormat::kYuv420) {
-    luma_rows_.resize(rows * w);
-    luma_bytes_.resize(rows * w);
-    blue_rows_.resize(rows * w / 2);
-    red_rows_.resize(rows * w / 2);
-    blue_bytes_.resize(rows * w / 2);
-    red_bytes_.resize(rows * w / 2);
+    luma_rows_.resize(vga::kScreenBytes);
+    luma_bytes_.resize(vga::kScreenBytes);
+    blue_rows_.resize(vga::kScreenBytes);
+    red_rows_.resize(vga::kScreenBytes);
     canvas_.resize(3 * pixels);
   } else {
-    rgb_rows_.resize(rows * w * 3);
+    rgb_rows_.resize(3 * vga::kScreenBytes);
   }
 }
 
@@ -118,7 +128,50 @@ const std::vector<std::uint8_t>& VideoPicture::Render(const vga::FrameView& fram
   return bytes_;
 }
 
-void VideoPicture::graphics_yuv(const std::uint8_t* pixels, const std::uint8_t* colours) {
+namespace {
+
+// Each byte of a source row n times, at the picture's width: the nearest-neighbour step across.
+// Inlined into the picture's loops, so that it is built for each of their targets; the usual
+// widths have their own loops, which the compiler turns into shuffles.
+template <int n>
+[[gnu::always_inline]] inline void widen(const std::uint8_t* __restrict from,
+                                         std::uint8_t* __restrict to, int count) {
+  for (int s = 0; s < count; ++s) {
+    for (int k = 0; k < n; ++k)
+      to[n * s + k] = from[s];
+  }
+}
+
+[[gnu::always_inline]] inline void widen(const std::uint8_t* __restrict from,
+                                         std::uint8_t* __restrict to, int count, int n) {
+  switch (n) {
+    case 1:
+      std::memcpy(to, from, static_cast<std::size_t>(count));
+      return;
+    case 2:
+      return widen<2>(from, to, count);
+    case 3:
+      return widen<3>(from, to, count);
+    case 4:
+      return widen<4>(from, to, count);
+    default:
+      for (int s = 0; s < count; ++s)
+        std::memset(to + n * s, from[s], static_cast<std::size_t>(n));
+  }
+}
+
+// One row of the picture at the source's width: row a, or rows a and b mixed by wa and wb out of
+// 256, rounded to 8 bits.
+void mix_luma(const std::uint16_t* __restrict a, const std::uint16_t* __restrict b,
+              std::uint32_t wa, std::uint32_t wb, std::uint8_t* __restrict out) {
+  for (int s = 0; s < vga::kScreenWidth; ++s)
+    out[s] = static_cast<std::uint8_t>((a[s] * wa + b[s] * wb + 32768) >> 16);
+}
+
+}  // namespace
+
+QB_VECTOR_CLONES void VideoPicture::graphics_yuv(const std::uint8_t* pixels,
+                                                 const std::uint8_t* colours) {
   std::uint16_t luma[256];
   std::int32_t blue[256], red[256];
   for (int i = 0; i < 256; ++i) {
@@ -126,89 +179,108 @@ void VideoPicture::graphics_yuv(const std::uint8_t* pixels, const std::uint8_t* 
     blue[i] = blue_of(colours + 3 * i);
     red[i] = red_of(colours + 3 * i);
   }
-  const int w = layout_.out_w, h = layout_.out_h, cw = w / 2;
-  for (int r = 0; r < vga::kScreenHeight; ++r) {
-    const std::uint8_t* source = pixels + r * vga::kScreenWidth;
-    const std::size_t at = static_cast<std::size_t>(r) * w, half = at / 2;
-    for (int x = 0; x < w; ++x) {
-      const std::uint16_t l = luma[source[columns_[x]]];
-      luma_rows_[at + x] = l;
-      luma_bytes_[at + x] = static_cast<std::uint8_t>((l + 128) >> 8);
-    }
-    for (int x = 0; x < cw; ++x) {
-      const std::uint8_t p0 = source[columns_[2 * x]], p1 = source[columns_[2 * x + 1]];
-      const std::int32_t u = blue[p0] + blue[p1], v = red[p0] + red[p1];
-      blue_rows_[half + x] = u;
-      red_rows_[half + x] = v;
-      blue_bytes_[half + x] = static_cast<std::uint8_t>((u + 256) >> 9);
-      red_bytes_[half + x] = static_cast<std::uint8_t>((v + 256) >> 9);
-    }
+  constexpr int sw = vga::kScreenWidth;
+  const int w = layout_.out_w, h = layout_.out_h, cw = w / 2, kx = w / sw;
+  // Every source pixel once: luma, blue and red of each, in units of 1/256, and the luma rounded.
+  std::uint16_t* __restrict luma_rows = luma_rows_.data();
+  std::int32_t* __restrict blue_rows = blue_rows_.data();
+  std::int32_t* __restrict red_rows = red_rows_.data();
+  std::uint8_t* __restrict luma_bytes = luma_bytes_.data();
+  for (int i = 0; i < vga::kScreenBytes; ++i) {
+    const std::uint8_t p = pixels[i];
+    luma_rows[i] = luma[p];
+    luma_bytes[i] = static_cast<std::uint8_t>((luma[p] + 128) >> 8);
+    blue_rows[i] = blue[p];
+    red_rows[i] = red[p];
   }
+  // Each row of the picture: one or two source rows mixed at the source's width, then widened.
   std::uint8_t* y_plane = bytes_.data();
+  std::uint8_t mixed[sw];
   for (int i = 0; i < h; ++i) {
     const Taps& t = taps_[i];
     std::uint8_t* out = y_plane + static_cast<std::size_t>(i) * w;
-    if (t.b_weight == 0) {
-      std::memcpy(out, luma_bytes_.data() + static_cast<std::size_t>(t.a) * w, w);
+    if (i > 0 && t.b_weight == 0 && taps_[i - 1].b_weight == 0 && taps_[i - 1].a == t.a) {
+      std::memcpy(out, out - w, static_cast<std::size_t>(w));  // the row above again
       continue;
     }
-    const std::uint16_t* a = luma_rows_.data() + static_cast<std::size_t>(t.a) * w;
-    const std::uint16_t* b = luma_rows_.data() + static_cast<std::size_t>(t.b) * w;
-    const std::uint32_t wb = static_cast<std::uint32_t>(t.b_weight), wa = 256 - wb;
-    for (int x = 0; x < w; ++x)
-      out[x] = static_cast<std::uint8_t>((a[x] * wa + b[x] * wb + 32768) >> 16);
+    const std::uint8_t* row = luma_bytes + static_cast<std::size_t>(t.a) * sw;
+    if (t.b_weight != 0) {
+      const auto wb = static_cast<std::uint32_t>(t.b_weight);
+      mix_luma(luma_rows + static_cast<std::size_t>(t.a) * sw,
+               luma_rows + static_cast<std::size_t>(t.b) * sw, 256 - wb, wb, mixed);
+      row = mixed;
+    }
+    widen(row, out, sw, kx);
   }
-  // Each chroma sample is the mean of a 2 x 2 block of the picture: two pixels of two rows.
+  // Each chroma sample is the mean of a 2 x 2 block of the picture: two rows of the picture, each
+  // of one or two source rows, mixed at the source's width, then the two source pixels under the
+  // sample's two columns.
   std::uint8_t* u_plane = y_plane + static_cast<std::size_t>(w) * h;
   std::uint8_t* v_plane = u_plane + static_cast<std::size_t>(cw) * (h / 2);
+  const int* __restrict left = chroma_left_.data();
+  const int* __restrict right = chroma_right_.data();
+  std::int32_t sum[sw];
+  const auto chroma_row = [&](const std::int32_t* __restrict rows, const Taps& t0, const Taps& t1,
+                              std::uint8_t* __restrict out) {
+    const std::int32_t wb0 = t0.b_weight, wa0 = 256 - wb0;
+    const std::int32_t wb1 = t1.b_weight, wa1 = 256 - wb1;
+    const std::int32_t* __restrict a0 = rows + static_cast<std::size_t>(t0.a) * sw;
+    const std::int32_t* __restrict b0 = rows + static_cast<std::size_t>(t0.b) * sw;
+    const std::int32_t* __restrict a1 = rows + static_cast<std::size_t>(t1.a) * sw;
+    const std::int32_t* __restrict b1 = rows + static_cast<std::size_t>(t1.b) * sw;
+    for (int s = 0; s < sw; ++s)
+      sum[s] = a0[s] * wa0 + b0[s] * wb0 + a1[s] * wa1 + b1[s] * wb1;
+    if (kx % 2 == 0) {
+      // Both columns of a sample over the same source pixel.
+      for (int s = 0; s < sw; ++s)
+        mixed[s] = static_cast<std::uint8_t>((2 * sum[s] + (1 << 17)) >> 18);
+      widen(mixed, out, sw, kx / 2);
+    } else if (kx == 3) {
+      // Two source pixels under three samples: the first, both, the second.
+      for (int m = 0; m < sw / 2; ++m) {
+        const std::int32_t a = sum[2 * m], b = sum[2 * m + 1];
+        out[3 * m] = static_cast<std::uint8_t>((2 * a + (1 << 17)) >> 18);
+        out[3 * m + 1] = static_cast<std::uint8_t>((a + b + (1 << 17)) >> 18);
+        out[3 * m + 2] = static_cast<std::uint8_t>((2 * b + (1 << 17)) >> 18);
+      }
+    } else {
+      for (int x = 0; x < cw; ++x)
+        out[x] = static_cast<std::uint8_t>((sum[left[x]] + sum[right[x]] + (1 << 17)) >> 18);
+    }
+  };
   for (int j = 0; j < h / 2; ++j) {
     const Taps& t0 = taps_[2 * j];
     const Taps& t1 = taps_[2 * j + 1];
-    std::uint8_t* u = u_plane + static_cast<std::size_t>(j) * cw;
-    std::uint8_t* v = v_plane + static_cast<std::size_t>(j) * cw;
-    if (t0.b_weight == 0 && t1.b_weight == 0 && t0.a == t1.a) {
-      std::memcpy(u, blue_bytes_.data() + static_cast<std::size_t>(t0.a) * cw, cw);
-      std::memcpy(v, red_bytes_.data() + static_cast<std::size_t>(t0.a) * cw, cw);
-      continue;
-    }
-    const std::int32_t wb0 = t0.b_weight, wa0 = 256 - wb0;
-    const std::int32_t wb1 = t1.b_weight, wa1 = 256 - wb1;
-    const auto mix = [&](const std::vector<std::int32_t>& rows, std::uint8_t* out) {
-      const std::int32_t* a0 = rows.data() + static_cast<std::size_t>(t0.a) * cw;
-      const std::int32_t* b0 = rows.data() + static_cast<std::size_t>(t0.b) * cw;
-      const std::int32_t* a1 = rows.data() + static_cast<std::size_t>(t1.a) * cw;
-      const std::int32_t* b1 = rows.data() + static_cast<std::size_t>(t1.b) * cw;
-      for (int x = 0; x < cw; ++x) {
-        const std::int32_t sum = a0[x] * wa0 + b0[x] * wb0 + a1[x] * wa1 + b1[x] * wb1;
-        out[x] = static_cast<std::uint8_t>((sum + (1 << 17)) >> 18);
-      }
-    };
-    mix(blue_rows_, u);
-    mix(red_rows_, v);
+    chroma_row(blue_rows, t0, t1, u_plane + static_cast<std::size_t>(j) * cw);
+    chroma_row(red_rows, t0, t1, v_plane + static_cast<std::size_t>(j) * cw);
   }
 }
 
-void VideoPicture::graphics_rgb(const std::uint8_t* pixels, const std::uint8_t* colours) {
-  const int w = layout_.out_w, h = layout_.out_h;
+QB_VECTOR_CLONES void VideoPicture::graphics_rgb(const std::uint8_t* pixels,
+                                                 const std::uint8_t* colours) {
+  constexpr int sw = vga::kScreenWidth;
+  const int w = layout_.out_w, h = layout_.out_h, kx = w / sw;
   const std::size_t row_bytes = static_cast<std::size_t>(w) * 3;
-  for (int r = 0; r < vga::kScreenHeight; ++r) {
-    const std::uint8_t* source = pixels + r * vga::kScreenWidth;
-    std::uint8_t* to = rgb_rows_.data() + r * row_bytes;
-    for (int x = 0; x < w; ++x)
-      std::memcpy(to + 3 * x, colours + 3 * source[columns_[x]], 3);
-  }
+  std::uint8_t* __restrict rgb_rows = rgb_rows_.data();
+  for (int i = 0; i < vga::kScreenBytes; ++i)
+    std::memcpy(rgb_rows + 3 * i, colours + 3 * pixels[i], 3);
+  std::uint8_t mixed[3 * sw];
   for (int i = 0; i < h; ++i) {
     const Taps& t = taps_[i];
-    std::uint8_t* out = bytes_.data() + i * row_bytes;
-    const std::uint8_t* a = rgb_rows_.data() + t.a * row_bytes;
-    if (t.b_weight == 0) {
-      std::memcpy(out, a, row_bytes);
-      continue;
+    std::uint8_t* __restrict out = bytes_.data() + i * row_bytes;
+    const std::uint8_t* __restrict a = rgb_rows + static_cast<std::size_t>(t.a) * 3 * sw;
+    const std::uint8_t* row = a;
+    if (t.b_weight != 0) {
+      const std::uint8_t* __restrict b = rgb_rows + static_cast<std::size_t>(t.b) * 3 * sw;
+      const int wb = t.b_weight, wa = 256 - wb;
+      for (int x = 0; x < 3 * sw; ++x)
+        mixed[x] = static_cast<std::uint8_t>((a[x] * wa + b[x] * wb + 128) >> 8);
+      row = mixed;
     }
-    const std::uint8_t* b = rgb_rows_.data() + t.b * row_bytes;
-    const int wb = t.b_weight, wa = 256 - wb;
-    for (std::size_t x = 0; x < row_bytes; ++x)
-      out[x] = static_cast<std::uint8_t>((a[x] * wa + b[x] * wb + 128) >> 8);
+    for (int s = 0; s < sw; ++s) {
+      for (int k = 0; k < kx; ++k)
+        std::memcpy(out + 3 * (kx * s + k), row + 3 * s, 3);
+    }
   }
 }
 

@@ -32,15 +32,15 @@ class VideoPicture {
   VideoLayout layout_;
   PipeFormat format_;
   bool square_pixels_;
-  std::vector<int> columns_;  // the source column of each column of the picture
+  // The source columns under the two columns of the picture that each chroma sample covers.
+  std::vector<int> chroma_left_, chroma_right_;
   std::vector<Taps> taps_;
   std::vector<std::uint8_t> bytes_;
-  // Of each source row, at the picture's width: luma, and blue and red differences summed over
-  // pairs of pixels, in units of 1/256; the same rounded, for rows of the picture that are copies;
-  // or RGB.
+  // Of each source pixel: luma, blue and red differences in units of 1/256, and the luma rounded,
+  // for rows of the picture that are copies; or RGB.
   std::vector<std::uint16_t> luma_rows_;
   std::vector<std::int32_t> blue_rows_, red_rows_;
-  std::vector<std::uint8_t> luma_bytes_, blue_bytes_, red_bytes_, rgb_rows_;
+  std::vector<std::uint8_t> luma_bytes_, rgb_rows_;
   int text_top_;
   AreaScaler text_scaler_;
   std::vector<std::uint8_t> text_indices_;

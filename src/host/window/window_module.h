@@ -1,0 +1,13 @@
+// The window module's one entry point, as the program looks it up.
+#pragma once
+
+#include "gfx/vga.h"
+#include "host/app/options.h"
+
+namespace host {
+
+inline constexpr const char* kWindowModuleName = "quentaribol-window.so";
+inline constexpr const char* kWindowEntryName = "quentaribol_run_in_window";
+using WindowEntry = int (*)(const Options& options, vga::Backend& outputs);
+
+}  // namespace host

@@ -12,8 +12,5 @@ extern std::uint8_t LogoY;  // the row of the logo's top edge
 inline constexpr int kLogoMaxWidth = 249;
 inline constexpr int kLogoMaxHeight = 29;
 
-// DrawSprite that stops at the end of the page, so a sprite can enter from below.
-void DrawSpriteClipped(std::int16_t x, std::int16_t y, Sprite sprite, PageHandle page);
-
 void LogoEnter();
 void LogoRiseStep();

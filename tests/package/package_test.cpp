@@ -79,11 +79,13 @@ TEST_F(Package, HoldsWhatAnInstallationHoldsUnderUsr) {
     const fs::path relative = fs::relative(entry.path(), prefix);
     const fs::path packed = *root_ / "usr" / relative;
     ASSERT_TRUE(fs::is_regular_file(packed)) << relative;
-    // Programs are stripped in the package; everything else is the same bytes.
-    if (*relative.begin() == "bin")
+    // Programs and the window module are stripped in the package; everything else is the same
+    // bytes.
+    if (*relative.begin() == "bin") {
       EXPECT_EQ(::access(packed.c_str(), X_OK), 0) << relative;
-    else
+    } else if (relative.extension() != ".so") {
       EXPECT_TRUE(qbtest::ReadFile(packed) == qbtest::ReadFile(entry.path())) << relative;
+    }
   }
   EXPECT_GT(files, 12);
   for (int size : {48, 128, 256}) {

@@ -1,11 +1,15 @@
-// XXH3-64 of what a frame shows, through the system's xxHash at the widest vector unit this CPU
-// has (AVX2 or AVX-512 where there is one, chosen at run time; SSE2 otherwise).
+// XXH3-64 of what a frame shows. On x86 through the system's xxHash at the widest vector unit
+// this CPU has (AVX2 or AVX-512 where there is one, chosen at run time; SSE2 otherwise);
+// elsewhere, the page's WebAssembly among them, compiled in from xxHash's header.
 #include "host/frame/frame_hash.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #define XXH_STATIC_LINKING_ONLY  // the state on the stack
 #include <xxhash.h>
-#if defined(__x86_64__) || defined(__i386__)
 #include <xxh_x86dispatch.h>
+#else
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 #endif
 
 namespace host {

@@ -58,7 +58,12 @@ int standard_stream(const struct stat& target) {
 std::uint64_t next_suffix() {
   static const std::uint64_t seed = [] {
     std::uint64_t s = 0;
+#ifdef __EMSCRIPTEN__
+    // The page's file system is its own: nobody else can put a name there.
+    if (true) {
+#else
     if (::getrandom(&s, sizeof s, GRND_NONBLOCK) != sizeof s) {
+#endif
       s = static_cast<std::uint64_t>(::getpid()) ^
           static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
@@ -194,6 +199,22 @@ bool OutputFile::Write(const void* data, std::size_t size, std::string& error) {
   return true;
 }
 
+namespace {
+
+// Renames from to `to` only while `to` names nothing, in one call; false where the system has no
+// such call (the page's file system), and the caller looks and renames.
+bool rename_if_free(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0;
+#else
+  (void)from;
+  (void)to;
+  return false;
+#endif
+}
+
+}  // namespace
+
 bool OutputFile::Commit(std::string& error) {
   if (fd_ < 0 && temporary_.empty()) return fail("it is not open", error);
   if (fd_ >= 0) {
@@ -207,8 +228,7 @@ bool OutputFile::Commit(std::string& error) {
   if (stream_) return true;
   // A name that held nothing at Open takes the file only if it still holds nothing (one call,
   // the common case of a fresh directory); any other is looked at again just before the rename.
-  if (!replaces_ &&
-      ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0) {
+  if (!replaces_ && rename_if_free(temporary_.c_str(), path_.c_str())) {
     temporary_.clear();
     return true;
   }

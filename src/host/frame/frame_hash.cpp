@@ -5,8 +5,8 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #define XXH_STATIC_LINKING_ONLY  // the state on the stack
-#include <xxhash.h>
 #include <xxh_x86dispatch.h>
+#include <xxhash.h>
 #else
 #define XXH_INLINE_ALL
 #include <xxhash.h>

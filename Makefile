@@ -40,7 +40,7 @@ build: deps-dev
 # The demo in one web page, build-web/quentaribol.html, with Debian's Emscripten. It uses the
 # native build's font tool and data files.
 web: build
-	cmake --preset web
+	cmake --preset web $(CMAKE_FLAGS)
 	cmake --build --preset web -j $(JOBS)
 
 # The tests play the page in chromium: built when Emscripten is there, skipped when it is not.

@@ -1,4 +1,13 @@
 # Every library the build uses, found once, from Debian's packages.
+if(EMSCRIPTEN)
+  # The browser build uses xxHash alone, as a header only; Emscripten does not look in the
+  # system's include folder, so the header gets a folder of its own.
+  find_file(QB_XXHASH_H xxhash.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  configure_file(${QB_XXHASH_H} ${CMAKE_BINARY_DIR}/xxhash/xxhash.h COPYONLY)
+  add_library(PkgConfig::XXHASH INTERFACE IMPORTED)
+  target_include_directories(PkgConfig::XXHASH INTERFACE ${CMAKE_BINARY_DIR}/xxhash)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)

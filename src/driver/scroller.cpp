@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kBandTop = 180;
 constexpr int kBandBottom = 190;
+constexpr int kCharacterSteps = 10;  // a character's advance, one pixel a step
 constexpr int kGapSteps = 320;
 
 void shift_band() {
@@ -37,7 +38,7 @@ void ScrollMessage(std::string_view text, bool gap) {
   for (const char ch : message) {
     // Each step draws the character one pixel further left, on top of its previous drawing that
     // the shift has just moved there, so it slides in at one pixel a tick.
-    for (int j = 1; j <= 10; ++j) {
+    for (int j = 1; j <= kCharacterSteps; ++j) {
       shift_band();
       DrawGlyphShaded(static_cast<std::int16_t>(320 - j), kBandTop, static_cast<std::uint8_t>(ch),
                       VScreen1);

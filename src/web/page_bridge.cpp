@@ -28,6 +28,9 @@ EM_JS(void, qb_clear_overlay, (), {
 EM_JS(void, qb_set_keys, (const char* names, const char* full_screen), {
   qbPage.setKeys(UTF8ToString(names), UTF8ToString(full_screen));
 });
+EM_JS(void, qb_set_run_frames, (double frames), {
+  qbPage.setRunFrames(frames);
+});
 EM_ASYNC_JS(void, qb_wait_for_animation_frame, (), {
   await new Promise(function(resolve) { requestAnimationFrame(resolve); });
 });
@@ -97,6 +100,10 @@ void ClearOverlay() {
 void SetKeys(std::string_view names, std::string_view full_screen_names) {
   const std::string keys(names), full_screen(full_screen_names);
   qb_set_keys(keys.c_str(), full_screen.c_str());
+}
+
+void SetRunFrames(std::uint64_t frames) {
+  qb_set_run_frames(static_cast<double>(frames));
 }
 
 void ReportState(const State& state) {

@@ -64,6 +64,8 @@ void ClearOverlay();
 
 // The keys the page hands on (one name a line), and those it toggles full screen with itself.
 void SetKeys(std::string_view names, std::string_view full_screen_names);
+// The frames of a whole run, to which the page's seeks and hash requests reach.
+void SetRunFrames(std::uint64_t frames);
 
 // What the transport is doing, for the page's controls and window.quentaribol.
 struct State {

@@ -44,6 +44,7 @@ void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntri
 
 [[noreturn]] void WebHost::Run() {
   SetKeys(KeyNames(), FullScreenKeyNames());
+  SetRunFrames(kDemoFrames);
   // Where the page's address starts: its first commands, taken before the first run.
   try {
     for (Command command = TakeCommand(); command.kind != CommandKind::kNone;

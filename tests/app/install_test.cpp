@@ -64,14 +64,25 @@ TEST_F(Installed, ProgramDataAndManualPageInTheirPlaces) {
               qbtest::ReadFile(qbtest::DataDir() / name))
         << name;
   }
-  EXPECT_EQ(qbtest::FileText(prefix / "share/man/man6/quentaribol.6").rfind(".TH QUENTARIBOL 6", 0),
-            0u);  // The art tool beside it, with a page of its own.
+  // Each manual page opens with its title and the version the program prints ("quentaribol
+  // 0.1.0"); the art tool is installed beside the program, with a page of its own.
+  const auto version =
+      qbtest::Run(qbtest::Command({(prefix / "bin/quentaribol").string(), "--version"}));
+  ASSERT_EQ(version.status, 0) << version.err;
+  const std::string named = "\"" + version.out.substr(0, version.out.find('\n')) + "\"";
+  const auto title_line = [&](const char* page) {
+    const std::string text = qbtest::FileText(prefix / "share/man/man6" / page);
+    return text.substr(0, text.find('\n'));
+  };
+  const std::string program_title = title_line("quentaribol.6");
+  EXPECT_EQ(program_title.rfind(".TH QUENTARIBOL 6 ", 0), 0u) << program_title;
+  EXPECT_NE(program_title.find(named), std::string::npos) << program_title << " lacks " << named;
   const auto tool =
       qbtest::Run(qbtest::Command({(prefix / "bin/quentaribol-assets").string(), "--version"}));
   EXPECT_EQ(tool.status, 0) << tool.err;
-  EXPECT_EQ(qbtest::FileText(prefix / "share/man/man6/quentaribol-assets.6")
-                .rfind(".TH QUENTARIBOL-ASSETS 6", 0),
-            0u);
+  const std::string tool_title = title_line("quentaribol-assets.6");
+  EXPECT_EQ(tool_title.rfind(".TH QUENTARIBOL-ASSETS 6 ", 0), 0u) << tool_title;
+  EXPECT_NE(tool_title.find(named), std::string::npos) << tool_title << " lacks " << named;
 }
 
 TEST_F(Installed, PlaysFromAnyDirectory) {

@@ -9,6 +9,8 @@ const qbPage = (() => {
     hashes: 8, loadData: 9, builtIn: 10, pointer: 11, click: 12 };
   // The keys the program takes, and those that toggle full screen: the program says which.
   let keys = new Set(), fullScreenKeys = new Set();
+  // The frames of a whole run, as the program says before its first frame.
+  let runFrames = Infinity;
   const kUserFolder = '/user';
 
   const queue = [];
@@ -256,7 +258,7 @@ const qbPage = (() => {
     state: () => Object.assign({}, state),
     // Each resolves to the frame on screen once the program has done it.
     seek(n) {
-      n = Math.min(Math.max(1, Math.floor(n)), 25481);
+      n = Math.min(Math.max(1, Math.floor(n)), runFrames);
       send('seek', n);
       return when(() => state.frame === n || (state.ended && state.frame < n));
     },
@@ -270,7 +272,7 @@ const qbPage = (() => {
     },
     // Resolves to the lines `quentaribol --headless --hashes` writes for those frames; rejects
     // with the run time's report when the run fails.
-    hashes(first = 1, last = 25481) {
+    hashes(first = 1, last = runFrames) {
       const id = nextRequest++;
       send('hashes', first, last, id);
       return new Promise((resolve, reject) => hashRequests.set(id, { resolve, reject }));
@@ -291,6 +293,9 @@ const qbPage = (() => {
     setKeys(names, fullScreenNames) {
       keys = new Set(names.split('\n').filter((n) => n !== ''));
       fullScreenKeys = new Set(fullScreenNames.split('\n').filter((n) => n !== ''));
+    },
+    setRunFrames(frames) {
+      runFrames = frames;
     },
     layout: () => [screen.width, screen.height, picture.x, picture.y, picture.w, picture.h],
     presentOverlay(bytes, width, height, x, y, w, h) {

@@ -255,6 +255,18 @@ bool WriteWholeFile(const std::string& path, const void* data, std::size_t size,
   return file.Open(path, false, error) && file.Write(data, size, error) && file.Commit(error);
 }
 
+void ReserveStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number, which is fd: those below it are open.
+    const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+}
+
 void CheckOutputFile(const std::string& path) {
   OutputFile file;
   std::string error;

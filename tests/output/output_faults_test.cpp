@@ -192,6 +192,8 @@ TEST(OutputFaults, AClosedPipeIsAWriteError) {
   } cases[] = {
       {"hashes into it", {"--headless", "--hashes", "/dev/stdout"}, 1, "Broken pipe"},
       {"a report into it", {"--headless", "--data", "/nonexistent"}, 2, ""},
+      {"the help into it", {"--help"}, 1, "cannot write the help: Broken pipe"},
+      {"the version into it", {"--version"}, 1, "cannot write the version: Broken pipe"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

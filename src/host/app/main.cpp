@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -64,12 +66,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   const host::Options& options = parsed.options;
-  if (options.help) {
-    std::fputs(host::HelpText().c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::fputs(host::VersionText().c_str(), stdout);
+  if (options.help || options.version) {
+    // Into a closed pipe or a full disk, the help that did not arrive is a failure like any
+    // other output's.
+    std::fputs((options.help ? host::HelpText() : host::VersionText()).c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "quentaribol: cannot write the %s: %s\n",
+                   options.help ? "help" : "version", std::strerror(errno));
+      return 1;
+    }
     return 0;
   }
   if (options.first_frame > kDemoFrames) {

@@ -114,20 +114,6 @@ VideoPicture::VideoPicture(const VideoLayout& layout, bool square_pixels, PipeFo
   }
 }
 
-const std::vector<std::uint8_t>& VideoPicture::Render(const vga::FrameView& frame) {
-  std::uint8_t colours[768];
-  for (int i = 0; i < 768; ++i)
-    colours[i] = Expand6To8(frame.dac[i]);
-  if (frame.mode != vga::kModeGraphics) {
-    text(frame, colours);
-  } else if (format_ == PipeFormat::kYuv420) {
-    graphics_yuv(frame.pixels, colours);
-  } else {
-    graphics_rgb(frame.pixels, colours);
-  }
-  return bytes_;
-}
-
 namespace {
 
 // Each byte of a source row n times, at the picture's width: the nearest-neighbour step across.
@@ -294,6 +280,21 @@ void VideoPicture::text(const vga::FrameView& frame, const std::uint8_t* colours
                      rgb + static_cast<std::size_t>(text_top_) * w * 3,
                      static_cast<std::size_t>(w) * 3);
   if (format_ == PipeFormat::kYuv420) rgb_to_yuv(canvas_.data(), w, h, bytes_.data());
+}
+
+// After the loops it calls: clang makes a function multiversioned only before its first use.
+const std::vector<std::uint8_t>& VideoPicture::Render(const vga::FrameView& frame) {
+  std::uint8_t colours[768];
+  for (int i = 0; i < 768; ++i)
+    colours[i] = Expand6To8(frame.dac[i]);
+  if (frame.mode != vga::kModeGraphics) {
+    text(frame, colours);
+  } else if (format_ == PipeFormat::kYuv420) {
+    graphics_yuv(frame.pixels, colours);
+  } else {
+    graphics_rgb(frame.pixels, colours);
+  }
+  return bytes_;
 }
 
 }  // namespace host

@@ -141,8 +141,10 @@ bool OutputFile::open_stream(const std::string& path, int standard, mode_t mode,
   for (;;) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ >= 0) return true;
-    // A FIFO that no one reads yet: wait for its reader, as a shell's redirection would.
-    if (errno != ENXIO && errno != EINTR) return fail(error_text(errno), error);
+    // A FIFO that no one reads yet: wait for its reader, as a shell's redirection would. A device
+    // says ENXIO when there is nothing behind it (/dev/tty without a terminal): that won't change.
+    const bool no_reader_yet = errno == ENXIO && S_ISFIFO(mode);
+    if (!no_reader_yet && errno != EINTR) return fail(error_text(errno), error);
     if (QuitRequested().load()) return fail("no reader opened it before the quit", error);
     std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
   }

@@ -43,7 +43,8 @@ inline std::string CheckImport(const std::uint8_t* data, std::size_t size) {
   }
   const std::filesystem::path& dir = DataDir();
   const std::filesystem::path file = dir / remix::DataName(index);
-  if (!remix::WriteBytesFile(file.string(), made)) return "cannot write " + file.string();
+  std::string error;
+  if (!remix::WriteBytesFile(file.string(), made, error)) return error;
   const remix::Loaded loaded = remix::LoadDataFile(dir, index);
   std::filesystem::remove(file);
   if (loaded.result.status != 0) {

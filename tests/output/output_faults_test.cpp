@@ -9,9 +9,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/demo_fixture.h"
@@ -57,19 +60,30 @@ TEST(OutputFaults, ANameThatCantBeExaminedIsOneLine) {
   fs::permissions(dir / "locked", fs::perms::none);
   struct Name {
     std::string path, says;
+    bool unprivileged = false;  // run as a user without root's right to search anything
   };
   std::vector<Name> names = {
       {(dir / "loop-a" / "x").string(), "Too many levels of symbolic links"},
       {(dir / std::string(300, 'n')).string(), "File name too long"},
+      {(dir / "locked" / "sub" / "x").string(), "denied", true},
   };
-  // Root may search anything.
-  if (::geteuid() != 0) names.push_back({(dir / "locked" / "sub" / "x").string(), "denied"});
+  // Root may search anything: as root the locked directory is tried as nobody, where nobody can
+  // run the program at all.
+  std::vector<std::string> as_nobody;
+  if (::geteuid() == 0) {
+    as_nobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    qbtest::Command probe(as_nobody);
+    probe.args.insert(probe.args.end(), {QB_PROGRAM, "--version"});
+    if (!qbtest::OnPath("setpriv") || qbtest::Run(probe).status != 0) names.pop_back();
+  }
   for (const Output& output : kOutputs) {
     for (const Name& name : names) {
       SCOPED_TRACE(std::string(output.option) + " " + name.path.substr(dir.string().size()));
-      expect_one_line(qbtest::RunProgram({"--headless", "--data", qbtest::DataDir(), "--range",
-                                          "1-1", output.option, name.path + output.suffix}),
-                      name.says);
+      qbtest::Command command({QB_PROGRAM, "--headless", "--data", qbtest::DataDir().string(),
+                               "--range", "1-1", output.option, name.path + output.suffix});
+      if (name.unprivileged)
+        command.args.insert(command.args.begin(), as_nobody.begin(), as_nobody.end());
+      expect_one_line(qbtest::Run(command), name.says);
     }
   }
   fs::permissions(dir / "locked", fs::perms::owner_all);
@@ -178,6 +192,8 @@ TEST(OutputFaults, AClosedPipeIsAWriteError) {
   } cases[] = {
       {"hashes into it", {"--headless", "--hashes", "/dev/stdout"}, 1, "Broken pipe"},
       {"a report into it", {"--headless", "--data", "/nonexistent"}, 2, ""},
+      {"the help into it", {"--help"}, 1, "cannot write the help: Broken pipe"},
+      {"the version into it", {"--version"}, 1, "cannot write the version: Broken pipe"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -215,6 +231,96 @@ TEST(OutputFaults, ARunTimeErrorKeepsItsNumberAndLeavesNoEmptyOutput) {
     EXPECT_EQ(r.out, "Runtime error 002 at LoadPicture(mirran.011).\n");
     EXPECT_NE(r.err.find("nothing was written to"), std::string::npos) << r.err;
     EXPECT_EQ(names_in(dir), std::vector<std::string>{});
+  }
+}
+
+// Two outputs under one name would each be renamed over the other, and the data under an
+// output's name would be replaced by it: both are refused before anything is written, whatever
+// way the names are spelt.
+TEST(OutputFaults, NoTwoOutputsAndNoOutputAndTheDataShareAFile) {
+  const auto dir = qbtest::TempDir();
+  const auto data = dir / "data";
+  fs::create_directory(data);
+  qbtest::CopyData(data);
+  fs::create_directory(dir / "sub");
+  fs::create_directory_symlink("data", dir / "data-link");
+  // A data file that is a link through another link: each name in the chain is read.
+  fs::rename(data / "mirran.005", dir / "logo");
+  fs::create_symlink("../logo-link", data / "mirran.005");
+  fs::create_symlink("logo", dir / "logo-link");
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--hashes", "same", "--contact-sheet", "./same"}, "--hashes and --contact-sheet both name"},
+      {{"--hashes", "v.mp4", "--record", "sub/../v.mp4"}, "--hashes and --record both name"},
+      {{"--contact-sheet", "s.png", "--record", "s.png"}, "both name"},
+      {{"--png", "frames", "--hashes", "frames/frame-000001.png"}, "one of the frames of --png"},
+      {{"--hashes", "data/mirran.000"}, "which the run reads as"},
+      {{"--contact-sheet", "data-link/mirran.011"}, "which the run reads as"},
+      {{"--hashes", "logo-link"}, "which the run reads as"},
+      {{"--record", "logo"}, "which the run reads as"},
+  };
+  const auto before = names_in(dir);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args.back());
+    qbtest::Command command({QB_PROGRAM, "--data", "data", "--headless", "--range", "1-1"});
+    command.args.insert(command.args.end(), c.args.begin(), c.args.end());
+    command.dir = dir;
+    expect_one_line(qbtest::Run(command), c.says);
+    EXPECT_EQ(names_in(dir), before);
+    EXPECT_TRUE(fs::is_symlink(dir / "logo-link"));
+    EXPECT_EQ(text_of(data / "mirran.000"), text_of(qbtest::DataDir() / "mirran.000"));
+    EXPECT_EQ(text_of(dir / "logo"), text_of(qbtest::DataDir() / "mirran.005"));
+  }
+}
+
+// A program started with its standard output closed: no file it opens takes the descriptor's
+// number (the run-time error's report would go into it), and /dev/stdout, a link to a
+// descriptor that is not open, is written as the closed stream it is, never replaced by a file.
+TEST(OutputFaults, AClosedStandardOutputIsNoFile) {
+  const auto data = qbtest::TempDir();
+  qbtest::CopyData(data);
+  fs::remove(data / "mirran.011");
+  const auto dir = qbtest::TempDir();
+  fs::create_symlink("/proc/self/fd/1", dir / "stdout");
+
+  qbtest::Command report({QB_PROGRAM, "--data", data.string(), "--headless", "--range", "24000-",
+                          "--hashes", (dir / "h.txt").string()});
+  report.stdout_closed = true;
+  const auto r = qbtest::Run(report);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(text_of(dir / "h.txt").find("Runtime error"), std::string::npos);
+
+  qbtest::Command stream =
+      qbtest::Quentaribol({"--headless", "--range", "1-3", "--hashes", (dir / "stdout").string()});
+  stream.stdout_closed = true;
+  expect_one_line(qbtest::Run(stream), "Bad file descriptor");
+  EXPECT_TRUE(fs::is_symlink(dir / "stdout"));
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"h.txt", "stdout"}));
+}
+
+// Ctrl+C, SIGTERM and SIGHUP (the terminal gone) each end a run with every output finished up
+// to the same frame, status 0, and no temporary left behind.
+TEST(OutputFaults, EveryQuitSignalFinishesTheOutputs) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const auto dir = qbtest::TempDir();
+    const auto started = qbtest::Start(qbtest::Quentaribol(
+        {"--headless", "--hashes", (dir / "h.txt").string(), "--png", (dir / "f").string()}));
+    // Once the first frame is written, the run is well under way.
+    for (int i = 0; i < 600 && !fs::exists(dir / "f" / "frame-000001.png"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(started.pid, signal);
+    const auto r = qbtest::WaitAtMost(started, std::chrono::seconds(60));
+    // Status 0, not the signal's own 128 + N: the run was ended by the quit, not killed.
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto frames = names_in(dir / "f");
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+      EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+    const std::string hashes = text_of(dir / "h.txt");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(hashes.begin(), hashes.end(), '\n')),
+              frames.size());
   }
 }
 

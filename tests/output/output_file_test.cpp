@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -148,6 +149,15 @@ TEST(OutputFile, AStreamThatFailsSaysWhy) {
   EXPECT_TRUE(file.Write("x", 1, error));  // buffered
   EXPECT_FALSE(file.Commit(error));
   EXPECT_EQ(error, "cannot write /dev/full: No space left on device");
+
+  // A device with nothing behind it (as /dev/tty is without a terminal) says so when opened,
+  // and will go on saying so: no wait as for a FIFO's reader. Only root makes device nodes.
+  const fs::path node = qbtest::TempDir() / "nothing";
+  if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 250)) == 0) {
+    host::OutputFile device;
+    EXPECT_FALSE(device.Open(node.string(), true, error));
+    EXPECT_EQ(error, "cannot write " + node.string() + ": No such device or address");
+  }
 }
 
 }  // namespace

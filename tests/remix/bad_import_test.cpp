@@ -1,9 +1,13 @@
 // What cannot become a data file is refused with one line and status 1, and nothing is written;
 // palette colours that are not 6-bit are imported only with --round, rounded to the nearest.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
 
+#include "remix/data_set.h"
 #include "remix/palette_files.h"
 #include "remix_support.h"
 
@@ -163,6 +167,67 @@ TEST(Import, TheFolderRefusesViewsThatDisagreeAndMissingFiles) {
   ASSERT_EQ(Assets({"import", (art / "spare.png").string(), (dir / "mirran.003").string()}).status,
             0);
   EXPECT_EQ(qbtest::ReadFile(dir / "mirran.003").size(), 64000u);
+}
+
+// Where a file can't be made or read (a loop of links, a FIFO in place of a file or a folder),
+// each command says so in one line with the reason and status 1, never aborts and never waits on
+// a FIFO; an import that fails leaves the folder it writes into as it was.
+TEST(Assets, PlacesThatHoldNoFileAreOneLineAndNeverWaitedOn) {
+  const fs::path dir = qbtest::TempDir();
+  const fs::path art = dir / "art";
+  ASSERT_EQ(Assets({"export", qbtest::DataDir().string(), art.string()}).status, 0);
+  fs::create_symlink("loop-b", dir / "loop-a");
+  fs::create_symlink("loop-a", dir / "loop-b");
+  ::mkfifo((dir / "fifo").c_str(), 0644);
+  // A data folder whose mirran.002 (picture two's colours) is a FIFO, and an art folder with a loop
+  // for a picture.
+  fs::create_directory(dir / "data");
+  for (int i = 0; i < 12; ++i)
+    std::ofstream(dir / "data" / remix::DataName(i)) << "old";
+  fs::remove(dir / "data" / "mirran.002");
+  ::mkfifo((dir / "data" / "mirran.002").c_str(), 0644);
+  fs::create_directory(dir / "looped");
+  for (const auto& entry : fs::directory_iterator(art))
+    fs::copy_file(entry.path(), dir / "looped" / entry.path().filename());
+  fs::remove(dir / "looped" / "mirran.000.png");
+  fs::create_symlink("../loop-a", dir / "looped" / "mirran.000.png");
+  const std::string d = dir.string() + "/";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* says;  // on the one line of standard error; empty: nothing said
+  } cases[] = {
+      {{"write", d + "loop-a/x"}, 1, "Too many levels of symbolic links"},
+      {{"export", qbtest::DataDir().string(), d + "loop-a/x"}, 1, "Too many levels"},
+      {{"import", art.string(), d + "loop-a/y"}, 1, "Too many levels"},
+      {{"import", (art / "mirran.003.png").string(), d + "loop-a/mirran.003"}, 1, "Too many"},
+      {{"import", d + "looped", d + "out"}, 1, "mirran.000.png: cannot be read"},
+      {{"import", art.string(), d + "data"}, 1, "mirran.002: it is a FIFO, not a file"},
+      {{"preview", d + "fifo", "--png", d + "x.png"}, 1, "cannot read"},
+      {{"preview", (qbtest::DataDir() / "mirran.005").string(), "--palette", d + "fifo", "--png",
+        d + "x.png"},
+       1,
+       "shorter than 768 bytes"},
+      // Picture two is compared with the folder's own palette, here a FIFO: none is read.
+      {{"import", (art / "mirran.001.png").string(), d + "data/mirran.001"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), remixtest::AssetsProgram());
+    const auto r =
+        qbtest::WaitAtMost(qbtest::Start(qbtest::Command(args)), std::chrono::seconds(60));
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.says[0] != '\0') {
+      EXPECT_EQ(r.err.rfind("quentaribol-assets: ", 0), 0u) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+  }
+  // The failed import replaced none of the folder's files.
+  EXPECT_EQ(qbtest::FileText(dir / "data" / "mirran.000"), "old");
+  EXPECT_EQ(fs::status(dir / "data" / "mirran.002").type(), fs::file_type::fifo);
+  EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
 TEST(Assets, HelpVersionAndBadCommands) {

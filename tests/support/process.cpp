@@ -78,7 +78,9 @@ Started Start(const Command& c) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (c.stdout_fd >= 0) {
+  if (c.stdout_closed) {
+    posix_spawn_file_actions_addclose(&actions, 1);
+  } else if (c.stdout_fd >= 0) {
     posix_spawn_file_actions_adddup2(&actions, c.stdout_fd, 1);
   } else {
     posix_spawn_file_actions_addopen(&actions, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,

@@ -21,10 +21,11 @@ struct Command {
   std::vector<std::string> args;  // the program first: a path, or a name looked up on PATH
   // NAME=value entries that replace or add to the environment; a bare NAME removes it.
   std::vector<std::string> env;
-  bool inherit_env = true;    // false: the program's environment is env alone
-  std::filesystem::path dir;  // working directory; empty: the test's own
-  int stderr_fd = -1;         // standard error to this descriptor instead of a file
-  int stdout_fd = -1;         // standard output likewise
+  bool inherit_env = true;     // false: the program's environment is env alone
+  std::filesystem::path dir;   // working directory; empty: the test's own
+  int stderr_fd = -1;          // standard error to this descriptor instead of a file
+  int stdout_fd = -1;          // standard output likewise
+  bool stdout_closed = false;  // the program starts with no standard output at all
 };
 
 // A started program. Its standard input is /dev/null, its output goes to files of a directory

@@ -105,6 +105,36 @@ TEST_F(RecorderFaults, AnFfmpegThatStopsReadingCantHoldTheProgram) {
   }
 }
 
+// An ffmpeg that fails, or ends well without writing the file, leaves nothing under the name:
+// one line, with the last line ffmpeg said when it said one, and status 1.
+TEST_F(RecorderFaults, AnFfmpegThatFailsOrWritesNothingLeavesNoFile) {
+  const struct {
+    const char* label;
+    const char* body;
+    const char* says;
+  } cases[] = {
+      {"ends at once", "echo first >&2\necho the reason >&2\nexit 3\n",
+       "ffmpeg stopped while recording v.mp4 (the reason)"},
+      {"takes every frame and writes nothing", "cat >/dev/null\nexit 0\n",
+       "ffmpeg finished without writing v.mp4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto bin = qbtest::TempDir();
+    std::ofstream(bin / "ffmpeg") << "#!/bin/sh\n" << c.body;
+    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+    const auto dir = qbtest::TempDir();
+    qbtest::Command command =
+        qbtest::Quentaribol({"--headless", "--record", "v.mp4", "--range", "1-5", "--scale", "1"});
+    command.dir = dir;
+    command.env = {"PATH=" + bin.string() + ":/usr/bin:/bin"};
+    const auto r = qbtest::Run(command);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, std::string("quentaribol: ") + c.says + "\n");
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{});
+  }
+}
+
 // Another output's failure is its own line and status 1; the video is still finished.
 TEST_F(RecorderFaults, AnotherOutputsFailureStillFinishesTheVideo) {
   const auto video = qbtest::TempDir() / "v.mp4";

@@ -1,6 +1,12 @@
 // The five data formats.
 #include "formats.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace {
 
 void put16(Bytes& out, int value) {
@@ -114,4 +120,31 @@ bool DecodeSprite(const Bytes& file, int& width, int& height, std::vector<std::u
   if (file.size() < 4 + n) return false;
   pixels.assign(file.begin() + 4, file.begin() + 4 + static_cast<std::ptrdiff_t>(n));
   return true;
+}
+
+Bytes ReadRegularFile(const std::string& path, bool& ok) {
+  ok = false;
+  // Without waiting: a FIFO opens at once, and is then refused as no file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {};
+  Bytes bytes;
+  struct stat s {};
+  if (::fstat(fd, &s) == 0 && S_ISREG(s.st_mode)) {
+    ok = true;
+    std::uint8_t buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + n);
+      } else if (n == 0) {
+        break;
+      } else if (errno != EINTR) {
+        ok = false;
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  if (!ok) bytes.clear();
+  return bytes;
 }

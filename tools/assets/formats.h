@@ -21,6 +21,10 @@ Bytes EncodeSprite(int width, int height, const std::vector<std::uint8_t>& pixel
 // A font: two unused 16-bit words and the 13600 glyph bytes.
 Bytes EncodeFont(const std::vector<std::uint8_t>& glyphs);
 
+// The whole of a regular file (a link to one is followed); ok false for anything else (a FIFO,
+// a device, a directory, a loop of links), which is never waited on.
+Bytes ReadRegularFile(const std::string& path, bool& ok);
+
 // Readers for the preview; false when the bytes are not of the format.
 bool DecodePicture(const Bytes& file, std::vector<std::uint8_t>& pixels, Palette6& palette);
 bool DecodeSprite(const Bytes& file, int& width, int& height, std::vector<std::uint8_t>& pixels);

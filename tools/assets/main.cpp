@@ -14,6 +14,7 @@
 #include "assets.h"
 #include "preview.h"
 #include "remix/commands.h"
+#include "remix/png_indexed.h"
 
 namespace {
 
@@ -43,14 +44,17 @@ constexpr const char* kHelp =
     "See quentaribol-assets(6) and the README's \"Remixing the art\".\n";
 
 int write_set(const std::string& dir) {
-  std::filesystem::create_directories(dir);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "quentaribol-assets: cannot make the folder %s: %s\n", dir.c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
   for (const AssetFile& f : AssetFiles()) {
-    const Bytes bytes = f.make();
-    const std::string path = dir + "/" + f.name;
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
-        std::fclose(out) != 0) {
-      std::fprintf(stderr, "quentaribol-assets: cannot write %s\n", path.c_str());
+    std::string error;
+    if (!remix::WriteBytesFile(dir + "/" + f.name, f.make(), error)) {
+      std::fprintf(stderr, "quentaribol-assets: %s\n", error.c_str());
       return 1;
     }
   }

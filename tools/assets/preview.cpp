@@ -6,8 +6,6 @@
 #include <png.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "formats.h"
@@ -15,8 +13,8 @@
 namespace {
 
 Bytes read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  bool ok = false;
+  return ReadRegularFile(path, ok);
 }
 
 std::uint8_t to8(std::uint8_t c) {

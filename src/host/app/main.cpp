@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "gfx/vga.h"
 #include "host/app/data_search.h"
 #include "host/app/options.h"
+#include "host/app/output_names.h"
 #include "host/app/run.h"
 #include "host/clock/last_frame_clock.h"
 #include "host/clock/quit.h"
@@ -28,6 +31,7 @@
 #include "host/output/frame_range.h"
 #include "host/output/hash_output.h"
 #include "host/output/host_error.h"
+#include "host/output/output_file.h"
 #include "host/output/png_output.h"
 #include "host/output/progress_line.h"
 #include "host/video/recorder.h"
@@ -53,6 +57,8 @@ void print_stats(host::FrameRange range, std::uint64_t shown, double wall_s) {
 int main(int argc, char** argv) {
   // First of all, so that no signal finds the defaults.
   host::InstallSignals();
+  // Then before any file is opened, so that none of them can become standard output or error.
+  host::ReserveStandardStreams();
   const host::ParseResult parsed =
       host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
@@ -60,12 +66,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   const host::Options& options = parsed.options;
-  if (options.help) {
-    std::fputs(host::HelpText().c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::fputs(host::VersionText().c_str(), stdout);
+  if (options.help || options.version) {
+    // Into a closed pipe or a full disk, the help that did not arrive is a failure like any
+    // other output's.
+    std::fputs((options.help ? host::HelpText() : host::VersionText()).c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "quentaribol: cannot write the %s: %s\n",
+                   options.help ? "help" : "version", std::strerror(errno));
+      return 1;
+    }
     return 0;
   }
   if (options.first_frame > kDemoFrames) {
@@ -79,6 +88,10 @@ int main(int argc, char** argv) {
   } else {
     data.dir = options.data_dir;
     data.found = true;
+  }
+  if (const std::string clash = host::OutputNameClash(options, data.dir); !clash.empty()) {
+    std::fprintf(stderr, "quentaribol: %s\n", clash.c_str());
+    return 1;
   }
   runtime::SetDataDirectory(data.dir);
   PowerOn();

@@ -214,11 +214,12 @@ Plays the QUENTARIBOL palette demo at the VGA's 70.086 Hz, in a window or headle
 
 In the window a click on the timeline seeks there, a click on an entry of the palette
 view marks it (its pixels blink). While an output is attached, seeking and speed changes
-are refused. Ctrl+C or SIGTERM quits too; a video being recorded is finished and plays
+are refused. Ctrl+C, SIGTERM or SIGHUP quits too; a video being recorded is finished and plays
 (an ffmpeg that has not finished 2 s later is stopped). A recording or a headless run
 shows its progress on standard error when that is a terminal.
 Files are written whole, under a temporary name renamed at the end; a directory, device,
-FIFO or socket under an output's name is refused (--hashes may write to a stream).
+FIFO or socket under an output's name is refused (--hashes may write to a stream); no two
+outputs may share a name, nor an output and a data file.
 Exit status: 0 after the demo or a quit; the run-time error number (2, 5, 100, 201, 203)
 whenever the demo ends with one; else 1 for a bad option, no display, ffmpeg missing or
 failing, or an output that cannot be written.

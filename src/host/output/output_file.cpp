@@ -141,8 +141,10 @@ bool OutputFile::open_stream(const std::string& path, int standard, mode_t mode,
   for (;;) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ >= 0) return true;
-    // A FIFO that no one reads yet: wait for its reader, as a shell's redirection would.
-    if (errno != ENXIO && errno != EINTR) return fail(error_text(errno), error);
+    // A FIFO that no one reads yet: wait for its reader, as a shell's redirection would. A device
+    // says ENXIO when there is nothing behind it (/dev/tty without a terminal): that won't change.
+    const bool no_reader_yet = errno == ENXIO && S_ISFIFO(mode);
+    if (!no_reader_yet && errno != EINTR) return fail(error_text(errno), error);
     if (QuitRequested().load()) return fail("no reader opened it before the quit", error);
     std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
   }
@@ -253,6 +255,18 @@ bool WriteWholeFile(const std::string& path, const void* data, std::size_t size,
                     std::string& error) {
   OutputFile file;
   return file.Open(path, false, error) && file.Write(data, size, error) && file.Commit(error);
+}
+
+void ReserveStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number, which is fd: those below it are open.
+    const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
 }
 
 void CheckOutputFile(const std::string& path) {

@@ -66,6 +66,11 @@ class OutputFile {
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size,
                     std::string& error);
 
+// Opens /dev/null on whichever of descriptors 0, 1 and 2 is closed, so that no file opened later
+// takes its number (a run-time error's report would go into it): read-only for 1 and 2, so that
+// a write to a closed standard output or error still fails, as it would have.
+void ReserveStandardStreams();
+
 // Throws HostError unless path can be written as a file (a temporary is made beside it and
 // removed), so that an output written at the end fails before the run, and a recording before
 // ffmpeg starts.

@@ -39,6 +39,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,6 +173,13 @@ void Recorder::Finish() {
   if (frames_ == 0) {
     file_.Abandon();
     throw NothingWritten(path_, range_.first);
+  }
+  // An ffmpeg that took every frame and ended well but wrote nothing (it was not the real one,
+  // or it lost its output): no empty file under the name.
+  struct stat written {};
+  if (::stat(file_.temporary_path().c_str(), &written) != 0 || written.st_size == 0) {
+    file_.Abandon();
+    throw HostError{"ffmpeg finished without writing " + path_};
   }
   std::string error;
   if (!file_.Commit(error)) throw HostError{error};

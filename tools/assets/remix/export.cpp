@@ -110,10 +110,14 @@ std::vector<std::string> ExportSet(const std::filesystem::path& dir,
     set.push_back(LoadDataFile(dir, i));
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
+  if (ec) return {"cannot make the folder " + out.string() + ": " + ec.message()};
   for (const ExportedFile& file : ExportLoaded(set, problems)) {
     const std::string path = (out / file.name).string();
-    if (file.bytes.empty() || !WriteBytesFile(path, file.bytes)) {
-      problems.push_back("cannot write " + path);
+    std::string error = "cannot write " + path;
+    if (file.bytes.empty() || !WriteBytesFile(path, file.bytes, error)) {
+      problems.push_back(error);
+      // The first file that cannot be written ends the export; its line says why.
+      if (!file.bytes.empty()) break;
     }
   }
   return problems;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "formats.h"
+#include "host/output/output_file.h"
 #include "remix/data_set.h"
 #include "remix/export.h"
 #include "remix/glyph_sheet.h"
@@ -183,7 +184,13 @@ std::vector<std::string> ImportSet(const std::filesystem::path& from,
   for (int i : order) {
     std::vector<std::filesystem::path> sources;
     for (const std::string& name : ExportNames(i)) {
-      if (std::filesystem::exists(from / name)) sources.push_back(from / name);
+      // Anything under the name is a source, a loop of links or an unreadable one too: it is
+      // then refused as one that cannot be read.
+      std::error_code ec;
+      if (std::filesystem::symlink_status(from / name, ec).type() !=
+          std::filesystem::file_type::not_found) {
+        sources.push_back(from / name);
+      }
     }
     if (sources.empty()) {
       problems.push_back((from / ExportNames(i)[0]).string() + ": missing (" + DataName(i) +
@@ -206,9 +213,19 @@ std::vector<std::string> ImportSet(const std::filesystem::path& from,
   if (!problems.empty()) return problems;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
+  if (ec) return {"cannot make the folder " + dir.string() + ": " + ec.message()};
+  // All twelve are written before any is renamed into place: a name that can't take its file
+  // (a directory, a FIFO, a full disk) leaves the whole set as it was.
+  std::vector<host::OutputFile> files(kFileCount);
+  std::string error;
   for (int i = 0; i < kFileCount; ++i) {
-    const std::string path = (dir / DataName(i)).string();
-    if (!WriteBytesFile(path, made[i])) problems.push_back("cannot write " + path);
+    if (!files[i].Open((dir / DataName(i)).string(), false, error) ||
+        !files[i].Write(made[i].data(), made[i].size(), error)) {
+      return {error};
+    }
+  }
+  for (host::OutputFile& file : files) {
+    if (!file.Commit(error)) return {error};
   }
   return problems;
 }
@@ -232,7 +249,9 @@ std::string ImportOne(const std::filesystem::path& source, const std::filesystem
   if (!error.empty()) return error;
   std::error_code ec;
   if (data_file.has_parent_path()) std::filesystem::create_directories(data_file.parent_path(), ec);
-  return WriteBytesFile(data_file.string(), data) ? "" : "cannot write " + data_file.string();
+  if (ec) return "cannot make the folder " + data_file.parent_path().string() + ": " + ec.message();
+  std::string written;
+  return WriteBytesFile(data_file.string(), data, written) ? "" : written;
 }
 
 }  // namespace remix

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <unordered_set>
+
+#include "formats.h"
+#include "host/output/output_file.h"
 
 namespace remix {
 namespace {
@@ -151,17 +152,11 @@ std::string DecodePng(const Bytes& bytes, IndexedImage& image) {
 }
 
 Bytes ReadBytesFile(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return {};
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  return ReadRegularFile(path, ok);
 }
 
-bool WriteBytesFile(const std::string& path, const Bytes& bytes) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  return std::fclose(out) == 0 && written;
+bool WriteBytesFile(const std::string& path, const Bytes& bytes, std::string& error) {
+  return host::WriteWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace remix

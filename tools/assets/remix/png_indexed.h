@@ -29,8 +29,11 @@ Bytes EncodePng(const IndexedImage& image);
 // Empty on success, else what is wrong with the PNG (no file name).
 std::string DecodePng(const Bytes& png, IndexedImage& image);
 
-// Whole files; ReadBytesFile sets ok to false when the file cannot be read.
+// Whole files. ReadBytesFile sets ok to false when the file cannot be read or is no regular file
+// (it never waits on a FIFO). WriteBytesFile writes through the program's one file writer: under
+// a temporary name renamed over path when complete, never into a device, FIFO or directory;
+// false with "cannot write PATH: WHY".
 Bytes ReadBytesFile(const std::string& path, bool& ok);
-bool WriteBytesFile(const std::string& path, const Bytes& bytes);
+bool WriteBytesFile(const std::string& path, const Bytes& bytes, std::string& error);
 
 }  // namespace remix

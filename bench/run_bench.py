@@ -115,17 +115,18 @@ def median_run(args, runs, cpus=None, env=None):
 def start_up(program, data, tmp):
     """--version and a headless run of one frame against /bin/true, and which shared objects a
     headless run loads. The three take turns, so that each sees the same load of the machine."""
-    one = [program, "--data", data, "--headless", "--range", "1-1", "--hashes",
-           os.path.join(tmp, "one.txt")]
     walls = {"true": [], "version": [], "headless": []}
-    for _ in range(41):
+    for run in range(41):
+        # A new file each time: replacing one costs the file system's flush of the new one.
+        one = [program, "--data", data, "--headless", "--range", "1-1", "--hashes",
+               os.path.join(tmp, f"one-{run}.txt")]
         for name, args in (("true", ["/bin/true"]), ("version", [program, "--version"]),
                            ("headless", one)):
             walls[name].append(median_run(args, 1)[0])
     true_wall, version_wall, headless_wall = (median(walls[n]) for n in walls)
     goal("start-up: quentaribol --version / /bin/true (median of 41)", version_wall / true_wall,
          3, "x")
-    goal("start-up: --headless --range 1-1 --hashes F / /bin/true (median of 41)",
+    goal("start-up: --headless --range 1-1 --hashes NEW / /bin/true (median of 41)",
          headless_wall / true_wall, 3, "x")
     info("  their wall times", version_wall * 1e3, " ms",
          f"headless {headless_wall * 1e3:.2f} ms, /bin/true {true_wall * 1e3:.2f} ms")

@@ -100,6 +100,152 @@ constexpr std::uint8_t kStoredAfter[] = {0x00, 0x00, 0x00, 0xFF, 0xFF};
 // A final fixed-Huffman block holding nothing: header bits 1, 01, then end-of-block (7 zeros).
 constexpr std::uint8_t kEmptyFinal[] = {0x03, 0x00};
 
+// Reads a deflate stream's bits, first bit first; false once past its end.
+class BitReader {
+ public:
+  BitReader(const std::uint8_t* data, std::size_t size) : data_(data), bits_(8 * size) {}
+  bool read(int count, unsigned& value) {
+    if (at_ + count > bits_) return false;
+    value = 0;
+    for (int i = 0; i < count; ++i, ++at_)
+      value |= ((data_[at_ >> 3] >> (at_ & 7)) & 1u) << i;
+    return true;
+  }
+  std::size_t at() const { return at_; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t bits_;
+  std::size_t at_ = 0;
+};
+
+// A canonical Huffman code from its lengths (0: the symbol is not used), decoded a bit at a time.
+struct Huffman {
+  std::array<int, 16> count{};
+  std::vector<int> symbols;  // by length, then by value
+
+  explicit Huffman(const std::vector<int>& lengths) {
+    for (int length : lengths)
+      ++count[length];
+    count[0] = 0;
+    std::array<int, 16> offset{};
+    for (int l = 1; l < 15; ++l)
+      offset[l + 1] = offset[l] + count[l];
+    symbols.resize(lengths.size());
+    for (std::size_t s = 0; s < lengths.size(); ++s)
+      if (lengths[s] != 0) symbols[offset[lengths[s]]++] = static_cast<int>(s);
+  }
+
+  bool decode(BitReader& in, int& symbol) const {
+    int code = 0, first = 0, index = 0;
+    for (int l = 1; l < 16; ++l) {
+      unsigned bit = 0;
+      if (!in.read(1, bit)) return false;
+      code |= static_cast<int>(bit);
+      if (code - count[l] < first) {
+        symbol = symbols[index + code - first];
+        return true;
+      }
+      index += count[l];
+      first = (first + count[l]) << 1;
+      code <<= 1;
+    }
+    return false;
+  }
+};
+
+// The code of the end-of-block symbol of a stream of one block, as its bits come in the stream,
+// from the block's header: false for a block that is not compressed or can't be read.
+bool end_of_block_code(const std::uint8_t* data, std::size_t size, unsigned& code, int& length) {
+  BitReader in(data, size);
+  unsigned final_bit = 0, type = 0;
+  if (!in.read(1, final_bit) || !in.read(2, type)) return false;
+  if (type == 1) {
+    code = 0;  // fixed codes: 256 is the first of the seven-bit ones
+    length = 7;
+    return true;
+  }
+  if (type != 2) return false;
+  unsigned literals = 0, distances = 0, lengths_count = 0;
+  if (!in.read(5, literals) || !in.read(5, distances) || !in.read(4, lengths_count)) return false;
+  literals += 257;
+  distances += 1;
+  static constexpr int kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                     11, 4,  12, 3, 13, 2, 14, 1, 15};
+  std::vector<int> code_lengths(19, 0);
+  for (unsigned i = 0; i < lengths_count + 4; ++i) {
+    unsigned v = 0;
+    if (!in.read(3, v)) return false;
+    code_lengths[kOrder[i]] = static_cast<int>(v);
+  }
+  const Huffman lengths_code(code_lengths);
+  std::vector<int> lengths;
+  lengths.reserve(literals + distances);
+  while (lengths.size() < literals) {
+    int symbol = 0;
+    if (!lengths_code.decode(in, symbol)) return false;
+    if (symbol < 16) {
+      lengths.push_back(symbol);
+      continue;
+    }
+    unsigned repeat = 0;
+    int value = 0;
+    if (symbol == 16) {
+      if (lengths.empty() || !in.read(2, repeat)) return false;
+      value = lengths.back();
+      repeat += 3;
+    } else if (symbol == 17) {
+      if (!in.read(3, repeat)) return false;
+      repeat += 3;
+    } else {
+      if (!in.read(7, repeat)) return false;
+      repeat += 11;
+    }
+    lengths.insert(lengths.end(), repeat, value);
+  }
+  lengths.resize(literals);
+  length = lengths[256];
+  if (length == 0) return false;
+  // Canonical codes: the first code of each length, then 256 after the shorter symbols of its
+  // length.
+  std::array<unsigned, 16> count{}, next{};
+  for (int l : lengths)
+    ++count[l];
+  count[0] = 0;
+  for (int l = 1; l < 16; ++l)
+    next[l] = (next[l - 1] + count[l - 1]) << 1;
+  code = next[length];
+  for (int s = 0; s < 256; ++s)
+    if (lengths[s] == length) ++code;
+  return true;
+}
+
+// How many bits of its last byte a stream of one block takes, 1 to 8, or 0 when that can't be
+// told from its end-of-block code alone: the bits after the block are zeros, and the code ends
+// where they begin.
+int bits_in_last_byte(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  if (((data[0] >> 1) & 3) == 0) return 8;  // a stored block ends on a byte boundary
+  unsigned code = 0;
+  int length = 0;
+  if (!end_of_block_code(data, size, code, length)) return 0;
+  const auto bit = [&](std::size_t at) { return (data[at >> 3] >> (at & 7)) & 1u; };
+  int found = 0;
+  for (int used = 1; used <= 8; ++used) {
+    const std::size_t end = 8 * (size - 1) + static_cast<std::size_t>(used);
+    if (end < static_cast<std::size_t>(length) + 3) continue;
+    if ((data[size - 1] >> used) != 0) continue;
+    unsigned value = 0;
+    for (int i = 0; i < length; ++i)
+      value =
+          (value << 1) | bit(end - static_cast<std::size_t>(length) + static_cast<std::size_t>(i));
+    if (value != code) continue;
+    if (found != 0) return 0;  // two places fit: decoding tells
+    found = used;
+  }
+  return found;
+}
+
 // One thread's encoder: libdeflate's compressor and decompressor, and the buffers of the last
 // image.
 class PngEncoder {
@@ -152,10 +298,19 @@ bool PngEncoder::pack(const std::uint8_t* data, std::size_t size, bool last,
     if (half == 0) return false;
     return pack(data, half, false, out) && pack(data + half, size - half, false, out);
   }
+  // Where in its last byte the block ends is read from its end-of-block code where that is
+  // unambiguous (nearly always).
+  const int used = bits_in_last_byte(packed_.data(), made);
   packed_[0] &= 0xFE;
-  // Where in its last byte the block ends is found by decoding: with the stored block in the
-  // padding and an empty final block after it, the whole decodes to data if and only if that
-  // block ended early enough in the byte.
+  if (used != 0) {
+    const std::span<const std::uint8_t> stored =
+        used <= 5 ? std::span<const std::uint8_t>(kStoredInPadding) : std::span(kStoredAfter);
+    append_to(out, packed_.data(), made);
+    append_to(out, stored.data(), stored.size());
+    return true;
+  }
+  // Otherwise by decoding: with the stored block in the padding and an empty final block after
+  // it, the whole decodes to data if and only if that block ended early enough in the byte.
   check_.resize(size);
   const std::span<const std::uint8_t> ways[] = {kStoredInPadding, kStoredAfter};
   for (const std::span<const std::uint8_t> stored : ways) {

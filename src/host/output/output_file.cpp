@@ -274,9 +274,20 @@ bool write_new_unnamed(const std::string& path, const void* data, std::size_t si
       size -= static_cast<std::size_t>(n);
     }
   }
-  char self[32];
-  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-  if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+  // The descriptor itself is linked where the process may (CAP_DAC_READ_SEARCH: root, mostly),
+  // else its name under /proc; a refusal of the first (ENOENT) is not asked again.
+  static std::atomic<bool> empty_path{true};
+  int linked = -1;
+  if (empty_path.load(std::memory_order_relaxed)) {
+    linked = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
+    if (linked != 0 && errno == ENOENT) empty_path.store(false, std::memory_order_relaxed);
+  }
+  if (linked != 0 && !empty_path.load(std::memory_order_relaxed)) {
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    linked = ::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+  }
+  if (linked != 0) {
     ::close(fd);
     return false;
   }

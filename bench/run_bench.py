@@ -161,9 +161,11 @@ def record(program, data, tmp, scale):
     args = open(piped + ".args").read().split("\n")[:-1]
     args = [piped if a == "pipe:0" else a for a in args]
     args[-1] = os.path.join(tmp, "alone.mp4")
-    alone_wall, alone_cpu = median_run([ffmpeg] + args, 3)
+    # The two take turns, so that each sees the same load of the machine.
+    runs = [(median_run([ffmpeg] + args, 1), median_run(command, 1)) for _ in range(5)]
     os.remove(piped)
-    wall, cpu = median_run(command, 3)
+    alone_wall, alone_cpu = median(r[0][0] for r in runs), median(r[0][1] for r in runs)
+    wall, cpu = median(r[1][0] for r in runs), median(r[1][1] for r in runs)
     label = f"--record at --scale {scale}, frames {RECORD_RANGE}"
     goal(f"{label}: CPU / ffmpeg alone on its bytes", cpu / alone_cpu, 1.08, "x")
     goal(f"{label}: wall / ffmpeg alone", wall / alone_wall, 1.05, "x")

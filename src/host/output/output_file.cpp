@@ -310,8 +310,13 @@ bool write_new_unnamed(const std::string& path, const void* data, std::size_t si
 
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size,
                     std::string& error) {
-  // Most files an output writes are new, in a directory of their own (the PNG frames).
-  if (write_new_unnamed(path, data, size)) return true;
+  // Most files an output writes are new, in a directory of their own (the PNG frames); a name
+  // that holds something goes the ordinary way at once.
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 && errno == ENOENT &&
+      write_new_unnamed(path, data, size)) {
+    return true;
+  }
   OutputFile file;
   return file.Open(path, false, error) && file.Write(data, size, error) && file.Commit(error);
 }

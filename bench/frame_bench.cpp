@@ -183,9 +183,10 @@ void BM_Snapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_Snapshot);
 
-// One indexed PNG file, written and renamed: picture one with a new pixel above the message strip
-// on every frame (arg 0, everything compressed), picture one again with only the strip changed
-// (arg 1, the rows above it compressed once and kept), and the text screen (arg 2).
+// One indexed PNG file, written and renamed: picture one with a new pixel in every band of 20
+// rows on every frame (arg 0, everything compressed), picture one again with only the strip
+// changed (arg 1, the bands above it compressed once and kept), and the text screen with a new
+// pixel in every band (arg 2).
 void BM_WritePng(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   const vga::Frame frame = which == 2 ? qbbench::PromptFrame() : qbbench::PictureFrame();
@@ -198,8 +199,12 @@ void BM_WritePng(benchmark::State& state) {
   std::uint8_t n = 0;
   for (auto _ : state) {
     ++n;
-    if (which == 0) image.pixels[n % 57600] ^= 1;
-    if (which == 1) image.pixels[60000 + n % 4000] ^= 1;
+    if (which == 1) {
+      image.pixels[60000 + n % 4000] ^= 1;
+    } else {
+      for (int y = 0; y < image.height; y += 20)
+        image.pixels[static_cast<std::size_t>(y) * image.width + n % (20 * image.width)] ^= 1;
+    }
     if (!host::WriteIndexedPng(path, image, error)) {
       state.SkipWithError(error.c_str());
       break;

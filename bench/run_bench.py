@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and the timed headless runs, and prints each goal with its measured ratio.
 
-    bench/run_bench.py [BUILD_DIR] [--quick]
+    bench/run_bench.py [BUILD_DIR [PAGE]] [--quick]
 
-BUILD_DIR is a build with QB_BUILD_BENCH=ON (default: build-bench, as `make bench` makes it).
---quick leaves out the two whole --png runs (about half a gigabyte each, written to a temporary
-directory and removed) and the --record runs against ffmpeg alone (their bytes, up to a gigabyte
-and a half, kept in the same place while ffmpeg reads them).
+BUILD_DIR is a build with QB_BUILD_BENCH=ON (default: build-bench, as `make bench` makes it);
+PAGE the web page (default build-web/quentaribol.html), measured when it is there. --quick
+leaves out the two whole --png runs (about half a gigabyte each, written to a temporary
+directory and removed), the --record runs against ffmpeg alone (their bytes, up to a gigabyte
+and a half, kept in the same place while ffmpeg reads them), the window's 30 s on Xvfb and the
+page in chromium.
 
 The benchmark program and the --hashes runs are pinned to one core, so that a figure is that of
 one core whatever else the machine does; the parallel --png run has every core.
@@ -111,12 +113,23 @@ def median_run(args, runs, cpus=None, env=None):
 
 
 def start_up(program, data, tmp):
-    """--version against /bin/true, and which shared objects a headless run loads."""
-    true_wall, _ = median_run(["/bin/true"], 41)
-    version_wall, _ = median_run([program, "--version"], 41)
+    """--version and a headless run of one frame against /bin/true, and which shared objects a
+    headless run loads. The three take turns, so that each sees the same load of the machine."""
+    walls = {"true": [], "version": [], "headless": []}
+    for run in range(41):
+        # A new file each time: replacing one costs the file system's flush of the new one.
+        one = [program, "--data", data, "--headless", "--range", "1-1", "--hashes",
+               os.path.join(tmp, f"one-{run}.txt")]
+        for name, args in (("true", ["/bin/true"]), ("version", [program, "--version"]),
+                           ("headless", one)):
+            walls[name].append(median_run(args, 1)[0])
+    true_wall, version_wall, headless_wall = (median(walls[n]) for n in walls)
     goal("start-up: quentaribol --version / /bin/true (median of 41)", version_wall / true_wall,
          3, "x")
-    info("  their wall times", version_wall * 1e3, " ms", f"/bin/true {true_wall * 1e3:.2f} ms")
+    goal("start-up: --headless --range 1-1 --hashes NEW / /bin/true (median of 41)",
+         headless_wall / true_wall, 3, "x")
+    info("  their wall times", version_wall * 1e3, " ms",
+         f"headless {headless_wall * 1e3:.2f} ms, /bin/true {true_wall * 1e3:.2f} ms")
     env = dict(os.environ, LD_DEBUG="files")
     proc = subprocess.run([program, "--data", data, "--headless", "--range", "1-1", "--hashes",
                            os.path.join(tmp, "one.txt")], env=env, capture_output=True, text=True)
@@ -148,9 +161,11 @@ def record(program, data, tmp, scale):
     args = open(piped + ".args").read().split("\n")[:-1]
     args = [piped if a == "pipe:0" else a for a in args]
     args[-1] = os.path.join(tmp, "alone.mp4")
-    alone_wall, alone_cpu = median_run([ffmpeg] + args, 3)
+    # The two take turns, so that each sees the same load of the machine.
+    runs = [(median_run([ffmpeg] + args, 1), median_run(command, 1)) for _ in range(5)]
     os.remove(piped)
-    wall, cpu = median_run(command, 3)
+    alone_wall, alone_cpu = median(r[0][0] for r in runs), median(r[0][1] for r in runs)
+    wall, cpu = median(r[1][0] for r in runs), median(r[1][1] for r in runs)
     label = f"--record at --scale {scale}, frames {RECORD_RANGE}"
     goal(f"{label}: CPU / ffmpeg alone on its bytes", cpu / alone_cpu, 1.08, "x")
     goal(f"{label}: wall / ffmpeg alone", wall / alone_wall, 1.05, "x")
@@ -162,10 +177,53 @@ def record(program, data, tmp, scale):
 RECORD_RANGE = "3001-3600"
 
 
+def window_share(program, data, seconds):
+    """The window's share of a core, playing with the information pinned on a private Xvfb
+    server (bench/window_cpu.py)."""
+    if not all(shutil.which(t) for t in ("Xvfb", "xdotool")):
+        info("the window's share of a core: no Xvfb or xdotool", 0, "")
+        return
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_cpu.py")
+    out = subprocess.run([sys.executable, script, program, "--data", data, "--seconds",
+                          str(seconds), "--pin"], capture_output=True, text=True, check=True).stdout
+    share = float(re.search(r"([0-9.]+)% of a core", out).group(1))
+    goal(f"the window at 960x720, information pinned, Xvfb: share of a core over {seconds} s",
+         share, WINDOW_SHARE_PERCENT, " %")
+
+
+# Measured 9.2 % and 9.6 % when the program scales into the window's own surface; 137 % when
+# llvmpipe did it.
+WINDOW_SHARE_PERCENT = 15
+
+
+def web_page(page):
+    """The page's size and its hash speed in chromium (bench/web_bench.py), where the page is
+    built."""
+    if not os.path.exists(page):
+        info("the web page: not built (make web, with Emscripten)", 0, "")
+        return
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web_bench.py")
+    out = subprocess.run(["/usr/bin/python3", script, page], capture_output=True, text=True)
+    if out.returncode != 0:
+        info("the web page: bench/web_bench.py failed", out.returncode, "",
+             (out.stderr.strip().splitlines() or [""])[-1])
+        return
+    size = re.search(r"page size: (\d+) bytes", out.stdout)
+    speed = re.search(r"hashes\(1, \d+\): ([0-9.]+) s, (\d+) times real time", out.stdout)
+    pacing = re.search(r"pacing: .*: ([-+0-9.]+) frames", out.stdout)
+    goal("the web page's size", int(size.group(1)) / 1e6, 1.5, " MB")
+    goal("in the browser: hashes(1, 25481), median of 5", float(speed.group(2)), 300,
+         "x real time", higher_is_better=True)
+    info("  its time", float(speed.group(1)), " s")
+    goal("in the browser: frame on screen against the frame due after 10 s",
+         abs(float(pacing.group(1))), 1, " frames")
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     quick = "--quick" in sys.argv
     build = os.path.abspath(args[0] if args else "build-bench")
+    page = os.path.abspath(args[1] if len(args) > 1 else "build-web/quentaribol.html")
     program = os.path.join(build, "src/host/quentaribol")
     data = os.path.join(build, "data")
     bench = benchmarks(os.path.join(build, "bench/qb_bench"))
@@ -210,6 +268,8 @@ def main():
             shutil.rmtree(pngs)
             goal("--png of every frame, one core: CPU per frame", 1e3 * cpu / frames, 0.10, " ms")
             info("  its wall time", wall, " s", f"max RSS {rss / 1024:.1f} MB")
+            window_share(program, data, 30)
+            web_page(page)
 
     info("memcpy of a 32-bit frame (256000 bytes), the floor", floor / 1e3, " us")
     for name, label in [("BM_ConvertFrame", "320x200 frame to 32-bit colour"),
@@ -227,7 +287,8 @@ def main():
     info("XXH3 of a frame (64000 + 768 bytes)", xxh3 / 1e3, " us", f"FNV-1a {fnv / xxh3:.0f}x slower")
     info("the adapter's snapshot copy", ns(bench["BM_Snapshot"]) / 1e3, " us",
          "spared when every output takes frames in place")
-    for case, label in [("0", "new picture"), ("1", "rows above the strip kept"), ("2", "text")]:
+    for case, label in [("0", "every band new"), ("1", "bands above the strip kept"),
+                        ("2", "text, every band new")]:
         b = bench[f"BM_WritePng/case:{case}"]
         info(f"one PNG file, {label}", cpu_ns(b) / 1e6, " ms CPU", f"{b['bytes'] / 1024:.1f} KB")
     info("LoadPicture(mirran.000)", ns(bench["BM_LoadPicture"]) / 1e3, " us")

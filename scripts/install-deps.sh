@@ -16,6 +16,7 @@ play_packages=(
   libsdl2-dev
   libpng-dev
   zlib1g-dev
+  libdeflate-dev # whole-buffer deflate for the PNG frames
   libxxhash-dev
   console-setup-linux # the VGA console font of the opening text screen
 )

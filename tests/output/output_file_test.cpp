@@ -82,36 +82,42 @@ TEST(OutputFile, WhatEachKindOfNameBecomes) {
       {"a link to a directory", [](const fs::path& p) { fs::create_symlink("/", p); }, true,
        kRefused, "it is a directory"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    std::ofstream(outside) << "outside";
-    const auto dir = qbtest::TempDir();
-    const fs::path path = dir / "out";
-    c.make(path);
-    std::vector<std::string> before;
-    for (const auto& entry : fs::directory_iterator(dir))
-      before.push_back(entry.path().filename());
-    const auto kind = fs::symlink_status(path).type();
+  // Each name through OutputFile, and through WriteWholeFile (a file, never a stream), whose new
+  // names take a file that had none.
+  for (const bool whole : {false, true}) {
+    for (const auto& c : cases) {
+      if (whole && c.outcome == kStreamed) continue;
+      SCOPED_TRACE(std::string(c.label) + (whole ? ", whole" : ""));
+      std::ofstream(outside) << "outside";
+      const auto dir = qbtest::TempDir();
+      const fs::path path = dir / "out";
+      c.make(path);
+      std::vector<std::string> before;
+      for (const auto& entry : fs::directory_iterator(dir))
+        before.push_back(entry.path().filename());
+      const auto kind = fs::symlink_status(path).type();
 
-    host::OutputFile file;
-    std::string error;
-    const bool written = file.Open(path.string(), c.streams, error) &&
-                         file.Write("new", 3, error) && file.Commit(error);
-    EXPECT_EQ(written, c.outcome != kRefused) << error;
-    if (c.outcome == kReplaced) {
-      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
-      EXPECT_EQ(text_of(path), "new");
-    } else {
-      EXPECT_EQ(fs::symlink_status(path).type(), kind) << "the name was replaced";
+      host::OutputFile file;
+      std::string error;
+      const bool written = whole ? host::WriteWholeFile(path.string(), "new", 3, error)
+                                 : file.Open(path.string(), c.streams, error) &&
+                                       file.Write("new", 3, error) && file.Commit(error);
+      EXPECT_EQ(written, c.outcome != kRefused) << error;
+      if (c.outcome == kReplaced) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(text_of(path), "new");
+      } else {
+        EXPECT_EQ(fs::symlink_status(path).type(), kind) << "the name was replaced";
+      }
+      if (c.outcome == kRefused) {
+        EXPECT_EQ(error.rfind("cannot write " + path.string() + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+      }
+      EXPECT_EQ(text_of(outside), "outside");
+      EXPECT_EQ(others(dir, before), (c.outcome == kReplaced && kind == fs::file_type::not_found
+                                          ? std::vector<std::string>{"out"}
+                                          : std::vector<std::string>{}));
     }
-    if (c.outcome == kRefused) {
-      EXPECT_EQ(error.rfind("cannot write " + path.string() + ": ", 0), 0u) << error;
-      EXPECT_NE(error.find(c.says), std::string::npos) << error;
-    }
-    EXPECT_EQ(text_of(outside), "outside");
-    EXPECT_EQ(others(dir, before), (c.outcome == kReplaced && kind == fs::file_type::not_found
-                                        ? std::vector<std::string>{"out"}
-                                        : std::vector<std::string>{}));
   }
 }
 

@@ -251,8 +251,74 @@ void OutputFile::Abandon() {
   buffer_.clear();
 }
 
+namespace {
+
+// The bytes as a new file under path, in two calls to the directory: a file with no name
+// (O_TMPFILE), written, then linked under path, which fails when the name holds anything. False
+// when that is not done (the name holds something, the file system or the system can't, any
+// error): nothing is left under the name, and the caller writes the bytes the ordinary way, which
+// decides what the name's content means and reports any error.
+bool write_new_unnamed(const std::string& path, const void* data, std::size_t size) {
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+  const auto slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n <= 0 && !(n < 0 && errno == EINTR)) {
+      ::close(fd);
+      return false;
+    }
+    if (n > 0) {
+      bytes += n;
+      size -= static_cast<std::size_t>(n);
+    }
+  }
+  // The descriptor itself is linked where the process may (CAP_DAC_READ_SEARCH: root, mostly),
+  // else its name under /proc; a refusal of the first (ENOENT) is not asked again.
+  static std::atomic<bool> empty_path{true};
+  int linked = -1;
+  if (empty_path.load(std::memory_order_relaxed)) {
+    linked = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
+    if (linked != 0 && errno == ENOENT) empty_path.store(false, std::memory_order_relaxed);
+  }
+  if (linked != 0 && !empty_path.load(std::memory_order_relaxed)) {
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    linked = ::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+  }
+  if (linked != 0) {
+    ::close(fd);
+    return false;
+  }
+  // A file system may report a failed write only when the file is closed: then the name that
+  // this call made is taken away again.
+  if (::close(fd) != 0 && errno != EINTR) {
+    ::unlink(path.c_str());
+    return false;
+  }
+  return true;
+#else
+  (void)path;
+  (void)data;
+  (void)size;
+  return false;
+#endif
+}
+
+}  // namespace
+
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size,
                     std::string& error) {
+  // Most files an output writes are new, in a directory of their own (the PNG frames); a name
+  // that holds something goes the ordinary way at once.
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 && errno == ENOENT &&
+      write_new_unnamed(path, data, size)) {
+    return true;
+  }
   OutputFile file;
   return file.Open(path, false, error) && file.Write(data, size, error) && file.Commit(error);
 }

@@ -62,7 +62,8 @@ class OutputFile {
   std::vector<std::uint8_t> buffer_;
 };
 
-// Writes the bytes as the file path (never a stream), through OutputFile.
+// Writes the bytes as the file path (never a stream), as OutputFile does. A new name gets a file
+// that has no name until it is complete, then is linked there, where the system allows it.
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size,
                     std::string& error);
 

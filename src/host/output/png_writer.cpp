@@ -1,14 +1,19 @@
-// Indexed PNG files. A PNG is encoded into memory, chunk by chunk with zlib at level 1 and no row
-// filters, and written as one file through OutputFile, so no half-written file is ever left.
+// Indexed PNG files. A frame's rows, each after its filter byte, are cut into bands of 20 rows;
+// libdeflate compresses each band as a whole buffer, on its own, into deflate blocks that end on
+// a byte boundary, and the IDAT is the bands one after the other. Most frames repeat most bands of
+// a frame shortly before (a picture holds still while its colours turn, the message strip stands
+// while a picture moves), so the last few bands compressed at each place are kept and used again.
+// The file is written as one through OutputFile, so no half-written file is ever left.
 #include "host/output/png_writer.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
-#include <cinttypes>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "host/output/output_file.h"
@@ -16,48 +21,59 @@
 namespace host {
 namespace {
 
-// Rows above the message strip. In about three frames of four they are those of the frame before
-// (the picture holds still while its colours turn), so their compressed form is kept and used
-// again; the strip and the rows below it are compressed on every frame.
-constexpr int kStripTop = 180;
-constexpr std::size_t kKeptTops = 4;
+constexpr int kBandRows = 20;
+constexpr int kMaxBands = (vga::kTextHeight + kBandRows - 1) / kBandRows;
+constexpr std::size_t kKeptBands = 4;
+// libdeflate's fastest level: on bands of these pictures the others are slower and no smaller.
+constexpr int kLevel = 1;
 
-// The pixels of a 320 x 200 frame above the strip, their compressed form up to a full flush, and
-// the Adler-32 of what deflate took (each row after its filter byte).
-struct CompressedTop {
+// A band's pixels (without filter bytes), its deflate blocks, and the Adler-32 of the bytes it
+// stands for. The image's last band ends with the final block; any other's blocks are not final
+// and the last of them ends on a byte boundary.
+struct Band {
+  bool last = false;
   std::vector<std::uint8_t> pixels;
   std::vector<std::uint8_t> packed;
-  uLong adler = 0;
+  std::uint32_t adler = 1;
+  std::size_t length = 0;  // bytes it stands for: rows and filter bytes
 };
 
-// The last few tops compressed, shared by every thread that writes PNGs.
-class TopCache {
+// The last few bands compressed at each place, shared by every thread that writes PNGs. A band is
+// found by its pixels, so one of a text frame never stands for one of a graphics frame.
+class BandCache {
  public:
-  std::shared_ptr<const CompressedTop> find(const std::uint8_t* pixels, std::size_t size) {
-    std::array<std::shared_ptr<const CompressedTop>, kKeptTops> kept;
+  std::shared_ptr<const Band> find(int place, bool last, const std::uint8_t* pixels,
+                                   std::size_t size) {
+    std::array<std::shared_ptr<const Band>, kKeptBands> kept;
     {
       const std::lock_guard lock(mutex_);
-      kept = kept_;
+      kept = kept_[place];
     }
-    for (const auto& top : kept) {
-      if (top && top->pixels.size() == size && std::memcmp(top->pixels.data(), pixels, size) == 0) {
-        return top;
+    for (const auto& band : kept) {
+      if (band && band->last == last && band->pixels.size() == size &&
+          std::memcmp(band->pixels.data(), pixels, size) == 0) {
+        return band;
       }
     }
     return nullptr;
   }
 
-  void add(std::shared_ptr<const CompressedTop> top) {
+  void add(int place, std::shared_ptr<const Band> band) {
     const std::lock_guard lock(mutex_);
-    kept_[next_] = std::move(top);
-    next_ = (next_ + 1) % kKeptTops;
+    kept_[place][next_[place]] = std::move(band);
+    next_[place] = (next_[place] + 1) % kKeptBands;
   }
 
  private:
   std::mutex mutex_;
-  std::array<std::shared_ptr<const CompressedTop>, kKeptTops> kept_;
-  std::size_t next_ = 0;
+  std::array<std::array<std::shared_ptr<const Band>, kKeptBands>, kMaxBands> kept_;
+  std::array<std::size_t, kMaxBands> next_{};
 };
+
+BandCache& band_cache() {
+  static BandCache cache;
+  return cache;
+}
 
 void append_to(std::vector<std::uint8_t>& bytes, const void* data, std::size_t size) {
   const std::size_t at = bytes.size();
@@ -65,75 +81,251 @@ void append_to(std::vector<std::uint8_t>& bytes, const void* data, std::size_t s
   if (size != 0) std::memcpy(bytes.data() + at, data, size);
 }
 
-TopCache& top_cache() {
-  static TopCache cache;
-  return cache;
+// Adler-32 of two pieces one after the other, from theirs and the second one's length.
+std::uint32_t adler_combine(std::uint32_t first, std::uint32_t second, std::size_t second_length) {
+  constexpr std::uint64_t kBase = 65521;
+  const std::uint64_t rem = second_length % kBase;
+  const std::uint64_t a = ((first & 0xFFFF) + (second & 0xFFFF) + kBase - 1) % kBase;
+  const std::uint64_t b =
+      (rem * (first & 0xFFFF) + (first >> 16) + (second >> 16) + kBase - rem) % kBase;
+  return static_cast<std::uint32_t>(a | (b << 16));
 }
 
-// One thread's encoder: a deflate stream at level 1 that is reset, not rebuilt, for every part,
-// and the buffers of the last image.
+// After a stream's last block, which ends where its last byte's padding (zero bits) begins, an
+// empty stored block goes on to the next byte boundary. Its three header bits fit in the padding
+// when the block ends in the first five bits of the byte; otherwise they take the low bits of a
+// byte of their own.
+constexpr std::uint8_t kStoredInPadding[] = {0x00, 0x00, 0xFF, 0xFF};
+constexpr std::uint8_t kStoredAfter[] = {0x00, 0x00, 0x00, 0xFF, 0xFF};
+// A final fixed-Huffman block holding nothing: header bits 1, 01, then end-of-block (7 zeros).
+constexpr std::uint8_t kEmptyFinal[] = {0x03, 0x00};
+
+// Reads a deflate stream's bits, first bit first; false once past its end.
+class BitReader {
+ public:
+  BitReader(const std::uint8_t* data, std::size_t size) : data_(data), bits_(8 * size) {}
+  bool read(int count, unsigned& value) {
+    if (at_ + count > bits_) return false;
+    value = 0;
+    for (int i = 0; i < count; ++i, ++at_)
+      value |= ((data_[at_ >> 3] >> (at_ & 7)) & 1u) << i;
+    return true;
+  }
+  std::size_t at() const { return at_; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t bits_;
+  std::size_t at_ = 0;
+};
+
+// A canonical Huffman code from its lengths (0: the symbol is not used), decoded a bit at a time.
+struct Huffman {
+  std::array<int, 16> count{};
+  std::vector<int> symbols;  // by length, then by value
+
+  explicit Huffman(const std::vector<int>& lengths) {
+    for (int length : lengths)
+      ++count[length];
+    count[0] = 0;
+    std::array<int, 16> offset{};
+    for (int l = 1; l < 15; ++l)
+      offset[l + 1] = offset[l] + count[l];
+    symbols.resize(lengths.size());
+    for (std::size_t s = 0; s < lengths.size(); ++s)
+      if (lengths[s] != 0) symbols[offset[lengths[s]]++] = static_cast<int>(s);
+  }
+
+  bool decode(BitReader& in, int& symbol) const {
+    int code = 0, first = 0, index = 0;
+    for (int l = 1; l < 16; ++l) {
+      unsigned bit = 0;
+      if (!in.read(1, bit)) return false;
+      code |= static_cast<int>(bit);
+      if (code - count[l] < first) {
+        symbol = symbols[index + code - first];
+        return true;
+      }
+      index += count[l];
+      first = (first + count[l]) << 1;
+      code <<= 1;
+    }
+    return false;
+  }
+};
+
+// The code of the end-of-block symbol of a stream of one block, as its bits come in the stream,
+// from the block's header: false for a block that is not compressed or can't be read.
+bool end_of_block_code(const std::uint8_t* data, std::size_t size, unsigned& code, int& length) {
+  BitReader in(data, size);
+  unsigned final_bit = 0, type = 0;
+  if (!in.read(1, final_bit) || !in.read(2, type)) return false;
+  if (type == 1) {
+    code = 0;  // fixed codes: 256 is the first of the seven-bit ones
+    length = 7;
+    return true;
+  }
+  if (type != 2) return false;
+  unsigned literals = 0, distances = 0, lengths_count = 0;
+  if (!in.read(5, literals) || !in.read(5, distances) || !in.read(4, lengths_count)) return false;
+  literals += 257;
+  distances += 1;
+  static constexpr int kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                     11, 4,  12, 3, 13, 2, 14, 1, 15};
+  std::vector<int> code_lengths(19, 0);
+  for (unsigned i = 0; i < lengths_count + 4; ++i) {
+    unsigned v = 0;
+    if (!in.read(3, v)) return false;
+    code_lengths[kOrder[i]] = static_cast<int>(v);
+  }
+  const Huffman lengths_code(code_lengths);
+  std::vector<int> lengths;
+  lengths.reserve(literals + distances);
+  while (lengths.size() < literals) {
+    int symbol = 0;
+    if (!lengths_code.decode(in, symbol)) return false;
+    if (symbol < 16) {
+      lengths.push_back(symbol);
+      continue;
+    }
+    unsigned repeat = 0;
+    int value = 0;
+    if (symbol == 16) {
+      if (lengths.empty() || !in.read(2, repeat)) return false;
+      value = lengths.back();
+      repeat += 3;
+    } else if (symbol == 17) {
+      if (!in.read(3, repeat)) return false;
+      repeat += 3;
+    } else {
+      if (!in.read(7, repeat)) return false;
+      repeat += 11;
+    }
+    lengths.insert(lengths.end(), repeat, value);
+  }
+  lengths.resize(literals);
+  length = lengths[256];
+  if (length == 0) return false;
+  // Canonical codes: the first code of each length, then 256 after the shorter symbols of its
+  // length.
+  std::array<unsigned, 16> count{}, next{};
+  for (int l : lengths)
+    ++count[l];
+  count[0] = 0;
+  for (int l = 1; l < 16; ++l)
+    next[l] = (next[l - 1] + count[l - 1]) << 1;
+  code = next[length];
+  for (int s = 0; s < 256; ++s)
+    if (lengths[s] == length) ++code;
+  return true;
+}
+
+// How many bits of its last byte a stream of one block takes, 1 to 8, or 0 when that can't be
+// told from its end-of-block code alone: the bits after the block are zeros, and the code ends
+// where they begin.
+int bits_in_last_byte(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  if (((data[0] >> 1) & 3) == 0) return 8;  // a stored block ends on a byte boundary
+  unsigned code = 0;
+  int length = 0;
+  if (!end_of_block_code(data, size, code, length)) return 0;
+  const auto bit = [&](std::size_t at) { return (data[at >> 3] >> (at & 7)) & 1u; };
+  int found = 0;
+  for (int used = 1; used <= 8; ++used) {
+    const std::size_t end = 8 * (size - 1) + static_cast<std::size_t>(used);
+    if (end < static_cast<std::size_t>(length) + 3) continue;
+    if ((data[size - 1] >> used) != 0) continue;
+    unsigned value = 0;
+    for (int i = 0; i < length; ++i)
+      value =
+          (value << 1) | bit(end - static_cast<std::size_t>(length) + static_cast<std::size_t>(i));
+    if (value != code) continue;
+    if (found != 0) return 0;  // two places fit: decoding tells
+    found = used;
+  }
+  return found;
+}
+
+// One thread's encoder: libdeflate's compressor and decompressor, and the buffers of the last
+// image.
 class PngEncoder {
  public:
-  PngEncoder() { ready_ = deflateInit2(&z_, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+  PngEncoder()
+      : compressor_(libdeflate_alloc_compressor(kLevel)),
+        decompressor_(libdeflate_alloc_decompressor()) {}
   ~PngEncoder() {
-    if (ready_) deflateEnd(&z_);
+    libdeflate_free_compressor(compressor_);
+    libdeflate_free_decompressor(decompressor_);
   }
   PngEncoder(const PngEncoder&) = delete;
   PngEncoder& operator=(const PngEncoder&) = delete;
 
-  // The whole file; false when zlib fails.
+  // The whole file; false when libdeflate could not be set up or failed.
   bool encode(const IndexedImage& image);
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
  private:
-  bool compress(const IndexedImage& image, int first, int count, int flush,
-                std::vector<std::uint8_t>& out, uLong& adler);
-  bool feed(const Bytef* data, uInt size, int flush, std::vector<std::uint8_t>& out);
+  bool pack(const std::uint8_t* data, std::size_t size, bool last, std::vector<std::uint8_t>& out);
   void begin_chunk(const char* type);
   void end_chunk(std::size_t start);
   void put32(std::uint32_t v);
 
-  z_stream z_{};
-  bool ready_ = false;
-  std::array<Bytef, 16384> out_{};  // deflate's output, before it is appended
-  std::vector<std::uint8_t> bottom_;
+  libdeflate_compressor* compressor_;
+  libdeflate_decompressor* decompressor_;
+  std::vector<std::uint8_t> filtered_;  // one band's rows, each after its filter byte
+  std::vector<std::uint8_t> packed_;    // libdeflate's output
+  std::vector<std::uint8_t> check_;     // what the check decompresses
   std::vector<std::uint8_t> bytes_;
 };
 
-// Raw deflate of rows first to first + count - 1, each after its filter byte, appended to out: a
-// run of blocks that ends with a full flush (what follows refers to nothing before it) or with
-// the final block. adler goes on over the same bytes.
-bool PngEncoder::compress(const IndexedImage& image, int first, int count, int flush,
-                          std::vector<std::uint8_t>& out, uLong& adler) {
-  if (!ready_ || deflateReset(&z_) != Z_OK) return false;
-  // Filter type 0 on every row: on colour indices a filter's differences mean nothing.
-  static const Bytef kNoFilter = 0;
-  const auto width = static_cast<uInt>(image.width);
-  for (int y = first; y < first + count; ++y) {
-    const Bytef* row = image.pixels.data() + static_cast<std::size_t>(y) * width;
-    adler = adler32(adler32(adler, &kNoFilter, 1), row, width);
-    if (!feed(&kNoFilter, 1, Z_NO_FLUSH, out) || !feed(row, width, Z_NO_FLUSH, out)) return false;
+// Appends data compressed as the stream's last blocks, or as deflate blocks that are not final
+// and end on a byte boundary.
+bool PngEncoder::pack(const std::uint8_t* data, std::size_t size, bool last,
+                      std::vector<std::uint8_t>& out) {
+  packed_.resize(libdeflate_deflate_compress_bound(compressor_, size) + sizeof kStoredAfter +
+                 sizeof kEmptyFinal);
+  const std::size_t made =
+      libdeflate_deflate_compress(compressor_, data, size, packed_.data(), packed_.size());
+  if (made == 0) return false;
+  if (last) {
+    append_to(out, packed_.data(), made);
+    return true;
   }
-  return feed(nullptr, 0, flush, out);
-}
-
-bool PngEncoder::feed(const Bytef* data, uInt size, int flush, std::vector<std::uint8_t>& out) {
-  z_.next_in = const_cast<Bytef*>(data);
-  z_.avail_in = size;
-  for (;;) {
-    z_.next_out = out_.data();
-    z_.avail_out = static_cast<uInt>(out_.size());
-    const int rc = deflate(&z_, flush);
-    if (rc == Z_STREAM_ERROR) return false;
-    const std::size_t made = out_.size() - z_.avail_out;
-    append_to(out, out_.data(), made);
-    if (flush == Z_FINISH) {
-      if (rc == Z_STREAM_END) return true;
-      if (made == 0) return false;
-    } else if (z_.avail_in == 0 && z_.avail_out != 0) {
+  // Only a stream of one block has its final bit in a known place, the first bit. A longer one
+  // is made again in halves, until each is one block.
+  if ((packed_[0] & 1) == 0) {
+    const std::size_t half = size / 2;
+    if (half == 0) return false;
+    return pack(data, half, false, out) && pack(data + half, size - half, false, out);
+  }
+  // Where in its last byte the block ends is read from its end-of-block code where that is
+  // unambiguous (nearly always).
+  const int used = bits_in_last_byte(packed_.data(), made);
+  packed_[0] &= 0xFE;
+  if (used != 0) {
+    const std::span<const std::uint8_t> stored =
+        used <= 5 ? std::span<const std::uint8_t>(kStoredInPadding) : std::span(kStoredAfter);
+    append_to(out, packed_.data(), made);
+    append_to(out, stored.data(), stored.size());
+    return true;
+  }
+  // Otherwise by decoding: with the stored block in the padding and an empty final block after
+  // it, the whole decodes to data if and only if that block ended early enough in the byte.
+  check_.resize(size);
+  const std::span<const std::uint8_t> ways[] = {kStoredInPadding, kStoredAfter};
+  for (const std::span<const std::uint8_t> stored : ways) {
+    std::memcpy(packed_.data() + made, stored.data(), stored.size());
+    std::memcpy(packed_.data() + made + stored.size(), kEmptyFinal, sizeof kEmptyFinal);
+    const std::size_t whole = made + stored.size() + sizeof kEmptyFinal;
+    std::size_t in_used = 0, out_made = 0;
+    if (libdeflate_deflate_decompress_ex(decompressor_, packed_.data(), whole, check_.data(), size,
+                                         &in_used, &out_made) == LIBDEFLATE_SUCCESS &&
+        in_used == whole && out_made == size) {
+      append_to(out, packed_.data(), made + stored.size());
       return true;
     }
   }
+  return false;
 }
 
 void PngEncoder::put32(std::uint32_t v) {
@@ -152,10 +344,11 @@ void PngEncoder::end_chunk(std::size_t start) {
   for (int i = 0; i < 4; ++i)
     bytes_[start + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
   put32(static_cast<std::uint32_t>(
-      crc32(0, bytes_.data() + start + 4, static_cast<uInt>(bytes_.size() - start - 4))));
+      libdeflate_crc32(0, bytes_.data() + start + 4, bytes_.size() - start - 4)));
 }
 
 bool PngEncoder::encode(const IndexedImage& image) {
+  if (compressor_ == nullptr || decompressor_ == nullptr) return false;
   bytes_.clear();
   static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   append_to(bytes_, kSignature, sizeof kSignature);
@@ -195,32 +388,38 @@ bool PngEncoder::encode(const IndexedImage& image) {
   start = bytes_.size();
   begin_chunk("IDAT");
   bytes_.push_back(0x78);  // deflate, 32 KB window
-  bytes_.push_back(0x01);  // the fastest level, no dictionary
-  uLong adler = adler32(0, nullptr, 0);
-  if (image.width == vga::kScreenWidth && image.height == vga::kScreenHeight) {
-    const std::size_t top_size = static_cast<std::size_t>(vga::kScreenWidth) * kStripTop;
-    std::shared_ptr<const CompressedTop> top = top_cache().find(image.pixels.data(), top_size);
-    if (!top) {
-      auto made = std::make_shared<CompressedTop>();
-      made->pixels.assign(image.pixels.begin(),
-                          image.pixels.begin() + static_cast<std::ptrdiff_t>(top_size));
-      made->adler = adler;
-      if (!compress(image, 0, kStripTop, Z_FULL_FLUSH, made->packed, made->adler)) return false;
-      top = made;
-      top_cache().add(std::move(made));
+  bytes_.push_back(0x01);  // a fast level, no dictionary
+  const auto width = static_cast<std::size_t>(image.width);
+  std::uint32_t adler = 1;
+  for (int first = 0, place = 0; first < image.height; first += kBandRows, ++place) {
+    const int rows = std::min(kBandRows, image.height - first);
+    const std::uint8_t* pixels = image.pixels.data() + first * width;
+    const std::size_t size = rows * width;
+    const bool last = first + rows == image.height;
+    std::shared_ptr<const Band> band;
+    if (place < kMaxBands) band = band_cache().find(place, last, pixels, size);
+    if (!band) {
+      // Filter type 0 on every row: on colour indices a filter's differences mean nothing.
+      filtered_.resize(rows * (width + 1));
+      for (int y = 0; y < rows; ++y) {
+        filtered_[y * (width + 1)] = 0;
+        std::memcpy(&filtered_[y * (width + 1) + 1], pixels + y * width, width);
+      }
+      auto made = std::make_shared<Band>();
+      made->last = last;
+      made->pixels.assign(pixels, pixels + size);
+      made->length = filtered_.size();
+      made->adler =
+          static_cast<std::uint32_t>(libdeflate_adler32(1, filtered_.data(), filtered_.size()));
+      if (!pack(filtered_.data(), filtered_.size(), last, made->packed)) return false;
+      band = made;
+      if (place < kMaxBands) band_cache().add(place, std::move(made));
     }
-    append_to(bytes_, top->packed.data(), top->packed.size());
-    bottom_.clear();
-    const int bottom_rows = vga::kScreenHeight - kStripTop;
-    uLong bottom_adler = adler32(0, nullptr, 0);
-    if (!compress(image, kStripTop, bottom_rows, Z_FINISH, bottom_, bottom_adler)) return false;
-    append_to(bytes_, bottom_.data(), bottom_.size());
-    adler = adler32_combine(top->adler, bottom_adler,
-                            static_cast<z_off_t>(bottom_rows) * (vga::kScreenWidth + 1));
-  } else {
-    if (!compress(image, 0, image.height, Z_FINISH, bytes_, adler)) return false;
+    append_to(bytes_, band->packed.data(), band->packed.size());
+    adler = adler_combine(adler, band->adler, band->length);
   }
-  put32(static_cast<std::uint32_t>(adler));
+  if (image.height == 0) append_to(bytes_, kEmptyFinal, sizeof kEmptyFinal);
+  put32(adler);
   end_chunk(start);
 
   start = bytes_.size();

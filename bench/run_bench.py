@@ -191,9 +191,9 @@ def window_share(program, data, seconds):
          share, WINDOW_SHARE_PERCENT, " %")
 
 
-# Measured 9.2 % and 9.6 % when the program scales into the window's own surface; 137 % when
-# llvmpipe did it.
-WINDOW_SHARE_PERCENT = 15
+# The player's goal: at most a tenth of a core. Measured 7.4 % to 9.6 % since the program scales
+# into the window's own surface; 137 % when llvmpipe did it.
+WINDOW_SHARE_PERCENT = 10
 
 
 def web_page(page):

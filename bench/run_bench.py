@@ -146,11 +146,14 @@ def record(program, data, tmp, scale):
     if ffmpeg is None:
         info(f"--record at --scale {scale}: no ffmpeg", 0, "")
         return
-    # A stand-in ffmpeg first, that keeps the program's arguments and bytes.
+    # A stand-in ffmpeg first, that keeps the program's arguments and bytes, and leaves a byte
+    # under the video's name (its last argument, file:PATH), as the program wants something
+    # written.
     stand_in = os.path.join(tmp, "bin")
     os.makedirs(stand_in, exist_ok=True)
     with open(os.path.join(stand_in, "ffmpeg"), "w") as f:
-        f.write('#!/bin/sh\nprintf "%s\\n" "$@" > "$QB_SAVE.args"\nexec cat > "$QB_SAVE"\n')
+        f.write('#!/bin/sh\nprintf "%s\\n" "$@" > "$QB_SAVE.args"\ncat > "$QB_SAVE" || exit 1\n'
+                'for last; do :; done\nprintf x > "${last#file:}"\n')
     os.chmod(os.path.join(stand_in, "ffmpeg"), 0o755)
     piped = os.path.join(tmp, "piped.yuv")
     video = os.path.join(tmp, "video.mp4")

@@ -320,6 +320,44 @@ TEST_F(RecordedPictures, DecodeToTheFramesPictures) {
   }
 }
 
+// An ffmpeg that reads far behind the program, the pipe full all the while, still gets each
+// frame's own bytes: the pipes holds references to the recorder's buffers, not copies, and a
+// buffer is drawn into again only once what it held has been read.
+TEST_F(RecordedPictures, AReaderFarBehindGetsEachFramesOwnBytes) {
+  constexpr std::uint64_t kFirst = 3001, kFrames = 40;
+  std::set<std::uint64_t> wanted;
+  for (std::uint64_t n = kFirst; n < kFirst + kFrames; ++n)
+    wanted.insert(n);
+  KeepFrames keep(wanted);
+  host::VirtualClock clock;
+  vga::Attach(&clock, &keep);
+  ASSERT_EQ(host::RunDemoProgram(), 0);
+  vga::Attach(nullptr, nullptr);
+  VideoPicture picture(host::LayoutFor(VideoFormat::kMp4, 1, false), false, PipeFormat::kYuv420);
+  std::vector<std::uint8_t> expected;
+  std::set<std::vector<std::uint8_t>> distinct;
+  for (std::uint64_t n = kFirst; n < kFirst + kFrames; ++n) {
+    const auto& bytes = picture.Render(keep.kept.at(n));
+    expected.insert(expected.end(), bytes.begin(), bytes.end());
+    distinct.insert(bytes);
+  }
+  ASSERT_GT(distinct.size(), kFrames / 2) << "the frames should change from one to the next";
+
+  // Half a kilobyte a read, where the program puts in a frame at a time.
+  const auto bin = qbtest::TempDir();
+  std::ofstream(bin / "ffmpeg") << "#!/bin/sh\ndd bs=512 of=\"$QB_SAVE\" 2>/dev/null || exit 1\n"
+                                   "for last; do :; done\nprintf x > \"${last#file:}\"\n";
+  std::filesystem::permissions(bin / "ffmpeg", std::filesystem::perms::owner_all);
+  const auto dir = qbtest::TempDir();
+  qbtest::Command command = qbtest::Quentaribol(
+      {"--headless", "--record", (dir / "v.mp4").string(), "--scale", "1", "--range",
+       std::to_string(kFirst) + "-" + std::to_string(kFirst + kFrames - 1)});
+  command.env = {"PATH=" + bin.string() + ":/usr/bin:/bin", "QB_SAVE=" + (dir / "piped").string()};
+  const auto r = qbtest::Run(command);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(qbtest::ReadFile(dir / "piped") == expected);
+}
+
 // Ctrl+C or SIGTERM during a recording: the demo ends at the next retrace, status 0, and the
 // video is finished: its index is written and it reads to the end.
 TEST_F(RecordProgram, ASignalFinishesTheVideo) {

@@ -10,8 +10,10 @@
 //     its own whole multiple and averaged down over each pixel's area, into the whole picture
 //     (a monitor showed it 4:3 too) or, with square pixels, in its own shape between black bars
 //   → YUV 4:2:0 with the BT.601 matrix in limited range (.mp4, .webm), or RGB (.mkv, .gif): a
-//     rawvideo frame of the video's size, written to a pipe on ffmpeg's standard input, which is
-//     tagged as exactly 125875/1796 frames a second
+//     rawvideo frame of the video's size, into a pipe on ffmpeg's standard input, which is
+//     tagged as exactly 125875/1796 frames a second; spliced (vmsplice), so that the pipe holds
+//     the pages of our buffer rather than a copy, and a frame larger than the pipe (a megabyte)
+//     is there as soon as ffmpeg has read the first part, with no copy to wait for
 //   → ffmpeg encodes, nothing more: .mp4 H.264 (libx264) with the index at the front for playing
 //     while it downloads; .webm VP9; .mkv lossless H.264 in RGB; .gif resampled to 50 frames a
 //     second (2/100 s each) with a palette of its own for every frame.
@@ -30,16 +32,20 @@
 // once ffmpeg has finished it: a video that fails, or that no frame reached, leaves nothing.
 //
 // No wait is unbounded once a quit has come: our end of the pipe is non-blocking and a frame that
-// ffmpeg does not take is waited for in short slices, as is ffmpeg's end; when a quit has had its
-// grace (an ffmpeg that hangs, is stopped, or closed its input but goes on), ffmpeg's group is
-// sent SIGTERM, then SIGKILL, and the recording is given up with one line. A write to an ffmpeg
-// that has gone fails with EPIPE (SIGPIPE is ignored), and it is then given the grace to end.
+// ffmpeg does not take is waited for in short slices, as is ffmpeg's end (on a pidfd, which wakes
+// us as it ends); when a quit has had its grace (an ffmpeg that hangs, is stopped, or closed its
+// input but goes on), ffmpeg's group is sent SIGTERM, then SIGKILL, and the recording is given up
+// with one line. A write to an ffmpeg that has gone fails with EPIPE (SIGPIPE is ignored), and it
+// is then given the grace to end.
 #include "host/video/recorder.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,12 +80,17 @@ Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool sq
   const std::filesystem::path target = std::filesystem::absolute(file_.temporary_path(), ec);
   if (ec) throw HostError{"cannot write " + path + ": " + ec.message()};
 
+  // Enough buffers that a full pipe (kPipeBytes at most) holds nothing of the frame in the buffer
+  // that the next is rendered into: the frames after it fill the pipe at least once.
+  buffers_.assign(2 + kPipeBytes / picture_.size(), std::vector<std::uint8_t>(picture_.size()));
+  ends_.assign(buffers_.size(), 0);
+
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     throw HostError{std::string("cannot start ffmpeg: ") + std::strerror(errno)};
   }
   // A frame or more in the pipe at once: fewer switches between us and ffmpeg.
-  ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
+  ::fcntl(fds[1], F_SETPIPE_SZ, static_cast<int>(kPipeBytes));
   ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
   errors_ = std::tmpfile();
   posix_spawn_file_actions_t actions;
@@ -122,6 +133,7 @@ Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool sq
     throw HostError{std::string("cannot start ffmpeg: ") + std::strerror(spawned)};
   }
   input_ = fds[1];
+  pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
 }
 
 Recorder::~Recorder() {
@@ -129,6 +141,7 @@ Recorder::~Recorder() {
   if (input_ >= 0) ::close(input_);
   input_ = -1;
   if (pid_ >= 0) stop_ffmpeg();
+  if (pidfd_ >= 0) ::close(pidfd_);
   file_.Abandon();
   if (errors_ != nullptr) std::fclose(errors_);
 }
@@ -141,16 +154,27 @@ bool Recorder::wait_for_room() const {
   }
 }
 
+void Recorder::wait_until_read(std::uint64_t end) {
+  for (;;) {
+    int queued = 0;
+    if (::ioctl(input_, FIONREAD, &queued) != 0) return;  // not on a pipe
+    if (spliced_ - static_cast<unsigned>(queued) >= end) return;
+    if (QuitGraceOver()) give_up("took no more frames");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 void Recorder::ShowView(const vga::FrameView& frame) {
   if (!range_.contains(frame.number) || input_ < 0) return;
-  const std::vector<std::uint8_t>& bytes = picture_.Render(frame);
-  const std::uint8_t* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(input_, data, left);
+  std::vector<std::uint8_t>& buffer = buffers_[next_];
+  wait_until_read(ends_[next_]);
+  picture_.Render(frame, buffer.data());
+  iovec left{buffer.data(), buffer.size()};
+  while (left.iov_len > 0) {
+    const ssize_t n = ::vmsplice(input_, &left, 1, SPLICE_F_NONBLOCK);
     if (n > 0) {
-      data += n;
-      left -= static_cast<std::size_t>(n);
+      left.iov_base = static_cast<std::uint8_t*>(left.iov_base) + n;
+      left.iov_len -= static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -160,6 +184,9 @@ void Recorder::ShowView(const vga::FrameView& frame) {
     }
     fail("stopped while recording");
   }
+  spliced_ += buffer.size();
+  ends_[next_] = spliced_;
+  next_ = (next_ + 1) % buffers_.size();
   ++frames_;
 }
 
@@ -216,7 +243,12 @@ int Recorder::wait_for_ffmpeg(std::chrono::steady_clock::time_point deadline) {
       return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     if (QuitGraceOver() || std::chrono::steady_clock::now() >= deadline) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
+    if (pidfd_ >= 0) {
+      pollfd p{pidfd_, POLLIN, 0};
+      ::poll(&p, 1, kSliceMs);  // readable once ffmpeg has ended
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
+    }
   }
 }
 

@@ -6,9 +6,11 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "gfx/vga.h"
 #include "host/output/frame_range.h"
@@ -45,6 +47,9 @@ class Recorder : public vga::Backend {
   [[noreturn]] void give_up(const std::string& what);
   // Waits for room in the pipe; false once a quit has had its grace.
   bool wait_for_room() const;
+  // Waits until ffmpeg has read the pipe up to end bytes, which with buffers enough it always
+  // has: a guard of the buffers, in case the pipe grew. Gives up once a quit has had its grace.
+  void wait_until_read(std::uint64_t end);
   // Reaps ffmpeg: its exit status (or 128 + signal), or -1 when a quit's grace or the deadline
   // ended first.
   int wait_for_ffmpeg(std::chrono::steady_clock::time_point deadline);
@@ -53,6 +58,7 @@ class Recorder : public vga::Backend {
   std::string ffmpeg_message();
 
   static constexpr int kSliceMs = 20;
+  static constexpr std::size_t kPipeBytes = 1 << 20;
 
   std::string path_;
   OutputFile file_;  // its temporary is what ffmpeg writes
@@ -62,7 +68,16 @@ class Recorder : public vga::Backend {
   pid_t pid_ = -1;
   int input_ = -1;               // our end of ffmpeg's standard input
   std::FILE* errors_ = nullptr;  // ffmpeg's standard error
+  int pidfd_ = -1;               // ffmpeg's, readable once it has ended; -1 without one
   std::uint64_t frames_ = 0;
+  // The pictures go into the pipe by vmsplice, as the pages of these buffers in turn rather than
+  // copies of them, so that a frame larger than the pipe reaches ffmpeg at once; each buffer is
+  // rendered into again only once ffmpeg has read the frame in it, which ends_ says, in bytes
+  // into the pipe.
+  std::vector<std::vector<std::uint8_t>> buffers_;
+  std::vector<std::uint64_t> ends_;
+  std::size_t next_ = 0;
+  std::uint64_t spliced_ = 0;  // bytes into the pipe
 };
 
 }  // namespace host

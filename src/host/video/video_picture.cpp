@@ -78,7 +78,7 @@ VideoPicture::VideoPicture(const VideoLayout& layout, bool square_pixels, PipeFo
                    text_height(layout, square_pixels)) {
   const int w = layout.out_w, h = layout.out_h;
   const std::size_t pixels = static_cast<std::size_t>(w) * h;
-  bytes_.resize(format == PipeFormat::kYuv420 ? pixels + pixels / 2 : 3 * pixels);
+  size_ = format == PipeFormat::kYuv420 ? pixels + pixels / 2 : 3 * pixels;
   // The picture's width is the grid's, an exact multiple of 320: the source pixels under the two
   // columns of each chroma sample.
   const int kx = layout.grid_w / vga::kScreenWidth;
@@ -180,7 +180,7 @@ QB_VECTOR_CLONES void VideoPicture::graphics_yuv(const std::uint8_t* pixels,
     red_rows[i] = red[p];
   }
   // Each row of the picture: one or two source rows mixed at the source's width, then widened.
-  std::uint8_t* y_plane = bytes_.data();
+  std::uint8_t* y_plane = out_;
   std::uint8_t mixed[sw];
   for (int i = 0; i < h; ++i) {
     const Taps& t = taps_[i];
@@ -253,7 +253,7 @@ QB_VECTOR_CLONES void VideoPicture::graphics_rgb(const std::uint8_t* pixels,
   std::uint8_t mixed[3 * sw];
   for (int i = 0; i < h; ++i) {
     const Taps& t = taps_[i];
-    std::uint8_t* __restrict out = bytes_.data() + i * row_bytes;
+    std::uint8_t* __restrict out = out_ + i * row_bytes;
     const std::uint8_t* __restrict a = rgb_rows + static_cast<std::size_t>(t.a) * 3 * sw;
     const std::uint8_t* row = a;
     if (t.b_weight != 0) {
@@ -274,17 +274,18 @@ void VideoPicture::text(const vga::FrameView& frame, const std::uint8_t* colours
   text_indices_.resize(static_cast<std::size_t>(vga::kTextWidth) * vga::kTextHeight);
   RenderTextIndices(frame, text_indices_.data());
   const int w = layout_.out_w, h = layout_.out_h;
-  std::uint8_t* rgb = format_ == PipeFormat::kRgb24 ? bytes_.data() : canvas_.data();
+  std::uint8_t* rgb = format_ == PipeFormat::kRgb24 ? out_ : canvas_.data();
   if (square_pixels_) std::memset(rgb, 0, static_cast<std::size_t>(w) * h * 3);
   text_scaler_.Scale(text_indices_.data(), colours,
                      rgb + static_cast<std::size_t>(text_top_) * w * 3,
                      static_cast<std::size_t>(w) * 3);
-  if (format_ == PipeFormat::kYuv420) rgb_to_yuv(canvas_.data(), w, h, bytes_.data());
+  if (format_ == PipeFormat::kYuv420) rgb_to_yuv(canvas_.data(), w, h, out_);
 }
 
 // After the picture's loops: a function built for several targets is defined before its first
 // call.
-const std::vector<std::uint8_t>& VideoPicture::Render(const vga::FrameView& frame) {
+void VideoPicture::Render(const vga::FrameView& frame, std::uint8_t* out) {
+  out_ = out;
   std::uint8_t colours[768];
   for (int i = 0; i < 768; ++i)
     colours[i] = Expand6To8(frame.dac[i]);
@@ -295,7 +296,6 @@ const std::vector<std::uint8_t>& VideoPicture::Render(const vga::FrameView& fram
   } else {
     graphics_rgb(frame.pixels, colours);
   }
-  return bytes_;
 }
 
 }  // namespace host

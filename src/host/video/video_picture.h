@@ -1,6 +1,7 @@
 // The video's pictures: frames scaled to the video's size, in the pipe's format.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,7 +16,14 @@ class VideoPicture {
  public:
   VideoPicture(const VideoLayout& layout, bool square_pixels, PipeFormat format);
   // The bytes of one picture for ffmpeg, valid until the next call.
-  const std::vector<std::uint8_t>& Render(const vga::FrameView& frame);
+  const std::vector<std::uint8_t>& Render(const vga::FrameView& frame) {
+    bytes_.resize(size_);
+    Render(frame, bytes_.data());
+    return bytes_;
+  }
+  // The picture into out, which holds size() bytes.
+  void Render(const vga::FrameView& frame, std::uint8_t* out);
+  std::size_t size() const { return size_; }
   const std::vector<std::uint8_t>& Render(const vga::Frame& frame) {
     return Render(vga::ViewOf(frame));
   }
@@ -35,7 +43,9 @@ class VideoPicture {
   // The source columns under the two columns of the picture that each chroma sample covers.
   std::vector<int> chroma_left_, chroma_right_;
   std::vector<Taps> taps_;
-  std::vector<std::uint8_t> bytes_;
+  std::size_t size_;
+  std::vector<std::uint8_t> bytes_;  // for the Render that returns them
+  std::uint8_t* out_ = nullptr;      // where the picture being rendered goes
   // Of each source pixel: luma, blue and red differences in units of 1/256, and the luma rounded,
   // for rows of the picture that are copies; or RGB.
   std::vector<std::uint16_t> luma_rows_;

@@ -87,6 +87,48 @@ TEST(PngOutput, WritesIndexedPixelsWithTheColourTableAsPalette) {
   EXPECT_EQ(names, std::vector<std::string>{"frame-000007.png"});
 }
 
+// Bands are kept and used again after bands that end elsewhere in their last byte, so the same
+// bands go into the stream at other bit offsets: flat bands, patterned ones, and noise that is
+// stored as it is, which must begin on a byte of the stream, in changing orders.
+TEST(PngOutput, FramesOfKeptAndNewBandsDecodeToTheirPixels) {
+  const auto dir = qbtest::TempDir();
+  host::PngOutput out(dir.string(), {});
+  std::uint32_t seed = 1;
+  const auto fill_rows = [&](vga::Frame& frame, int first, int rows, int kind) {
+    for (int i = first * 320; i < (first + rows) * 320; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const std::uint8_t values[] = {
+          static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(i % 7),
+          static_cast<std::uint8_t>(i / 3 % 5 + kind), static_cast<std::uint8_t>(seed >> 24)};
+      frame.pixels[i] = values[kind % 4];
+    }
+  };
+  // Each frame: the kind of each of its bands, rows 0 to 179 in 20s, then the strip's rows 180 to
+  // 189 and the rows below it.
+  const std::vector<std::vector<int>> frames = {
+      {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2}, {4, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2},
+      {5, 1, 2, 3, 0, 1, 2, 3, 0, 7, 2}, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+      {6, 1, 2, 3, 0, 1, 2, 3, 0, 5, 2}, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1}};
+  std::vector<vga::Frame> shown;
+  for (const auto& kinds : frames) {
+    vga::Frame frame = graphics_frame();
+    frame.number = shown.size() + 1;
+    for (std::size_t band = 0; band < kinds.size(); ++band) {
+      const int first = static_cast<int>(band) * 20 - (band == 10 ? 10 : 0);
+      fill_rows(frame, first, band == 9 || band == 10 ? 10 : 20, kinds[band]);
+    }
+    out.Show(frame);
+    shown.push_back(frame);
+  }
+  for (const vga::Frame& frame : shown) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", static_cast<int>(frame.number));
+    const PngInfo png = read_png((dir / name).string());
+    ASSERT_EQ(png.pixels.size(), std::size_t{vga::kScreenBytes}) << name;
+    EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), frame.pixels.begin())) << name;
+  }
+}
+
 TEST(PngOutput, TextFramesAre720By400) {
   const auto dir = qbtest::TempDir();
   vga::Reset();

@@ -7,20 +7,24 @@
 
 namespace host {
 
-void ToIndexedImage(const vga::Frame& frame, IndexedImage& image) {
+void ToIndexedImage(const vga::FrameView& frame, IndexedImage& image) {
   if (frame.mode == vga::kModeGraphics) {
     image.width = vga::kScreenWidth;
     image.height = vga::kScreenHeight;
     image.pixels.resize(vga::kScreenBytes);
-    std::memcpy(image.pixels.data(), frame.pixels.data(), vga::kScreenBytes);
+    std::memcpy(image.pixels.data(), frame.pixels, vga::kScreenBytes);
   } else {
     image.width = vga::kTextWidth;
     image.height = vga::kTextHeight;
     image.pixels.resize(static_cast<std::size_t>(vga::kTextWidth) * vga::kTextHeight);
-    RenderTextIndices(vga::ViewOf(frame), image.pixels.data());
+    RenderTextIndices(frame, image.pixels.data());
   }
   for (int i = 0; i < 768; ++i)
     image.rgb[i] = Expand6To8(frame.dac[i]);
+}
+
+void ToIndexedImage(const vga::Frame& frame, IndexedImage& image) {
+  ToIndexedImage(vga::ViewOf(frame), image);
 }
 
 const char* ModeName(std::uint8_t mode) {

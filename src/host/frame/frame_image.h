@@ -21,6 +21,7 @@ struct IndexedImage {
   std::array<std::uint8_t, 768> rgb{};  // 8-bit components
 };
 
+void ToIndexedImage(const vga::FrameView& frame, IndexedImage& image);
 void ToIndexedImage(const vga::Frame& frame, IndexedImage& image);
 
 // The mode as written in hash lines: "13h" or "03h".

@@ -312,11 +312,17 @@ bool write_new_unnamed(const std::string& path, const void* data, std::size_t si
 
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size,
                     std::string& error) {
-  // Most files an output writes are new, in a directory of their own (the PNG frames); a name
-  // that holds something goes the ordinary way at once.
+  // Most files an output writes are new, in a directory of their own (the PNG frames): the link
+  // itself tells whether the name is free, with no look at it first. Once a name has held
+  // something, names are looked at first, so that one that holds something goes the ordinary way
+  // at once, with no unnamed file written for nothing.
+  static std::atomic<bool> names_free{true};
   struct stat named {};
-  if (::lstat(path.c_str(), &named) != 0 && errno == ENOENT &&
-      write_new_unnamed(path, data, size)) {
+  if (names_free.load(std::memory_order_relaxed)) {
+    if (write_new_unnamed(path, data, size)) return true;
+    if (::lstat(path.c_str(), &named) == 0) names_free.store(false, std::memory_order_relaxed);
+  } else if (::lstat(path.c_str(), &named) != 0 && errno == ENOENT &&
+             write_new_unnamed(path, data, size)) {
     return true;
   }
   OutputFile file;

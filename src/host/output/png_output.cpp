@@ -79,7 +79,7 @@ PngOutput::~PngOutput() {
   if (queue_) queue_->stop();
 }
 
-void PngOutput::write(const vga::Frame& frame, IndexedImage& image, std::string& error) const {
+void PngOutput::write(const vga::FrameView& frame, IndexedImage& image, std::string& error) const {
   ToIndexedImage(frame, image);
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%06" PRIu64 ".png", frame.number);
@@ -102,7 +102,7 @@ void PngOutput::work() {
     const bool skip = q.failed_frame != 0;
     lock.unlock();
     error.clear();
-    if (!skip) write(*frame, image, error);
+    if (!skip) write(vga::ViewOf(*frame), image, error);
     lock.lock();
     if (!error.empty() && (q.failed_frame == 0 || frame->number < q.failed_frame)) {
       q.failed_frame = frame->number;
@@ -125,10 +125,9 @@ void PngOutput::ShowView(const vga::FrameView& frame) {
   if (!range_.contains(frame.number) || failed_) return;
   ++frames_;
   if (!queue_) {
-    if (!frame_) frame_ = std::make_unique<vga::Frame>();
-    vga::CopyFrame(frame, *frame_);
+    // One worker writes the frame as it stands, with no copy of it first.
     std::string error;
-    write(*frame_, image_, error);
+    write(frame, image_, error);
     if (!error.empty()) fail(error);
     return;
   }

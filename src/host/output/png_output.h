@@ -34,16 +34,15 @@ class PngOutput : public vga::Backend {
 
  private:
   struct Queue;
-  void write(const vga::Frame& frame, IndexedImage& image, std::string& error) const;
+  void write(const vga::FrameView& frame, IndexedImage& image, std::string& error) const;
   void work();
   [[noreturn]] void fail(const std::string& error);
 
   std::string dir_;
   FrameRange range_;
-  IndexedImage image_;                 // one worker
-  std::unique_ptr<vga::Frame> frame_;  // one worker
-  std::unique_ptr<Queue> queue_;       // several
-  std::uint64_t frames_ = 0;           // shown in the range
+  IndexedImage image_;            // one worker
+  std::unique_ptr<Queue> queue_;  // several
+  std::uint64_t frames_ = 0;      // shown in the range
   bool failed_ = false;
 };
 

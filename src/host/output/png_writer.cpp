@@ -1,15 +1,17 @@
-// Indexed PNG files. A frame's rows, each after its filter byte, are cut into bands of 20 rows;
-// libdeflate compresses each band as a whole buffer, on its own, into deflate blocks that end on
-// a byte boundary, and the IDAT is the bands one after the other. Most frames repeat most bands of
-// a frame shortly before (a picture holds still while its colours turn, the message strip stands
-// while a picture moves), so the last few bands compressed at each place are kept and used again.
-// The file is written as one through OutputFile, so no half-written file is ever left.
+// Indexed PNG files. A frame's rows, each after its filter byte, are cut into bands of 20 rows
+// (the message strip's band ends with the strip); libdeflate compresses each band as a whole
+// buffer, on its own, into deflate blocks, and the IDAT is the bands' bits one after the other,
+// with no padding between them. Most frames repeat most bands of a frame shortly before (a picture
+// holds still while its colours turn, the message strip stands while a picture moves), so the last
+// few bands compressed at each place are kept and used again. The file is written as one through
+// OutputFile, so no half-written file is ever left.
 #include "host/output/png_writer.h"
 
 #include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -22,18 +24,29 @@ namespace host {
 namespace {
 
 constexpr int kBandRows = 20;
-constexpr int kMaxBands = (vga::kTextHeight + kBandRows - 1) / kBandRows;
+// The message strip's rows, 180 to 189, change in most frames while the rows below them stand:
+// in a frame of 320 x 200 the band that holds the strip's last row ends with it, so that those
+// below are not compressed again with it.
+constexpr int kStripEnd = 190;
+constexpr int kMaxBands = (vga::kTextHeight + kBandRows - 1) / kBandRows + 1;
 constexpr std::size_t kKeptBands = 4;
-// libdeflate's fastest level: on bands of these pictures the others are slower and no smaller.
+// libdeflate's fastest level: on bands of these pictures the others save a few per cent of the
+// bytes for a sixth more time.
 constexpr int kLevel = 1;
 
-// A band's pixels (without filter bytes), its deflate blocks, and the Adler-32 of the bytes it
-// stands for. The image's last band ends with the final block; any other's blocks are not final
-// and the last of them ends on a byte boundary.
+// Deflate blocks, first bit first: the last byte holds end_bits of them (1 to 8), the rest of it
+// zeros. Blocks that are aligned (a stored block among them) must begin on a byte of the stream.
+struct Bits {
+  std::vector<std::uint8_t> bytes;
+  int end_bits = 8;
+  bool aligned = false;
+};
+
+// A band's pixels (without filter bytes), its deflate blocks (none of them final), and the
+// Adler-32 of the bytes it stands for.
 struct Band {
-  bool last = false;
   std::vector<std::uint8_t> pixels;
-  std::vector<std::uint8_t> packed;
+  Bits packed;
   std::uint32_t adler = 1;
   std::size_t length = 0;  // bytes it stands for: rows and filter bytes
 };
@@ -42,15 +55,14 @@ struct Band {
 // found by its pixels, so one of a text frame never stands for one of a graphics frame.
 class BandCache {
  public:
-  std::shared_ptr<const Band> find(int place, bool last, const std::uint8_t* pixels,
-                                   std::size_t size) {
+  std::shared_ptr<const Band> find(int place, const std::uint8_t* pixels, std::size_t size) {
     std::array<std::shared_ptr<const Band>, kKeptBands> kept;
     {
       const std::lock_guard lock(mutex_);
       kept = kept_[place];
     }
     for (const auto& band : kept) {
-      if (band && band->last == last && band->pixels.size() == size &&
+      if (band && band->pixels.size() == size &&
           std::memcmp(band->pixels.data(), pixels, size) == 0) {
         return band;
       }
@@ -81,14 +93,41 @@ void append_to(std::vector<std::uint8_t>& bytes, const void* data, std::size_t s
   if (size != 0) std::memcpy(bytes.data() + at, data, size);
 }
 
-// Adler-32 of two pieces one after the other, from theirs and the second one's length.
-std::uint32_t adler_combine(std::uint32_t first, std::uint32_t second, std::size_t second_length) {
-  constexpr std::uint64_t kBase = 65521;
-  const std::uint64_t rem = second_length % kBase;
-  const std::uint64_t a = ((first & 0xFFFF) + (second & 0xFFFF) + kBase - 1) % kBase;
-  const std::uint64_t b =
-      (rem * (first & 0xFFFF) + (first >> 16) + (second >> 16) + kBase - rem) % kBase;
-  return static_cast<std::uint32_t>(a | (b << 16));
+// Appends size bytes of blocks that end end_bits into the last of them after the bits of out,
+// whose last byte holds out_end_bits of them, a word at a time.
+void append_bits(std::vector<std::uint8_t>& out, int& out_end_bits, const std::uint8_t* data,
+                 std::size_t size, int end_bits) {
+  if (size == 0) return;
+  const int shift = out_end_bits & 7;  // bits of out's last byte in use, where it has room
+  if (shift == 0) {
+    append_to(out, data, size);
+    out_end_bits = end_bits;
+    return;
+  }
+  const std::size_t at = out.size() - 1;  // the byte the new bits begin in
+  out.resize(at + size + 1);
+  std::uint8_t* to = out.data() + at;
+  std::uint64_t carry = to[0];
+  std::size_t i = 0;
+  // Eight bytes at a time as a little-endian word, the first bit lowest.
+  for (; std::endian::native == std::endian::little && i + 8 <= size; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, data + i, 8);
+    const std::uint64_t put = (word << shift) | carry;
+    std::memcpy(to + i, &put, 8);
+    carry = word >> (64 - shift);
+  }
+  for (; i < size; ++i) {
+    to[i] = static_cast<std::uint8_t>((data[i] << shift) | carry);
+    carry = data[i] >> (8 - shift);
+  }
+  to[size] = static_cast<std::uint8_t>(carry);
+  if (shift + end_bits <= 8) {
+    out.pop_back();
+    out_end_bits = shift + end_bits;
+  } else {
+    out_end_bits = shift + end_bits - 8;
+  }
 }
 
 // After a stream's last block, which ends where its last byte's padding (zero bits) begins, an
@@ -99,6 +138,38 @@ constexpr std::uint8_t kStoredInPadding[] = {0x00, 0x00, 0xFF, 0xFF};
 constexpr std::uint8_t kStoredAfter[] = {0x00, 0x00, 0x00, 0xFF, 0xFF};
 // A final fixed-Huffman block holding nothing: header bits 1, 01, then end-of-block (7 zeros).
 constexpr std::uint8_t kEmptyFinal[] = {0x03, 0x00};
+
+// Takes a stream that ends inside a byte on to the next byte boundary.
+void align(std::vector<std::uint8_t>& out, int& end_bits) {
+  if ((end_bits & 7) == 0) return;
+  if (end_bits <= 5) {
+    append_to(out, kStoredInPadding, sizeof kStoredInPadding);
+  } else {
+    append_to(out, kStoredAfter, sizeof kStoredAfter);
+  }
+  end_bits = 8;
+}
+
+// Appends blocks to out; aligned ones on a byte boundary of out, which must then begin on one of
+// the stream.
+void append_blocks(Bits& out, const std::uint8_t* data, std::size_t size, int end_bits,
+                   bool aligned) {
+  if (aligned) {
+    align(out.bytes, out.end_bits);
+    out.aligned = true;
+  }
+  append_bits(out.bytes, out.end_bits, data, size, end_bits);
+}
+
+// Adler-32 of two pieces one after the other, from theirs and the second one's length.
+std::uint32_t adler_combine(std::uint32_t first, std::uint32_t second, std::size_t second_length) {
+  constexpr std::uint64_t kBase = 65521;
+  const std::uint64_t rem = second_length % kBase;
+  const std::uint64_t a = ((first & 0xFFFF) + (second & 0xFFFF) + kBase - 1) % kBase;
+  const std::uint64_t b =
+      (rem * (first & 0xFFFF) + (first >> 16) + (second >> 16) + kBase - rem) % kBase;
+  return static_cast<std::uint32_t>(a | (b << 16));
+}
 
 // Reads a deflate stream's bits, first bit first; false once past its end.
 class BitReader {
@@ -265,7 +336,7 @@ class PngEncoder {
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
  private:
-  bool pack(const std::uint8_t* data, std::size_t size, bool last, std::vector<std::uint8_t>& out);
+  bool pack(const std::uint8_t* data, std::size_t size, Bits& out);
   void begin_chunk(const char* type);
   void end_chunk(std::size_t start);
   void put32(std::uint32_t v);
@@ -278,39 +349,33 @@ class PngEncoder {
   std::vector<std::uint8_t> bytes_;
 };
 
-// Appends data compressed as the stream's last blocks, or as deflate blocks that are not final
-// and end on a byte boundary.
-bool PngEncoder::pack(const std::uint8_t* data, std::size_t size, bool last,
-                      std::vector<std::uint8_t>& out) {
+// Appends data compressed as deflate blocks that are not final.
+bool PngEncoder::pack(const std::uint8_t* data, std::size_t size, Bits& out) {
   packed_.resize(libdeflate_deflate_compress_bound(compressor_, size) + sizeof kStoredAfter +
                  sizeof kEmptyFinal);
   const std::size_t made =
       libdeflate_deflate_compress(compressor_, data, size, packed_.data(), packed_.size());
   if (made == 0) return false;
-  if (last) {
-    append_to(out, packed_.data(), made);
-    return true;
-  }
   // Only a stream of one block has its final bit in a known place, the first bit. A longer one
   // is made again in halves, until each is one block.
   if ((packed_[0] & 1) == 0) {
     const std::size_t half = size / 2;
     if (half == 0) return false;
-    return pack(data, half, false, out) && pack(data + half, size - half, false, out);
+    return pack(data, half, out) && pack(data + half, size - half, out);
   }
   // Where in its last byte the block ends is read from its end-of-block code where that is
-  // unambiguous (nearly always).
+  // unambiguous (nearly always): the next block begins right after it. A stored block's bytes
+  // begin on a byte of the stream.
+  const bool stored_block = ((packed_[0] >> 1) & 3) == 0;
   const int used = bits_in_last_byte(packed_.data(), made);
   packed_[0] &= 0xFE;
   if (used != 0) {
-    const std::span<const std::uint8_t> stored =
-        used <= 5 ? std::span<const std::uint8_t>(kStoredInPadding) : std::span(kStoredAfter);
-    append_to(out, packed_.data(), made);
-    append_to(out, stored.data(), stored.size());
+    append_blocks(out, packed_.data(), made, used, stored_block);
     return true;
   }
-  // Otherwise by decoding: with the stored block in the padding and an empty final block after
-  // it, the whole decodes to data if and only if that block ended early enough in the byte.
+  // Otherwise an empty stored block takes it on to a byte boundary, which it must then begin on,
+  // found by decoding: with the stored block in the padding and an empty final block after it,
+  // the whole decodes to data if and only if that block ended early enough in the byte.
   check_.resize(size);
   const std::span<const std::uint8_t> ways[] = {kStoredInPadding, kStoredAfter};
   for (const std::span<const std::uint8_t> stored : ways) {
@@ -321,7 +386,7 @@ bool PngEncoder::pack(const std::uint8_t* data, std::size_t size, bool last,
     if (libdeflate_deflate_decompress_ex(decompressor_, packed_.data(), whole, check_.data(), size,
                                          &in_used, &out_made) == LIBDEFLATE_SUCCESS &&
         in_used == whole && out_made == size) {
-      append_to(out, packed_.data(), made + stored.size());
+      append_blocks(out, packed_.data(), made + stored.size(), 8, true);
       return true;
     }
   }
@@ -391,13 +456,15 @@ bool PngEncoder::encode(const IndexedImage& image) {
   bytes_.push_back(0x01);  // a fast level, no dictionary
   const auto width = static_cast<std::size_t>(image.width);
   std::uint32_t adler = 1;
-  for (int first = 0, place = 0; first < image.height; first += kBandRows, ++place) {
-    const int rows = std::min(kBandRows, image.height - first);
+  int end_bits = 8;  // of the deflate stream's last byte
+  for (int first = 0, place = 0, rows = 0; first < image.height; first += rows, ++place) {
+    rows = std::min(kBandRows, image.height - first);
+    if (image.height == vga::kScreenHeight && first < kStripEnd && first + rows > kStripEnd)
+      rows = kStripEnd - first;
     const std::uint8_t* pixels = image.pixels.data() + first * width;
     const std::size_t size = rows * width;
-    const bool last = first + rows == image.height;
     std::shared_ptr<const Band> band;
-    if (place < kMaxBands) band = band_cache().find(place, last, pixels, size);
+    if (place < kMaxBands) band = band_cache().find(place, pixels, size);
     if (!band) {
       // Filter type 0 on every row: on colour indices a filter's differences mean nothing.
       filtered_.resize(rows * (width + 1));
@@ -406,19 +473,21 @@ bool PngEncoder::encode(const IndexedImage& image) {
         std::memcpy(&filtered_[y * (width + 1) + 1], pixels + y * width, width);
       }
       auto made = std::make_shared<Band>();
-      made->last = last;
       made->pixels.assign(pixels, pixels + size);
       made->length = filtered_.size();
       made->adler =
           static_cast<std::uint32_t>(libdeflate_adler32(1, filtered_.data(), filtered_.size()));
-      if (!pack(filtered_.data(), filtered_.size(), last, made->packed)) return false;
+      if (!pack(filtered_.data(), filtered_.size(), made->packed)) return false;
       band = made;
       if (place < kMaxBands) band_cache().add(place, std::move(made));
     }
-    append_to(bytes_, band->packed.data(), band->packed.size());
+    if (band->packed.aligned) align(bytes_, end_bits);
+    append_bits(bytes_, end_bits, band->packed.bytes.data(), band->packed.bytes.size(),
+                band->packed.end_bits);
     adler = adler_combine(adler, band->adler, band->length);
   }
-  if (image.height == 0) append_to(bytes_, kEmptyFinal, sizeof kEmptyFinal);
+  // The stream ends with an empty final block, right after the last band's blocks.
+  append_bits(bytes_, end_bits, kEmptyFinal, sizeof kEmptyFinal, 2);
   put32(adler);
   end_chunk(start);
 

@@ -252,6 +252,15 @@ class RecordedPictures : public qbtest::DemoTest {
     qbtest::DemoTest::SetUp();
     if (!qbtest::OnPath("ffmpeg")) GTEST_SKIP() << "ffmpeg is needed (apt-get install ffmpeg)";
   }
+  // The frames of the given numbers from a whole run of the demo on the virtual clock.
+  static std::map<std::uint64_t, vga::Frame> run_keeping(std::set<std::uint64_t> wanted) {
+    KeepFrames keep(std::move(wanted));
+    host::VirtualClock clock;
+    vga::Attach(&clock, &keep);
+    EXPECT_EQ(host::RunDemoProgram(), 0);
+    vga::Attach(nullptr, nullptr);
+    return std::move(keep.kept);
+  }
   std::vector<std::uint8_t> decoded(const std::filesystem::path& video) {
     const auto raw = video.parent_path() / (video.filename().string() + ".rgb");
     const auto r =
@@ -277,11 +286,8 @@ TEST_F(RecordedPictures, DecodeToTheFramesPictures) {
   for (const auto& range : ranges)
     for (std::uint64_t n = range.first; n < range.first + kFrames; ++n)
       wanted.insert(n);
-  KeepFrames keep(wanted);
-  host::VirtualClock clock;
-  vga::Attach(&clock, &keep);
-  ASSERT_EQ(host::RunDemoProgram(), 0);
-  vga::Attach(nullptr, nullptr);
+  const auto kept = run_keeping(wanted);
+  ASSERT_EQ(kept.size(), wanted.size());
 
   const auto dir = qbtest::TempDir();
   const host::VideoLayout layout = host::LayoutFor(VideoFormat::kMkv, 0, false);
@@ -292,7 +298,7 @@ TEST_F(RecordedPictures, DecodeToTheFramesPictures) {
     VideoPicture picture(layout, false, PipeFormat::kRgb24);
     std::vector<std::uint8_t> expected;
     for (std::uint64_t n = range.first; n < range.first + kFrames; ++n) {
-      const auto& bytes = picture.Render(keep.kept.at(n));
+      const auto& bytes = picture.Render(kept.at(n));
       expected.insert(expected.end(), bytes.begin(), bytes.end());
     }
     for (const char* name : {"v.mkv", "v.mp4"}) {
@@ -328,16 +334,13 @@ TEST_F(RecordedPictures, AReaderFarBehindGetsEachFramesOwnBytes) {
   std::set<std::uint64_t> wanted;
   for (std::uint64_t n = kFirst; n < kFirst + kFrames; ++n)
     wanted.insert(n);
-  KeepFrames keep(wanted);
-  host::VirtualClock clock;
-  vga::Attach(&clock, &keep);
-  ASSERT_EQ(host::RunDemoProgram(), 0);
-  vga::Attach(nullptr, nullptr);
+  const auto kept = run_keeping(wanted);
+  ASSERT_EQ(kept.size(), wanted.size());
   VideoPicture picture(host::LayoutFor(VideoFormat::kMp4, 1, false), false, PipeFormat::kYuv420);
   std::vector<std::uint8_t> expected;
   std::set<std::vector<std::uint8_t>> distinct;
   for (std::uint64_t n = kFirst; n < kFirst + kFrames; ++n) {
-    const auto& bytes = picture.Render(keep.kept.at(n));
+    const auto& bytes = picture.Render(kept.at(n));
     expected.insert(expected.end(), bytes.begin(), bytes.end());
     distinct.insert(bytes);
   }

@@ -10,15 +10,19 @@ namespace fs = std::filesystem;
 
 bool holds_all_data(const fs::path& dir) {
   std::error_code ec;
-  for (int i = 0; i <= 11; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "mirran.%03d", i);
-    if (!fs::is_regular_file(dir / name, ec)) return false;
+  for (int i = 0; i < kDataFileCount; ++i) {
+    if (!fs::is_regular_file(dir / DataFileName(i), ec)) return false;
   }
   return true;
 }
 
 }  // namespace
+
+std::string DataFileName(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "mirran.%03d", i);
+  return name;
+}
 
 DataSearch FindDataDirectory() {
   DataSearch search;

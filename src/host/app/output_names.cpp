@@ -5,6 +5,9 @@
 #include <system_error>
 #include <vector>
 
+#include "host/app/data_search.h"
+#include "host/output/png_output.h"
+
 namespace host {
 namespace {
 
@@ -22,9 +25,7 @@ fs::path place_of(const fs::path& name) {
 
 bool is_frame_name(const std::string& name) {
   unsigned number = 0;
-  int end = 0;
-  return name.size() == 16 && std::sscanf(name.c_str(), "frame-%6u.png%n", &number, &end) == 1 &&
-         end == 16;
+  return std::sscanf(name.c_str(), "frame-%6u.png", &number) == 1 && name == FrameFileName(number);
 }
 
 }  // namespace
@@ -58,10 +59,8 @@ std::string OutputNameClash(const Options& options, const fs::path& data_dir) {
       }
     }
   }
-  for (int i = 0; i <= 11; ++i) {
-    char data_name[16];
-    std::snprintf(data_name, sizeof data_name, "mirran.%03d", i);
-    const fs::path data = data_dir / data_name;
+  for (int i = 0; i < kDataFileCount; ++i) {
+    const fs::path data = data_dir / DataFileName(i);
     // The data file's name, each link it leads through and the file at the end: replacing any
     // of them changes what the run reads.
     std::vector<fs::path> places;

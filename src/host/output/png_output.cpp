@@ -75,15 +75,20 @@ PngOutput::PngOutput(std::string dir, FrameRange range, unsigned workers)
   }
 }
 
+std::string FrameFileName(std::uint64_t n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", n);
+  return name;
+}
+
 PngOutput::~PngOutput() {
   if (queue_) queue_->stop();
 }
 
 void PngOutput::write(const vga::FrameView& frame, IndexedImage& image, std::string& error) const {
   ToIndexedImage(frame, image);
-  char name[32];
-  std::snprintf(name, sizeof name, "/frame-%06" PRIu64 ".png", frame.number);
-  if (!WriteIndexedPng(dir_ + name, image, error) && error.empty()) error = "cannot write PNG";
+  if (!WriteIndexedPng(dir_ + "/" + FrameFileName(frame.number), image, error) && error.empty())
+    error = "cannot write PNG";
   // Text frames come only at the start and the end: a worker need not keep their 288000 bytes.
   if (frame.mode != vga::kModeGraphics) image = IndexedImage{};
 }

@@ -1,6 +1,7 @@
 // Frames as indexed PNG files, one a frame, written by a pool of workers.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,9 @@
 #include "host/output/frame_range.h"
 
 namespace host {
+
+// The name of frame n's file in the frames' directory: frame-NNNNNN.png.
+std::string FrameFileName(std::uint64_t n);
 
 // As many PNG writers as this process has cores, up to eight.
 unsigned DefaultPngWorkers();

@@ -222,7 +222,8 @@ void OutBlock(std::uint16_t port, const std::uint8_t* values, std::size_t count)
 
 void InBlock(std::uint16_t port, std::uint8_t* values, std::size_t count) {
   if (port != kDacData) {
-    std::memset(values, 0xFF, count);
+    for (std::size_t i = 0; i < count; ++i)
+      values[i] = In(port);
     return;
   }
   Dac& dac = g_dac;

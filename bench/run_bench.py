@@ -144,6 +144,7 @@ def hashes_run(program, data, tmp, bench_program):
          f" s, {wall / (frames * floor / 1e9):.2f}x the floor), {frames} frames, "
          f"{emulated:.3f} s emulated; the floor {floor / 1e3:.2f} us a copy")
     goal("  its peak memory (max RSS)", max(t[2] for t in timed) / 1024, 16, " MB")
+    return frames
 
 
 def start_up(program, data, tmp):
@@ -199,7 +200,7 @@ def record(program, data, tmp, scale):
     args = [piped if a == "pipe:0" else a for a in args]
     args[-1] = os.path.join(tmp, "alone.mp4")
     # The two take turns, so that each sees the same load of the machine.
-    runs = [(median_run([ffmpeg] + args, 1), median_run(command, 1)) for _ in range(5)]
+    runs = [(median_run([ffmpeg] + args, 1), median_run(command, 1)) for _ in range(9)]
     os.remove(piped)
     alone_wall, alone_cpu = median(r[0][0] for r in runs), median(r[0][1] for r in runs)
     wall, cpu = median(r[1][0] for r in runs), median(r[1][1] for r in runs)
@@ -274,7 +275,7 @@ def main():
 
     floor = ns(bench["BM_Memcpy256K"])
     with tempfile.TemporaryDirectory() as tmp:
-        hashes_run(program, data, tmp, os.path.join(build, "bench/qb_bench"))
+        frames = hashes_run(program, data, tmp, os.path.join(build, "bench/qb_bench"))
         start_up(program, data, tmp)
         if not quick:
             for scale in (3, 4):

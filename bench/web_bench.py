@@ -41,22 +41,29 @@ def main():
               f"(goal: at least 300, 1.2 s); all five: {', '.join(f'{x:.3f}' for x in times)}")
         # Play from frame 1000, and compare the frames shown over ten seconds with the frames due
         # in that time. Each sample is taken at an animation frame, after the page has shown the
-        # newest frame due: sampled between two animation frames, the picture would lag by up to
-        # one of them (1.2 frames at 60 Hz) however exact the pacing.
+        # newest frame due (sampled between two animation frames, the picture would lag by up to
+        # one of them, 1.2 frames at 60 Hz, however exact the pacing), and each end is the median
+        # of five, as a browser busy elsewhere is late to some animation frames.
         browser.evaluate("quentaribol.seek(1000)")
-        frame0, t0 = at_animation_frame(browser)
-        while frame0 < 1000:  # the seek is carried out at the page's next animation frame
-            frame0, t0 = at_animation_frame(browser)
+        while at_animation_frame(browser)[0] < 1000:
+            pass  # the seek is carried out at the page's next animation frame
+        first = [at_animation_frame(browser) for _ in range(5)]
         time.sleep(10)
-        frame, t = at_animation_frame(browser)
-        due = frame0 + (t - t0) / 1000 / FRAME_S
-        print(f"pacing: after {(t - t0) / 1000:.2f} s from frame {frame0}, on screen frame {frame},"
-              f" due {due:.1f}: {frame - due:+.1f} frames (goal: within one frame, and the newest "
-              "shown at the browser's animation frames)")
+        last = [at_animation_frame(browser) for _ in range(5)]
+        ahead = median([f - t / 1000 / FRAME_S for f, t in last]) - \
+            median([f - t / 1000 / FRAME_S for f, t in first])
+        print(f"pacing: after {(last[2][1] - first[2][1]) / 1000:.2f} s from frame {first[2][0]}, "
+              f"on screen frame {last[2][0]}: {ahead:+.1f} frames against the frames due (goal: "
+              "within one frame, and the newest shown at the browser's animation frames)")
         if "--whole" in sys.argv:
             whole_run(browser)
     finally:
         browser.close()
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2]
 
 
 def at_animation_frame(browser):

@@ -196,12 +196,14 @@ def record(program, data, tmp, scale):
                str(scale), "--record", video]
     env = dict(os.environ, QB_SAVE=piped, PATH=stand_in + os.pathsep + os.environ["PATH"])
     subprocess.run(command, env=env, check=True)
+    os.sync()  # the bytes on the disk before the turns begin
     args = open(piped + ".args").read().split("\n")[:-1]
     args = [piped if a == "pipe:0" else a for a in args]
     args[-1] = os.path.join(tmp, "alone.mp4")
     # The two take turns, so that each sees the same load of the machine.
     runs = [(median_run([ffmpeg] + args, 1), median_run(command, 1)) for _ in range(9)]
     os.remove(piped)
+    os.sync()  # the next figure does not pay for writing back or discarding these bytes
     alone_wall, alone_cpu = median(r[0][0] for r in runs), median(r[0][1] for r in runs)
     wall, cpu = median(r[1][0] for r in runs), median(r[1][1] for r in runs)
     label = f"--record at --scale {scale}, frames {RECORD_RANGE}"
@@ -285,12 +287,14 @@ def main():
             pngs = os.path.join(tmp, "png")
             wall, cpu, rss, _ = run_timed([program, "--data", data, "--headless", "--png", pngs])
             shutil.rmtree(pngs)
+            os.sync()  # the next run does not pay for writing back or discarding these files
             goal("--png of every frame, all cores: CPU per frame", 1e3 * cpu / frames, 1.0,
                  " ms")
             info("  its wall time", wall, " s", f"{os.cpu_count()} cores, max RSS {rss / 1024:.1f} MB")
             wall, cpu, rss, _ = run_timed([program, "--data", data, "--headless", "--png", pngs],
                                           cpus={one_core()})
             shutil.rmtree(pngs)
+            os.sync()
             goal("--png of every frame, one core: CPU per frame", 1e3 * cpu / frames, 0.10, " ms")
             info("  its wall time", wall, " s", f"max RSS {rss / 1024:.1f} MB")
             window_share(program, data, 30)

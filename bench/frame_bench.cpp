@@ -1,6 +1,7 @@
 // The host's work on one frame: 32-bit conversion (against a plain copy of the same 256000
 // bytes, the floor any conversion pays to write its output), the text renderer, hashing (XXH3,
-// with FNV-1a as a reference), the adapter's snapshot and the indexed PNG writer.
+// with FNV-1a as a reference), the adapter's snapshot, the indexed PNG writer and the video's
+// pictures.
 #include <benchmark/benchmark.h>
 #include <immintrin.h>
 
@@ -14,6 +15,7 @@
 #include "host/frame/frame_hash.h"
 #include "host/frame/frame_image.h"
 #include "host/output/png_writer.h"
+#include "host/video/video_picture.h"
 
 namespace {
 
@@ -215,5 +217,21 @@ void BM_WritePng(benchmark::State& state) {
   std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_WritePng)->ArgName("case")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// One picture of a video from picture one: YUV 4:2:0 at --scale N (3, 960 x 720, the default;
+// 4, 1280 x 960), as the recorder pipes it to ffmpeg.
+void BM_VideoPicture(benchmark::State& state) {
+  const vga::Frame frame = qbbench::PictureFrame();
+  const auto scale = static_cast<int>(state.range(0));
+  host::VideoPicture picture(host::LayoutFor(host::VideoFormat::kMp4, scale, false), false,
+                             host::PipeFormat::kYuv420);
+  std::vector<std::uint8_t> out(picture.size());
+  for (auto _ : state) {
+    picture.Render(vga::ViewOf(frame), out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_VideoPicture)->ArgName("scale")->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

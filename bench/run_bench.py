@@ -112,6 +112,41 @@ def median_run(args, runs, cpus=None, env=None):
     return median(walls), median(cpus_used)
 
 
+def copy_floor(bench_program, core):
+    """One 256000-byte copy on core, CPU nanoseconds: the floor, measured again for each turn."""
+    out = subprocess.run([bench_program, "--benchmark_filter=^BM_Memcpy256K$",
+                          "--benchmark_min_time=0.2", "--benchmark_format=json"], check=True,
+                         capture_output=True, text=True,
+                         preexec_fn=lambda: os.sched_setaffinity(0, {core})).stdout
+    return cpu_ns(json.loads(out)["benchmarks"][0])
+
+
+def hashes_run(program, data, tmp, bench_program):
+    """The whole headless run with --hashes, on one core, taking turns with the copy floor on the
+    same core, so that both see the same load. Against the floor, the run's CPU time: what the
+    run costs the core, and not the time that other processes had it."""
+    core = one_core()
+    hashes = os.path.join(tmp, "hashes.txt")
+    timed, floors = [], []
+    for _ in range(7):
+        floors.append(copy_floor(bench_program, core))
+        timed.append(run_timed([program, "--data", data, "--headless", "--hashes", hashes,
+                                "--stats"], cpus={core}))
+    stats = re.search(r"frames (\d+), emulated ([0-9.]+) s", timed[0][3])
+    frames, emulated = int(stats.group(1)), float(stats.group(2))
+    wall, cpu = median(t[0] for t in timed), median(t[1] for t in timed)
+    floor = median(floors)
+    goal("quentaribol --headless --hashes F: speed (median of 7, one core)", emulated / wall,
+         4000, "x real time", higher_is_better=True)
+    goal("  its CPU time / copying 256000 bytes a frame (BM_Memcpy256K x frames, in turns)",
+         median(t[1] / (frames * f / 1e9) for t, f in zip(timed, floors)), 0.6, "x")
+    info("  its CPU and wall times", cpu, " s", f"wall {wall:.3f} s (best {min(t[0] for t in timed):.3f}"
+         f" s, {wall / (frames * floor / 1e9):.2f}x the floor), {frames} frames, "
+         f"{emulated:.3f} s emulated; the floor {floor / 1e3:.2f} us a copy")
+    goal("  its peak memory (max RSS)", max(t[2] for t in timed) / 1024, 16, " MB")
+    return frames
+
+
 def start_up(program, data, tmp):
     """--version and a headless run of one frame against /bin/true, and which shared objects a
     headless run loads. The three take turns, so that each sees the same load of the machine."""
@@ -161,12 +196,14 @@ def record(program, data, tmp, scale):
                str(scale), "--record", video]
     env = dict(os.environ, QB_SAVE=piped, PATH=stand_in + os.pathsep + os.environ["PATH"])
     subprocess.run(command, env=env, check=True)
+    os.sync()  # the bytes on the disk before the turns begin
     args = open(piped + ".args").read().split("\n")[:-1]
     args = [piped if a == "pipe:0" else a for a in args]
     args[-1] = os.path.join(tmp, "alone.mp4")
     # The two take turns, so that each sees the same load of the machine.
-    runs = [(median_run([ffmpeg] + args, 1), median_run(command, 1)) for _ in range(5)]
+    runs = [(median_run([ffmpeg] + args, 1), median_run(command, 1)) for _ in range(9)]
     os.remove(piped)
+    os.sync()  # the next figure does not pay for writing back or discarding these bytes
     alone_wall, alone_cpu = median(r[0][0] for r in runs), median(r[0][1] for r in runs)
     wall, cpu = median(r[1][0] for r in runs), median(r[1][1] for r in runs)
     label = f"--record at --scale {scale}, frames {RECORD_RANGE}"
@@ -240,20 +277,7 @@ def main():
 
     floor = ns(bench["BM_Memcpy256K"])
     with tempfile.TemporaryDirectory() as tmp:
-        hashes = os.path.join(tmp, "hashes.txt")
-        timed = [run_timed([program, "--data", data, "--headless", "--hashes", hashes, "--stats"],
-                           cpus={one_core()}) for _ in range(7)]
-        stats = re.search(r"frames (\d+), emulated ([0-9.]+) s", timed[0][3])
-        frames, emulated = int(stats.group(1)), float(stats.group(2))
-        wall = median(t[0] for t in timed)
-        goal("quentaribol --headless --hashes F: speed (median of 7, one core)", emulated / wall,
-             4000, "x real time", higher_is_better=True)
-        goal("  its wall time / copying 256000 bytes a frame (BM_Memcpy256K x frames)",
-             wall / (frames * floor / 1e9), 0.6, "x")
-        info("  its wall time", wall, " s", f"best {min(t[0] for t in timed):.3f} s, "
-             f"{frames} frames, {emulated:.3f} s emulated")
-        goal("  its peak memory (max RSS)", max(t[2] for t in timed) / 1024, 16, " MB")
-
+        frames = hashes_run(program, data, tmp, os.path.join(build, "bench/qb_bench"))
         start_up(program, data, tmp)
         if not quick:
             for scale in (3, 4):
@@ -263,12 +287,14 @@ def main():
             pngs = os.path.join(tmp, "png")
             wall, cpu, rss, _ = run_timed([program, "--data", data, "--headless", "--png", pngs])
             shutil.rmtree(pngs)
+            os.sync()  # the next run does not pay for writing back or discarding these files
             goal("--png of every frame, all cores: CPU per frame", 1e3 * cpu / frames, 1.0,
                  " ms")
             info("  its wall time", wall, " s", f"{os.cpu_count()} cores, max RSS {rss / 1024:.1f} MB")
             wall, cpu, rss, _ = run_timed([program, "--data", data, "--headless", "--png", pngs],
                                           cpus={one_core()})
             shutil.rmtree(pngs)
+            os.sync()
             goal("--png of every frame, one core: CPU per frame", 1e3 * cpu / frames, 0.10, " ms")
             info("  its wall time", wall, " s", f"max RSS {rss / 1024:.1f} MB")
             window_share(program, data, 30)

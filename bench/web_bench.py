@@ -39,19 +39,38 @@ def main():
         real = RUN_FRAMES * FRAME_S
         print(f"hashes(1, {RUN_FRAMES}): {t:.3f} s, {real / t:.0f} times real time "
               f"(goal: at least 300, 1.2 s); all five: {', '.join(f'{x:.3f}' for x in times)}")
-        # Play from frame 1000; the frame due after ten seconds is 1000 + 10 s of frames.
+        # Play from frame 1000, and compare the frames shown over ten seconds with the frames due
+        # in that time. Each sample is taken at an animation frame, after the page has shown the
+        # newest frame due (sampled between two animation frames, the picture would lag by up to
+        # one of them, 1.2 frames at 60 Hz, however exact the pacing), and each end is the median
+        # of five, as a browser busy elsewhere is late to some animation frames.
         browser.evaluate("quentaribol.seek(1000)")
-        start = browser.evaluate("performance.now()")
+        while at_animation_frame(browser)[0] < 1000:
+            pass  # the seek is carried out at the page's next animation frame
+        first = [at_animation_frame(browser) for _ in range(5)]
         time.sleep(10)
-        frame, now = browser.evaluate("[quentaribol.frame(), performance.now()]")
-        due = 1000 + (now - start) / 1000 / FRAME_S
-        print(f"pacing: after {(now - start) / 1000:.2f} s on screen frame {frame}, due "
-              f"{due:.1f}: {frame - due:+.1f} frames (goal: within one frame, and the newest "
-              "shown at the browser's animation frames)")
+        last = [at_animation_frame(browser) for _ in range(5)]
+        ahead = median([f - t / 1000 / FRAME_S for f, t in last]) - \
+            median([f - t / 1000 / FRAME_S for f, t in first])
+        print(f"pacing: after {(last[2][1] - first[2][1]) / 1000:.2f} s from frame {first[2][0]}, "
+              f"on screen frame {last[2][0]}: {ahead:+.1f} frames against the frames due (goal: "
+              "within one frame, and the newest shown at the browser's animation frames)")
         if "--whole" in sys.argv:
             whole_run(browser)
     finally:
         browser.close()
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2]
+
+
+def at_animation_frame(browser):
+    """The frame on screen and the time of an animation frame, read once the page has shown
+    the newest frame at it."""
+    return browser.evaluate("new Promise(resolve => requestAnimationFrame(t => setTimeout(() => "
+                            "resolve([quentaribol.frame(), t]))))")
 
 
 def whole_run(browser):

@@ -18,6 +18,8 @@
 #else
 #define QB_VECTOR_CLONES
 #endif
+// The loops' lambdas inlined, and so built for each target of the function they are in.
+#define QB_INLINE __attribute__((always_inline))
 
 namespace host {
 
@@ -104,10 +106,6 @@ VideoPicture::VideoPicture(const VideoLayout& layout, bool square_pixels, PipeFo
     }
   }
   if (format == PipeFormat::kYuv420) {
-    luma_rows_.resize(vga::kScreenBytes);
-    luma_bytes_.resize(vga::kScreenBytes);
-    blue_rows_.resize(vga::kScreenBytes);
-    red_rows_.resize(vga::kScreenBytes);
     canvas_.resize(3 * pixels);
   } else {
     rgb_rows_.resize(3 * vga::kScreenBytes);
@@ -158,46 +156,62 @@ void mix_luma(const std::uint16_t* __restrict a, const std::uint16_t* __restrict
 
 QB_VECTOR_CLONES void VideoPicture::graphics_yuv(const std::uint8_t* pixels,
                                                  const std::uint8_t* colours) {
+  // Of each colour: luma, and the blue and red differences in the low and high halves of a word,
+  // all in units of 1/256 (each fits 16 bits: 16 to 240 times 256).
   std::uint16_t luma[256];
-  std::int32_t blue[256], red[256];
+  std::uint32_t blue_red[256];
   for (int i = 0; i < 256; ++i) {
     luma[i] = static_cast<std::uint16_t>(luma_of(colours + 3 * i));
-    blue[i] = blue_of(colours + 3 * i);
-    red[i] = red_of(colours + 3 * i);
+    blue_red[i] = static_cast<std::uint32_t>(blue_of(colours + 3 * i)) |
+                  static_cast<std::uint32_t>(red_of(colours + 3 * i)) << 16;
   }
   constexpr int sw = vga::kScreenWidth;
   const int w = layout_.out_w, h = layout_.out_h, cw = w / 2, kx = w / sw;
-  // Every source pixel once: luma, blue and red of each, in units of 1/256, and the luma rounded.
-  std::uint16_t* __restrict luma_rows = luma_rows_.data();
-  std::int32_t* __restrict blue_rows = blue_rows_.data();
-  std::int32_t* __restrict red_rows = red_rows_.data();
-  std::uint8_t* __restrict luma_bytes = luma_bytes_.data();
-  for (int i = 0; i < vga::kScreenBytes; ++i) {
-    const std::uint8_t p = pixels[i];
-    luma_rows[i] = luma[p];
-    luma_bytes[i] = static_cast<std::uint8_t>((luma[p] + 128) >> 8);
-    blue_rows[i] = blue[p];
-    red_rows[i] = red[p];
-  }
-  // Each row of the picture: one or two source rows mixed at the source's width, then widened.
+  // The source rows in use, through the colour table, and their luma rounded. The picture goes
+  // down the source rows in order and a chroma row reaches at most three of them, so four kept by
+  // row number mod 4 are each worked out once, and stay in the first-level cache while the
+  // picture is written.
+  struct SourceRow {
+    int row = -1;
+    std::uint16_t luma[sw];
+    std::uint8_t luma_byte[sw];
+    std::uint32_t blue_red[sw];
+  };
+  SourceRow rows[4];
+  const auto source_row = [&](int r) QB_INLINE -> const SourceRow& {
+    SourceRow& row = rows[r & 3];
+    if (row.row == r) return row;
+    row.row = r;
+    const std::uint8_t* __restrict from = pixels + static_cast<std::size_t>(r) * sw;
+    std::uint16_t* __restrict row_luma = row.luma;
+    std::uint32_t* __restrict row_blue_red = row.blue_red;
+    for (int s = 0; s < sw; ++s) {
+      row_luma[s] = luma[from[s]];
+      row_blue_red[s] = blue_red[from[s]];
+    }
+    std::uint8_t* __restrict row_byte = row.luma_byte;
+    for (int s = 0; s < sw; ++s)
+      row_byte[s] = static_cast<std::uint8_t>((row_luma[s] + 128) >> 8);
+    return row;
+  };
+  // A row of the picture: one or two source rows mixed at the source's width, then widened.
   std::uint8_t* y_plane = out_;
   std::uint8_t mixed[sw];
-  for (int i = 0; i < h; ++i) {
+  const auto luma_row = [&](int i) QB_INLINE {
     const Taps& t = taps_[i];
     std::uint8_t* out = y_plane + static_cast<std::size_t>(i) * w;
     if (i > 0 && t.b_weight == 0 && taps_[i - 1].b_weight == 0 && taps_[i - 1].a == t.a) {
       std::memcpy(out, out - w, static_cast<std::size_t>(w));  // the row above again
-      continue;
+      return;
     }
-    const std::uint8_t* row = luma_bytes + static_cast<std::size_t>(t.a) * sw;
+    const std::uint8_t* row = source_row(t.a).luma_byte;
     if (t.b_weight != 0) {
       const auto wb = static_cast<std::uint32_t>(t.b_weight);
-      mix_luma(luma_rows + static_cast<std::size_t>(t.a) * sw,
-               luma_rows + static_cast<std::size_t>(t.b) * sw, 256 - wb, wb, mixed);
+      mix_luma(source_row(t.a).luma, source_row(t.b).luma, 256 - wb, wb, mixed);
       row = mixed;
     }
     widen(row, out, sw, kx);
-  }
+  };
   // Each chroma sample is the mean of a 2 x 2 block of the picture: two rows of the picture, each
   // of one or two source rows, mixed at the source's width, then the two source pixels under the
   // sample's two columns.
@@ -205,17 +219,9 @@ QB_VECTOR_CLONES void VideoPicture::graphics_yuv(const std::uint8_t* pixels,
   std::uint8_t* v_plane = u_plane + static_cast<std::size_t>(cw) * (h / 2);
   const int* __restrict left = chroma_left_.data();
   const int* __restrict right = chroma_right_.data();
-  std::int32_t sum[sw];
-  const auto chroma_row = [&](const std::int32_t* __restrict rows, const Taps& t0, const Taps& t1,
-                              std::uint8_t* __restrict out) {
-    const std::int32_t wb0 = t0.b_weight, wa0 = 256 - wb0;
-    const std::int32_t wb1 = t1.b_weight, wa1 = 256 - wb1;
-    const std::int32_t* __restrict a0 = rows + static_cast<std::size_t>(t0.a) * sw;
-    const std::int32_t* __restrict b0 = rows + static_cast<std::size_t>(t0.b) * sw;
-    const std::int32_t* __restrict a1 = rows + static_cast<std::size_t>(t1.a) * sw;
-    const std::int32_t* __restrict b1 = rows + static_cast<std::size_t>(t1.b) * sw;
-    for (int s = 0; s < sw; ++s)
-      sum[s] = a0[s] * wa0 + b0[s] * wb0 + a1[s] * wa1 + b1[s] * wb1;
+  std::int32_t blue_sum[sw], red_sum[sw];
+  const auto chroma_plane_row = [&](const std::int32_t* __restrict sum,
+                                    std::uint8_t* __restrict out) QB_INLINE {
     if (kx % 2 == 0) {
       // Both columns of a sample over the same source pixel.
       for (int s = 0; s < sw; ++s)
@@ -234,12 +240,28 @@ QB_VECTOR_CLONES void VideoPicture::graphics_yuv(const std::uint8_t* pixels,
         out[x] = static_cast<std::uint8_t>((sum[left[x]] + sum[right[x]] + (1 << 17)) >> 18);
     }
   };
+  // Two rows of the picture, then the chroma row under them, while their source rows are kept.
   for (int j = 0; j < h / 2; ++j) {
+    luma_row(2 * j);
+    luma_row(2 * j + 1);
     const Taps& t0 = taps_[2 * j];
     const Taps& t1 = taps_[2 * j + 1];
-    chroma_row(blue_rows, t0, t1, u_plane + static_cast<std::size_t>(j) * cw);
-    chroma_row(red_rows, t0, t1, v_plane + static_cast<std::size_t>(j) * cw);
+    const std::uint32_t* __restrict a0 = source_row(t0.a).blue_red;
+    const std::uint32_t* __restrict b0 = source_row(t0.b).blue_red;
+    const std::uint32_t* __restrict a1 = source_row(t1.a).blue_red;
+    const std::uint32_t* __restrict b1 = source_row(t1.b).blue_red;
+    const std::int32_t wb0 = t0.b_weight, wa0 = 256 - wb0;
+    const std::int32_t wb1 = t1.b_weight, wa1 = 256 - wb1;
+    for (int s = 0; s < sw; ++s) {
+      const auto blue = [](std::uint32_t c) { return static_cast<std::int32_t>(c & 0xFFFF); };
+      const auto red = [](std::uint32_t c) { return static_cast<std::int32_t>(c >> 16); };
+      blue_sum[s] = blue(a0[s]) * wa0 + blue(b0[s]) * wb0 + blue(a1[s]) * wa1 + blue(b1[s]) * wb1;
+      red_sum[s] = red(a0[s]) * wa0 + red(b0[s]) * wb0 + red(a1[s]) * wa1 + red(b1[s]) * wb1;
+    }
+    chroma_plane_row(blue_sum, u_plane + static_cast<std::size_t>(j) * cw);
+    chroma_plane_row(red_sum, v_plane + static_cast<std::size_t>(j) * cw);
   }
+  if (h % 2 != 0) luma_row(h - 1);
 }
 
 QB_VECTOR_CLONES void VideoPicture::graphics_rgb(const std::uint8_t* pixels,

@@ -46,11 +46,8 @@ class VideoPicture {
   std::size_t size_;
   std::vector<std::uint8_t> bytes_;  // for the Render that returns them
   std::uint8_t* out_ = nullptr;      // where the picture being rendered goes
-  // Of each source pixel: luma, blue and red differences in units of 1/256, and the luma rounded,
-  // for rows of the picture that are copies; or RGB.
-  std::vector<std::uint16_t> luma_rows_;
-  std::vector<std::int32_t> blue_rows_, red_rows_;
-  std::vector<std::uint8_t> luma_bytes_, rgb_rows_;
+  // Of each source pixel, RGB.
+  std::vector<std::uint8_t> rgb_rows_;
   int text_top_;
   AreaScaler text_scaler_;
   std::vector<std::uint8_t> text_indices_;

@@ -105,6 +105,25 @@ VideoPicture::VideoPicture(const VideoLayout& layout, bool square_pixels, PipeFo
       if (t.b_weight == 256) t.a = t.b, t.b_weight = 0;
     }
   }
+  chroma_taps_.resize(h / 2);
+  for (int j = 0; j < h / 2; ++j) {
+    ChromaTaps& c = chroma_taps_[j];
+    const auto add = [&c](int row, int weight) {
+      if (weight == 0) return;
+      for (int k = 0; k < c.count; ++k) {
+        if (c.rows[k] == row) {
+          c.weights[k] += weight;
+          return;
+        }
+      }
+      c.rows[c.count] = row;
+      c.weights[c.count++] = weight;
+    };
+    for (const Taps& t : {taps_[2 * j], taps_[2 * j + 1]}) {
+      add(t.a, 256 - t.b_weight);
+      add(t.b, t.b_weight);
+    }
+  }
   if (format == PipeFormat::kYuv420) {
     canvas_.resize(3 * pixels);
   } else {
@@ -240,23 +259,37 @@ QB_VECTOR_CLONES void VideoPicture::graphics_yuv(const std::uint8_t* pixels,
         out[x] = static_cast<std::uint8_t>((sum[left[x]] + sum[right[x]] + (1 << 17)) >> 18);
     }
   };
-  // Two rows of the picture, then the chroma row under them, while their source rows are kept.
+  // Two rows of the picture, then the chroma row under them, while their source rows are kept:
+  // the sums of their blue and red differences at the source's width, each distinct source row
+  // once with its weight (exact in 32 bits: 512 times 61440 at most).
+  const auto blue = [](std::uint32_t c) QB_INLINE { return static_cast<std::int32_t>(c & 0xFFFF); };
+  const auto red = [](std::uint32_t c) QB_INLINE { return static_cast<std::int32_t>(c >> 16); };
   for (int j = 0; j < h / 2; ++j) {
     luma_row(2 * j);
     luma_row(2 * j + 1);
-    const Taps& t0 = taps_[2 * j];
-    const Taps& t1 = taps_[2 * j + 1];
-    const std::uint32_t* __restrict a0 = source_row(t0.a).blue_red;
-    const std::uint32_t* __restrict b0 = source_row(t0.b).blue_red;
-    const std::uint32_t* __restrict a1 = source_row(t1.a).blue_red;
-    const std::uint32_t* __restrict b1 = source_row(t1.b).blue_red;
-    const std::int32_t wb0 = t0.b_weight, wa0 = 256 - wb0;
-    const std::int32_t wb1 = t1.b_weight, wa1 = 256 - wb1;
-    for (int s = 0; s < sw; ++s) {
-      const auto blue = [](std::uint32_t c) { return static_cast<std::int32_t>(c & 0xFFFF); };
-      const auto red = [](std::uint32_t c) { return static_cast<std::int32_t>(c >> 16); };
-      blue_sum[s] = blue(a0[s]) * wa0 + blue(b0[s]) * wb0 + blue(a1[s]) * wa1 + blue(b1[s]) * wb1;
-      red_sum[s] = red(a0[s]) * wa0 + red(b0[s]) * wb0 + red(a1[s]) * wa1 + red(b1[s]) * wb1;
+    const ChromaTaps& c = chroma_taps_[j];
+    const std::uint32_t* __restrict r0 = source_row(c.rows[0]).blue_red;
+    const std::int32_t w0 = c.weights[0];
+    if (c.count == 1) {
+      for (int s = 0; s < sw; ++s) {
+        blue_sum[s] = blue(r0[s]) * w0;
+        red_sum[s] = red(r0[s]) * w0;
+      }
+    } else {
+      const std::uint32_t* __restrict r1 = source_row(c.rows[1]).blue_red;
+      const std::int32_t w1 = c.weights[1];
+      for (int s = 0; s < sw; ++s) {
+        blue_sum[s] = blue(r0[s]) * w0 + blue(r1[s]) * w1;
+        red_sum[s] = red(r0[s]) * w0 + red(r1[s]) * w1;
+      }
+      for (int k = 2; k < c.count; ++k) {
+        const std::uint32_t* __restrict r = source_row(c.rows[k]).blue_red;
+        const std::int32_t weight = c.weights[k];
+        for (int s = 0; s < sw; ++s) {
+          blue_sum[s] += blue(r[s]) * weight;
+          red_sum[s] += red(r[s]) * weight;
+        }
+      }
     }
     chroma_plane_row(blue_sum, u_plane + static_cast<std::size_t>(j) * cw);
     chroma_plane_row(red_sum, v_plane + static_cast<std::size_t>(j) * cw);

@@ -43,6 +43,14 @@ class VideoPicture {
   // The source columns under the two columns of the picture that each chroma sample covers.
   std::vector<int> chroma_left_, chroma_right_;
   std::vector<Taps> taps_;
+  // A chroma row: the distinct source rows under its two rows of the picture, with their weights
+  // out of 512 (the same row's weights added up; none of weight 0).
+  struct ChromaTaps {
+    int count = 0;
+    int rows[4] = {};
+    std::int32_t weights[4] = {};
+  };
+  std::vector<ChromaTaps> chroma_taps_;
   std::size_t size_;
   std::vector<std::uint8_t> bytes_;  // for the Render that returns them
   std::uint8_t* out_ = nullptr;      // where the picture being rendered goes

@@ -59,29 +59,35 @@ std::string OutputNameClash(const Options& options, const fs::path& data_dir) {
       }
     }
   }
+  if (files.empty()) return "";
+  std::vector<fs::path> output_places;
+  for (const Named& n : files)
+    output_places.push_back(place_of(n.name));
+  // The data files are all in one directory, resolved once.
+  const fs::path data_place = place_of(data_dir / DataFileName(0)).parent_path();
   for (int i = 0; i < kDataFileCount; ++i) {
     const fs::path data = data_dir / DataFileName(i);
     // The data file's name, each link it leads through and the file at the end: replacing any
     // of them changes what the run reads.
-    std::vector<fs::path> places;
-    fs::path link = data;
-    for (int step = 0; step < 40; ++step) {
-      places.push_back(place_of(link));
-      std::error_code ec;
-      if (!fs::is_symlink(link, ec)) break;
-      const fs::path to = fs::read_symlink(link, ec);
-      if (ec) break;
-      link = to.is_absolute() ? to : link.parent_path() / to;
-    }
+    std::vector<fs::path> places{data_place / DataFileName(i)};
     std::error_code ec;
-    const fs::path target = fs::canonical(data, ec);
-    if (!ec) places.push_back(target);
-    for (const Named& n : files) {
-      const fs::path place = place_of(n.name);
+    if (fs::is_symlink(data, ec)) {
+      fs::path link = data;
+      for (int step = 1; step < 40; ++step) {
+        const fs::path to = fs::read_symlink(link, ec);
+        if (ec) break;
+        link = to.is_absolute() ? to : link.parent_path() / to;
+        places.push_back(place_of(link));
+        if (!fs::is_symlink(link, ec)) break;
+      }
+      const fs::path target = fs::canonical(data, ec);
+      if (!ec) places.push_back(target);
+    }
+    for (std::size_t k = 0; k < files.size(); ++k) {
       for (const fs::path& p : places) {
-        if (place == p) {
-          return std::string(n.option) + " names " + n.name + ", which the run reads as " +
-                 data.string() + "; choose another name";
+        if (output_places[k] == p) {
+          return std::string(files[k].option) + " names " + files[k].name +
+                 ", which the run reads as " + data.string() + "; choose another name";
         }
       }
     }

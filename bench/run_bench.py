@@ -320,6 +320,11 @@ def main():
                         ("2", "text, every band new")]:
         b = bench[f"BM_WritePng/case:{case}"]
         info(f"one PNG file, {label}", cpu_ns(b) / 1e6, " ms CPU", f"{b['bytes'] / 1024:.1f} KB")
+    for scale in (3, 4):
+        name = f"BM_VideoPicture/scale:{scale}"
+        if name in bench:
+            info(f"a video's picture at --scale {scale} (YUV 4:2:0)", ns(bench[name]) / 1e3, " us",
+                 f"{100 * ns(bench[name]) / 1e3 / FRAME_US:.2f}% of a frame")
     info("LoadPicture(mirran.000)", ns(bench["BM_LoadPicture"]) / 1e3, " us")
     seeks = {int(name.split("/")[1]): b for name, b in bench.items()
              if name.startswith("BM_SeekBackTo/")}

@@ -149,6 +149,37 @@ TEST(VideoPicture, YuvIsBt601LimitedRange) {
   }
 }
 
+// The YUV pictures of a frame that uses every colour, byte for byte as the recorder has made them
+// since its colours were checked against ffmpeg's decoding (FNV-1a of each picture): the rows
+// mixed, the chroma samples averaged and every rounding, at even and odd widths and both aspects,
+// so that a faster way of making them is the same way.
+TEST(VideoPicture, YuvPicturesKeepTheirBytes) {
+  vga::Frame frame = graphics_frame();
+  for (int i = 0; i < vga::kScreenBytes; ++i)
+    frame.pixels[i] = static_cast<std::uint8_t>(i * 7 + (i / 320) * 13 + (i / 1280));
+  const struct {
+    int scale;
+    bool square;
+    std::uint64_t fnv;
+  } cases[] = {
+      {1, false, 0xe30ac772504a08f1}, {2, false, 0x98d983a430ff9924},
+      {3, false, 0x205f109e61805a94}, {4, false, 0x5fbb050fd5a787b7},
+      {5, false, 0x8e8011b615806487}, {7, false, 0xbd7390a989b36fe3},
+      {1, true, 0x9f52da8fbdb2df96},  {2, true, 0xb7ec7c541fbcb2b2},
+      {3, true, 0xdeb01ebc0aa2263d},  {4, true, 0x080a5f6e65ed9699},
+      {5, true, 0x52016f21a805d302},  {7, true, 0xd432f284b21489e7},
+  };
+  for (const auto& c : cases) {
+    VideoPicture picture(host::LayoutFor(VideoFormat::kMp4, c.scale, c.square), c.square,
+                         PipeFormat::kYuv420);
+    std::uint64_t fnv = 14695981039346656037ull;
+    for (const std::uint8_t byte : picture.Render(frame))
+      fnv = (fnv ^ byte) * 1099511628211ull;
+    EXPECT_EQ(fnv, c.fnv) << "--scale " << c.scale << (c.square ? " 1:1" : " 4:3") << ": 0x"
+                          << std::hex << fnv;
+  }
+}
+
 // The text screen fills a 4:3 picture as it filled the monitor; with square pixels it keeps its
 // own 9:5 shape, between black bars.
 TEST(VideoPicture, TextScreenFillsTheFrameOrKeepsItsShape) {

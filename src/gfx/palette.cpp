@@ -48,17 +48,16 @@ void SetEntry(Palette& palette, std::uint8_t index, std::uint8_t r, std::uint8_t
 }
 
 bool StepToward(Palette& shown, const Palette& target, int first, int last) {
-  bool done = true;
+  // Each component one step toward its target; written without branches so that the compiler
+  // steps a whole vector of components at a time.
+  unsigned differ = 0;
   for (int i = 3 * first; i < 3 * (last + 1); ++i) {
-    if (shown[i] > target[i]) {
-      --shown[i];
-      done = false;
-    } else if (shown[i] < target[i]) {
-      ++shown[i];
-      done = false;
-    }
+    const int up = shown[i] < target[i];
+    const int down = shown[i] > target[i];
+    shown[i] = static_cast<std::uint8_t>(shown[i] + up - down);
+    differ |= static_cast<unsigned>(up | down);
   }
-  return done;
+  return differ == 0;
 }
 
 void FadeTo(const Palette& target) {

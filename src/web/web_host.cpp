@@ -179,12 +179,12 @@ void WebHost::report() {
 }
 
 void WebHost::apply(const Command& command) {
-  if (command.kind == CommandKind::kNone || apply_to_view(command)) return;
+  if (command.kind == CommandKind::kNone || apply_setting(command)) return;
   apply_to_run(command);
   apply_to_transport(command);
 }
 
-bool WebHost::apply_to_view(const Command& command) {
+bool WebHost::apply_setting(const Command& command) {
   switch (command.kind) {
     case CommandKind::kPointer:
       point(command);

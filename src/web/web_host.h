@@ -52,9 +52,9 @@ class WebHost : public player::Pacer {
 
   // Carries out one command; throws Unwind when the demo must start again from power-on.
   void apply(const Command& command);
-  // What changes the page's view and not the transport (the pointer, the speed, a hidden tab,
-  // the picture's shape): true when the command was one of them.
-  bool apply_to_view(const Command& command);
+  // What never needs a new run, even after the end (the pointer, the speed, a hidden tab, the
+  // picture's shape): true when the command was one of them.
+  bool apply_setting(const Command& command);
   // What needs the demo from power-on (hash lines, other data): throws Unwind.
   void apply_to_run(const Command& command);
   // What moves the transport: after the end, a new run from the frame it asks for.

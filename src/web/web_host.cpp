@@ -204,19 +204,15 @@ bool WebHost::apply_setting(const Command& command) {
 }
 
 void WebHost::apply_to_run(const Command& command) {
-  switch (command.kind) {
-    case CommandKind::kHashes:
-      hashes_.push_back({command.request, to_frame(command.first), to_frame(command.last)});
-      // Back to the frame on screen afterwards.
-      restart_at(std::max<std::uint64_t>(player_.position(), 1));
-    case CommandKind::kLoadData:
-      data_directory_ = kUserDataDirectory;
-      restart_at(1);
-    case CommandKind::kBuiltIn:
-      data_directory_ = kBuiltInDataDirectory;
-      restart_at(1);
-    default:
-      return;
+  if (command.kind == CommandKind::kHashes) {
+    hashes_.push_back({command.request, to_frame(command.first), to_frame(command.last)});
+    // Back to the frame on screen afterwards.
+    restart_at(std::max<std::uint64_t>(player_.position(), 1));
+  }
+  if (command.kind == CommandKind::kLoadData || command.kind == CommandKind::kBuiltIn) {
+    data_directory_ =
+        command.kind == CommandKind::kLoadData ? kUserDataDirectory : kBuiltInDataDirectory;
+    restart_at(1);
   }
 }
 

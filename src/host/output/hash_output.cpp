@@ -6,7 +6,7 @@
 
 #include "host/frame/frame_hash.h"
 #include "host/frame/frame_image.h"
-#include "host/output/host_error.h"
+#include "host/error/host_error.h"
 
 namespace host {
 

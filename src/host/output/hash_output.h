@@ -6,7 +6,7 @@
 
 #include "gfx/vga.h"
 #include "host/output/frame_range.h"
-#include "host/output/host_error.h"
+#include "host/error/host_error.h"
 #include "host/output/output_file.h"
 
 namespace host {

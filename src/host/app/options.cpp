@@ -48,6 +48,25 @@ int parse_speed(const std::string& text) {
   return player::SpeedIndex(speed);
 }
 
+// What a switch sets, and what an option whose value is a name sets.
+template <bool Options::*field>
+std::string set_switch(Options& options, const std::string&) {
+  options.*field = true;
+  return "";
+}
+
+template <std::string Options::*field>
+std::string set_name(Options& options, const std::string& name) {
+  options.*field = name;
+  return "";
+}
+
+std::string set_hashes(Options& options, const std::string& file) {
+  // "-" is standard output, as the usual tools take it.
+  options.hashes_file = file == "-" ? "/dev/stdout" : file;
+  return "";
+}
+
 std::string set_range(Options& options, const std::string& text) {
   const std::string usage =
       "--range takes FIRST-LAST, frames from 1 to the last, " + kDemoLast + " (for example 1-600)";
@@ -103,31 +122,18 @@ const std::vector<OptionSpec>& option_table() {
        "data installed with the program, or the data its build wrote)",
        "When none of them holds the files, one line on standard error names the directories "
        "searched.",
-       [](Options& options, const std::string& dir) {
-         options.data_dir = dir;
-         return std::string();
-       }},
+       set_name<&Options::data_dir>},
       {"--headless", "", "", "no window; run on a virtual clock as fast as the machine allows", "",
-       [](Options& options, const std::string&) {
-         options.headless = true;
-         return std::string();
-       }},
+       set_switch<&Options::headless>},
       {"--png", "", "DIR",
        "write frames as indexed PNGs DIR/frame-000001.png ... (pixels are\n"
        "colour indices, the palette is the colour table; text frames 720x400)",
        "The palette's 6-bit components are shown as (c << 2) | (c >> 4).",
-       [](Options& options, const std::string& dir) {
-         options.png_dir = dir;
-         return std::string();
-       }},
+       set_name<&Options::png_dir>},
       {"--hashes", "", "FILE",
        "write one line per frame: \"N MODE HASH\" (XXH3-64 of the shown bytes\n"
        "and the colour table; MODE is 03h or 13h); - is standard output",
-       "A terminal, a FIFO or /dev/stdout is written directly, as the frames come.",
-       [](Options& options, const std::string& file) {
-         options.hashes_file = file == "-" ? "/dev/stdout" : file;
-         return std::string();
-       }},
+       "A terminal, a FIFO or /dev/stdout is written directly, as the frames come.", set_hashes},
       {"--record", "", "FILE",
        "encode every frame into a video through the ffmpeg program, the\n"
        "format by the extension: .mp4 (H.264), .webm (VP9), .mkv (lossless\n"
@@ -141,18 +147,11 @@ const std::vector<OptionSpec>& option_table() {
        "that has not finished two seconds after it (or at a second Ctrl+C) is stopped, and "
        "nothing is written. The name reaches ffmpeg only as file: and an absolute path, never "
        "as an option or a protocol.",
-       [](Options& options, const std::string& file) {
-         options.record_file = file;
-         return std::string();
-       }},
+       set_name<&Options::record_file>},
       {"--contact-sheet", "", "FILE",
        "write a PNG of one frame of every scene and transition, labelled\n"
        "(runs headless; with --range, of those up to its last frame)",
-       "",
-       [](Options& options, const std::string& file) {
-         options.contact_sheet_file = file;
-         return std::string();
-       }},
+       "", set_name<&Options::contact_sheet_file>},
       {"--range", "", "FIRST-LAST",
        "only frames FIRST to LAST for --png, --hashes and --record (LAST may\n"
        "be left out); the demo still runs from its start and ends after LAST;\n"
@@ -165,11 +164,7 @@ const std::vector<OptionSpec>& option_table() {
        "Headless with --range as well it is an error. With a range the start may not lie after "
        "its last frame, where the run ends, nor, with outputs, after its first.",
        set_start},
-      {"--paused", "", "", "the window begins paused", "",
-       [](Options& options, const std::string&) {
-         options.paused = true;
-         return std::string();
-       }},
+      {"--paused", "", "", "the window begins paused", "", set_switch<&Options::paused>},
       {"--speed", "", "X",
        "the window plays at " + speed_list() + " times the real speed\n(0.25 and 0.5 too)", "",
        set_speed},
@@ -184,30 +179,15 @@ const std::vector<OptionSpec>& option_table() {
        "The picture is letterboxed into the whole display. Where no window manager honours the "
        "request (a bare X server such as Xvfb), the window is moved and resized over the display "
        "by the program itself.",
-       [](Options& options, const std::string&) {
-         options.fullscreen = true;
-         return std::string();
-       }},
+       set_switch<&Options::fullscreen>},
       {"--stats", "", "",
        "at the end, print frames (of the range), emulated seconds, wall\n"
        "seconds and speed on standard error; the window adds a line of the\n"
        "frames presented, the renderer, the display's rate, the wake-up\n"
        "lateness (p50, p99, worst) and the emulation's share of a core",
-       "",
-       [](Options& options, const std::string&) {
-         options.stats = true;
-         return std::string();
-       }},
-      {"--help", "-h", "", "print this help and exit", "",
-       [](Options& options, const std::string&) {
-         options.help = true;
-         return std::string();
-       }},
-      {"--version", "", "", "print the version and exit", "",
-       [](Options& options, const std::string&) {
-         options.version = true;
-         return std::string();
-       }},
+       "", set_switch<&Options::stats>},
+      {"--help", "-h", "", "print this help and exit", "", set_switch<&Options::help>},
+      {"--version", "", "", "print the version and exit", "", set_switch<&Options::version>},
   };
   return table;
 }

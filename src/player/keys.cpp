@@ -74,4 +74,13 @@ std::vector<HelpLine> HelpLines(ActionSet left_out) {
   return lines;
 }
 
+std::string HelpLinesText(ActionSet left_out, std::size_t key_width) {
+  std::string text;
+  for (const HelpLine& line : HelpLines(left_out)) {
+    const std::size_t pad = line.keys.size() < key_width ? key_width - line.keys.size() : 1;
+    text += "  " + line.keys + std::string(pad, ' ') + line.description + "\n";
+  }
+  return text;
+}
+
 }  // namespace player

@@ -103,5 +103,8 @@ struct HelpLine {
 };
 // The help card's lines, in the table's order, without the actions the host leaves out.
 std::vector<HelpLine> HelpLines(ActionSet left_out = {});
+// The help card's lines as text, one a line: two spaces, the keys padded to key_width
+// columns (or one space after longer keys), the description.
+std::string HelpLinesText(ActionSet left_out = {}, std::size_t key_width = 20);
 
 }  // namespace player

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "host/error/host_error.h"
 #include "host/frame/convert.h"
 #include "host/frame/frame_hash.h"
 #include "host/output/fanout.h"
 #include "host/output/hash_output.h"
-#include "host/output/host_error.h"
 #include "host/output/png_output.h"
 #include "support/demo_fixture.h"
 

@@ -256,6 +256,9 @@ TEST(OutputFaults, NoTwoOutputsAndNoOutputAndTheDataShareAFile) {
       {{"--hashes", "v.mp4", "--record", "sub/../v.mp4"}, "--hashes and --record both name"},
       {{"--contact-sheet", "s.png", "--record", "s.png"}, "both name"},
       {{"--png", "frames", "--hashes", "frames/frame-000001.png"}, "one of the frames of --png"},
+      // Every name is checked before any output is made: no directory of --png is left behind.
+      {{"--hashes", "x.txt", "--png", "x.txt"}, "--hashes and --png both name x.txt"},
+      {{"--png", "q1", "--record", "foo.avi"}, "--record needs a file name ending in .mp4"},
       {{"--hashes", "data/mirran.000"}, "which the run reads as"},
       {{"--contact-sheet", "data-link/mirran.011"}, "which the run reads as"},
       {{"--hashes", "logo-link"}, "which the run reads as"},
@@ -273,6 +276,18 @@ TEST(OutputFaults, NoTwoOutputsAndNoOutputAndTheDataShareAFile) {
     EXPECT_EQ(text_of(data / "mirran.000"), text_of(qbtest::DataDir() / "mirran.000"));
     EXPECT_EQ(text_of(dir / "logo"), text_of(qbtest::DataDir() / "mirran.005"));
   }
+}
+
+// "--hashes -" is standard output, as the usual tools take it, and makes no file named "-".
+TEST(OutputFaults, HashesToDashGoToStandardOutput) {
+  qbtest::Command command({QB_PROGRAM, "--data", qbtest::DataDir().string(), "--headless",
+                           "--hashes", "-", "--range", "1-3"});
+  command.dir = qbtest::TempDir();
+  const auto r = qbtest::Run(command);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out;
+  EXPECT_EQ(r.out.rfind("1 03h ", 0), 0u) << r.out;
+  EXPECT_TRUE(std::filesystem::is_empty(command.dir));
 }
 
 // A program started with its standard output closed: no file it opens takes the descriptor's

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/error/host_error.h"
 #include "host/frame/area_scaler.h"
-#include "host/output/host_error.h"
 #include "host/output/output_file.h"
 #include "player/chapters.h"
 
@@ -126,16 +126,19 @@ int SheetHeight(std::size_t entries) {
   return kTitleHeight + rows * (kSheetCellHeight + kLabelHeight + kMargin);
 }
 
-ContactSheet::ContactSheet(std::string path) : path_(std::move(path)) {
+ContactSheet::ContactSheet(std::string path, std::uint64_t last_frame) : path_(std::move(path)) {
   CheckOutputFile(path_);
-  const int width = SheetWidth(), height = SheetHeight(SheetEntries().size());
+  const auto& entries = SheetEntries();
+  while (count_ < entries.size() && entries[count_].frame <= last_frame)
+    ++count_;
+  if (count_ == 0) throw NothingWritten(path_, entries.front().frame);
+  const int width = SheetWidth(), height = SheetHeight(count_);
   rgb_.resize(static_cast<std::size_t>(width) * height * 3);
   for (std::size_t i = 0; i < rgb_.size(); i += 3)
     std::memcpy(&rgb_[i], kBackground, 3);
   draw_text(rgb_, kMargin, kMargin, width - 2 * kMargin,
             "QUENTARIBOL - one frame of every scene and transition", kInk);
-  const auto& entries = SheetEntries();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  for (std::size_t i = 0; i < count_; ++i) {
     const auto [x, y] = CellAt(i);
     for (int row = 0; row < kSheetCellHeight; ++row)
       std::memset(&rgb_[(static_cast<std::size_t>(y + row) * width + x) * 3], 0,
@@ -148,7 +151,7 @@ ContactSheet::ContactSheet(std::string path) : path_(std::move(path)) {
 
 void ContactSheet::ShowView(const vga::FrameView& frame) {
   const auto& entries = SheetEntries();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  for (std::size_t i = 0; i < count_; ++i) {
     if (entries[i].frame != frame.number) continue;
     vga::CopyFrame(frame, frame_);
     ToIndexedImage(frame_, image_);
@@ -164,7 +167,7 @@ void ContactSheet::Finish() {
   finished_ = true;
   if (cells_ == 0) throw NothingWritten(path_, SheetEntries().front().frame);
   std::string error;
-  if (!write_rgb_png(path_, SheetWidth(), SheetHeight(SheetEntries().size()), rgb_, error)) {
+  if (!write_rgb_png(path_, SheetWidth(), SheetHeight(count_), rgb_, error)) {
     throw HostError{error};
   }
 }

@@ -58,7 +58,7 @@
 #include <thread>
 
 #include "host/clock/quit.h"
-#include "host/output/host_error.h"
+#include "host/error/host_error.h"
 
 extern char** environ;
 

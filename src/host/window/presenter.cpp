@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/output/host_error.h"
+#include "host/error/host_error.h"
 #include "player/overlay.h"
 #include "player/picture_rect.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/png/rgb_png.h"
 #include "remix/png_indexed.h"
 #include "support/process.h"
 
@@ -47,27 +48,12 @@ inline void WritePng(const fs::path& path, const remix::IndexedImage& image) {
 
 // A true-colour RGB PNG of width x 1 pixels whose pixel x has colour x (red, green from x).
 inline void WriteRgbPng(const fs::path& path, int width) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), 1, 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
   for (int x = 0; x < width; ++x) {
-    row[3 * x] = static_cast<png_byte>(x & 0xFF);
-    row[3 * x + 1] = static_cast<png_byte>(x >> 8);
+    row[3 * x] = static_cast<std::uint8_t>(x & 0xFF);
+    row[3 * x + 1] = static_cast<std::uint8_t>(x >> 8);
   }
-  png_write_row(png, row.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
+  qbtest::WriteFile(path, host::EncodeRgbPng(width, 1, row.data(), row.size()));
 }
 
 // An indexed PNG of 1, 2, 4 or 8 bits a pixel, written by libpng itself, with a palette of

@@ -11,11 +11,15 @@ namespace remix {
 namespace {
 
 IndexedImage indexed(const Loaded& file, const Palette6& palette, bool transparent_zero) {
-  return IndexedImage{file.width, file.height, file.pixels, To8(palette), transparent_zero};
+  // Stamped, so that import knows these colours for the export's, not an artist's: when the
+  // palette file they come from is edited instead, that file's new colours are taken.
+  const std::vector<Rgb> colours = To8(palette);
+  return IndexedImage{file.width, file.height,      file.pixels,
+                      colours,    transparent_zero, PaletteStamp(colours)};
 }
 
 IndexedImage swatch(const Palette6& palette) {
-  IndexedImage image{256, 256, std::vector<std::uint8_t>(256 * 256), To8(palette), false};
+  IndexedImage image{256, 256, std::vector<std::uint8_t>(256 * 256), To8(palette), false, ""};
   for (int y = 0; y < 256; ++y) {
     for (int x = 0; x < 256; ++x)
       image.pixels[static_cast<std::size_t>(y) * 256 + x] =

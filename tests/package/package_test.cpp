@@ -149,6 +149,17 @@ TEST_F(Package, CopyrightIsTheLicenceAndTheChangelogNamesThisVersion) {
       << changelog.out;
 }
 
+TEST_F(Package, EachManualPageSeesTheOther) {
+  for (const auto& [page, other] : {std::pair{"quentaribol.6", "quentaribol\\-assets (6)"},
+                                    std::pair{"quentaribol-assets.6", "quentaribol (6)"}}) {
+    const auto text = qbtest::Run(qbtest::Command(
+        {"gzip", "-dc", (*root_ / "usr/share/man/man6" / (std::string(page) + ".gz")).string()}));
+    const std::size_t see_also = text.out.find("\n.SH SEE ALSO\n");
+    ASSERT_NE(see_also, std::string::npos) << page;
+    EXPECT_NE(text.out.find(std::string("\n.BR ") + other, see_also), std::string::npos) << page;
+  }
+}
+
 TEST_F(Package, DesktopEntryAndMetainfoValidate) {
   const fs::path entry = *root_ / "usr/share/applications/quentaribol.desktop";
   const auto desktop = qbtest::Run(qbtest::Command({"desktop-file-validate", entry.string()}));

@@ -10,8 +10,8 @@
 #include "driver/entry.h"
 #include "driver/power_on.h"
 #include "gfx/vga.h"
+#include "host/error/host_error.h"
 #include "host/output/hash_output.h"
-#include "host/output/host_error.h"
 #include "runtime/runtime.h"
 
 namespace web {

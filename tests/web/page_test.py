@@ -325,7 +325,8 @@ def test_held_keys_go_on_only_where_the_key_table_says(browser):
     browser.wait_for("!quentaribol.state().paused")
     for _ in range(3):
         press(" ", repeat=True)
-        time.sleep(0.1)
+        # Two wake-ups of the page, each a chance for the program to take a queued command.
+        browser.evaluate(f"{PAGE_TIME}(0, 2)")
     browser.call("Input.dispatchKeyEvent", type="keyUp", key=" ", code=" ")
     assert not browser.evaluate("quentaribol.state().paused")
 

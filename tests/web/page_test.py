@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import traceback
 import zlib
 
@@ -174,9 +175,9 @@ def test_overtaken_calls_settle_with_the_later_one(browser):
 
 def test_page_answers_during_a_long_seek(browser):
     browser.open(PAGE_URL + "#frame=25000&paused")
-    # A processor twenty times slower, as on a loaded machine: the replay of 25,000 frames takes
-    # seconds.
-    browser.call("Emulation.setCPUThrottlingRate", rate=20)
+    # A processor ten times slower, as on a loaded machine: the replay of 25,000 frames takes a
+    # second or two.
+    browser.call("Emulation.setCPUThrottlingRate", rate=10)
     try:
         browser.evaluate("quentaribol.seek(1).then(() => quentaribol.seek(25400))"
                          ".then(f => window.seekEnded = f), 0")
@@ -187,6 +188,7 @@ def test_page_answers_during_a_long_seek(browser):
             if ended is not None:
                 break
             answers += bool(seeking)
+            time.sleep(0.05)  # the replay's time is the page's, not these calls'
     finally:
         browser.call("Emulation.setCPUThrottlingRate", rate=1)
     assert answers >= 3, f"the page answered {answers} times during the seek"
@@ -522,12 +524,13 @@ def main():
     try:
         for name, case in cases:
             browser.console.clear()
+            start = time.monotonic()
             try:
                 case(browser)
                 errors = [c for c in browser.console if c[0] in ("error", "exception", "assert")]
                 assert not errors, f"console errors: {errors}"
                 passed += 1
-                print(f"ok: {name}")
+                print(f"ok: {name} ({time.monotonic() - start:.1f} s)")
             except Exception:
                 failed += 1
                 print(f"FAILED: {name}")

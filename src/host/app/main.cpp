@@ -35,7 +35,7 @@
 #include "host/output/png_output.h"
 #include "host/output/progress_line.h"
 #include "host/video/recorder.h"
-#include "host/window/window.h"
+#include "host/window/window_loader.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -167,7 +167,18 @@ int main(int argc, char** argv) {
       }
       vga::Attach(nullptr, nullptr);
     } else {
-      status = host::RunInWindow(options, outputs);
+      status = host::PlayInWindowModule(
+          {.start_frame = options.start_frame > 0 ? options.start_frame : 1,
+           .paused = options.paused,
+           .speed_index = options.speed_index,
+           .outputs_attached = !options.png_dir.empty() || !options.hashes_file.empty() ||
+                               !options.record_file.empty(),
+           .last_frame = options.last_frame,
+           .scale = options.scale,
+           .square_pixels = options.square_pixels,
+           .full_screen = options.fullscreen,
+           .stats = options.stats},
+          outputs);
       // 1 is no run-time error's number: the window has said what failed.
       if (status == 1) failed = true;
     }

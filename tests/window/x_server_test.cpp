@@ -1,0 +1,201 @@
+// The window against what an X server may do under it: go away while the demo plays with outputs
+// attached, or let the window grow beyond what a surface or a texture can hold. Each test starts
+// its own Xvfb, since one of them kills it.
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "driver/entry.h"
+#include "driver/power_on.h"
+#include "gfx/vga.h"
+#include "host/clock/virtual_clock.h"
+#include "runtime/runtime.h"
+#include "support/demo_fixture.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int kScreenW = 1280, kScreenH = 1024;
+
+// An X server on a display of its own choosing.
+class XServer {
+ public:
+  XServer() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    server_ = std::make_unique<qbtest::Process>(qbtest::Command(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
+         std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24"}));
+    ::close(fds[1]);
+    pollfd ready{fds[0], POLLIN, 0};
+    char text[16] = {};
+    if (::poll(&ready, 1, 10000) == 1 && ::read(fds[0], text, sizeof text - 1) > 0) {
+      display_ = ":" + std::string(text).substr(0, std::string(text).find('\n'));
+    }
+    ::close(fds[0]);
+  }
+  // The server gone at once, as when it is killed or crashes.
+  void Kill() {
+    server_->Signal(SIGKILL);
+    server_->WaitFor(milliseconds(5000));
+  }
+  const std::string& display() const { return display_; }
+
+  qbtest::Command With(qbtest::Command command, std::vector<std::string> env = {}) const {
+    command.env = {"DISPLAY=" + display_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                   "QUENTARIBOL_HOLD_FRAME"};
+    command.env.insert(command.env.end(), env.begin(), env.end());
+    return command;
+  }
+  bool Tool(std::vector<std::string> args) const {
+    qbtest::Process tool(With(qbtest::Command(std::move(args))));
+    return tool.started() && tool.WaitFor(milliseconds(10000)) == 0;
+  }
+
+ private:
+  std::unique_ptr<qbtest::Process> server_;
+  std::string display_;
+};
+
+bool HasTools() {
+  return qbtest::OnPath("Xvfb") && qbtest::OnPath("xdotool") && qbtest::OnPath("import");
+}
+
+std::vector<fs::path> PartFiles(const fs::path& dir) {
+  std::vector<fs::path> parts;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() == ".part") parts.push_back(entry.path().filename());
+  }
+  return parts;
+}
+
+// Trials alternate the containers: an .mp4 is only playable once finished, an .mkv is the
+// largest temporary.
+TEST(LostDisplay, EndsLikeAQuitOnOneLineWithEveryOutputFinished) {
+  if (!HasTools()) GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
+  const fs::path reference = qbtest::TempDir() / "headless.txt";
+  ASSERT_EQ(qbtest::RunProgram({"--data", qbtest::DataDir().string(), "--headless", "--range",
+                                "1-2000", "--hashes", reference.string()})
+                .status,
+            0);
+  const std::string headless = qbtest::FileText(reference);
+  for (const char* video : {"rec.mp4", "rec.mkv", "rec.mp4", "rec.mkv"}) {
+    SCOPED_TRACE(video);
+    XServer x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    qbtest::Command command =
+        x.With(qbtest::Quentaribol({"--hashes", "hashes.txt", "--record", video}));
+    command.dir = qbtest::TempDir();
+    qbtest::Process demo(command);
+    ASSERT_TRUE(demo.started());
+    // Killed while frames flow into both outputs.
+    ASSERT_TRUE(x.Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$"}));
+    std::this_thread::sleep_for(milliseconds(700));
+    x.Kill();
+
+    EXPECT_EQ(demo.WaitFor(milliseconds(15000)), 1) << demo.err();
+    EXPECT_EQ(demo.err(), "quentaribol: the display went away\n");
+    EXPECT_EQ(PartFiles(demo.dir()), std::vector<fs::path>{});
+    const std::string lines = qbtest::FileText(demo.dir() / "hashes.txt");
+    const auto frames = std::count(lines.begin(), lines.end(), '\n');
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(headless.substr(0, lines.size()), lines);
+    EXPECT_EQ(qbtest::Probe(demo.dir() / video)["nb_read_frames"], std::to_string(frames));
+    fs::remove_all(demo.dir());
+  }
+  fs::remove_all(reference.parent_path());
+}
+
+// The first frame whose colour table is all white, from the demo on the virtual clock.
+std::uint64_t FirstWhiteFrame() {
+  struct Finder : vga::Backend {
+    std::uint64_t found = 0;
+    void Show(const vga::Frame& frame) override {
+      if (std::all_of(frame.dac.begin(), frame.dac.end(), [](std::uint8_t c) { return c == 63; })) {
+        found = frame.number;
+        throw runtime::ProgramEnd{0};
+      }
+    }
+  } finder;
+  PowerOn();
+  runtime::SetDataDirectory(qbtest::DataDir());
+  host::VirtualClock clock;
+  vga::Attach(&clock, &finder);
+  try {
+    DemoMain();
+  } catch (const runtime::ProgramEnd&) {
+  }
+  vga::Attach(nullptr, nullptr);
+  PowerOn();
+  return finder.found;
+}
+
+// Whether the whole screen shows white, within a few seconds: the top left of a window larger
+// than the screen, with the white picture filling it.
+bool ScreenTurnsWhite(const XServer& x) {
+  const fs::path file = qbtest::TempDir() / "root.rgb";
+  bool white = false;
+  for (const auto deadline = Clock::now() + milliseconds(15000); !white && Clock::now() < deadline;
+       std::this_thread::sleep_for(milliseconds(100))) {
+    if (!x.Tool({"import", "-display", x.display(), "-window", "root", "-depth", "8",
+                 "rgb:" + file.string()})) {
+      continue;
+    }
+    const std::string rgb = qbtest::FileText(file);
+    white = rgb.size() == 3u * kScreenW * kScreenH &&
+            std::all_of(rgb.begin(), rgb.end(), [](char c) { return c == '\xFF'; });
+  }
+  fs::remove_all(file.parent_path());
+  return white;
+}
+
+struct HugeCase {
+  const char* renderer;  // an SDL_RENDER_DRIVER entry of the environment
+  bool whole_window;     // the top left shows the picture too
+};
+
+// 23200 x 17400 is beyond a surface of 32-bit pixels (2^31 bytes) and beyond the renderer's
+// largest texture: the window's surface gives way to a renderer, and a renderer asked for by name
+// scales a picture of its largest texture's size. OpenGL on llvmpipe reaches only 16384 rows of
+// the window from its bottom, so there the top left stays black.
+TEST(HugeWindow, KeepsPresentingThePictureScaledByTheRenderer) {
+  if (!HasTools()) GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
+  const std::uint64_t white = FirstWhiteFrame();
+  ASSERT_GT(white, 0u);
+  for (const HugeCase& c :
+       {HugeCase{"SDL_RENDER_DRIVER", true}, HugeCase{"SDL_RENDER_DRIVER=opengl", false}}) {
+    SCOPED_TRACE(c.renderer);
+    XServer x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    qbtest::Process demo(x.With(qbtest::Quentaribol({}),
+                                {"QUENTARIBOL_HOLD_FRAME=" + std::to_string(white), c.renderer}));
+    ASSERT_TRUE(demo.started());
+    ASSERT_TRUE(x.Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$", "windowmove", "0",
+                        "0", "windowsize", "23200", "17400"}));
+    if (c.whole_window) {
+      EXPECT_TRUE(ScreenTurnsWhite(x)) << demo.err();
+    } else {
+      std::this_thread::sleep_for(milliseconds(2000));
+    }
+    ASSERT_TRUE(demo.Running()) << demo.err();
+    ASSERT_TRUE(x.Tool({"xdotool", "key", "Escape"}));
+    EXPECT_EQ(demo.WaitFor(milliseconds(10000)), 0) << demo.err();
+    EXPECT_EQ(demo.err(), "");
+  }
+}
+
+}  // namespace

@@ -1,27 +1,19 @@
 // The window against what an X server may do under it: go away while the demo plays with outputs
 // attached, or let the window grow beyond what a surface or a texture can hold. Each test starts
 // its own Xvfb, since one of them kills it.
-#include <poll.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "driver/entry.h"
-#include "driver/power_on.h"
-#include "gfx/vga.h"
-#include "host/clock/virtual_clock.h"
-#include "runtime/runtime.h"
 #include "support/demo_fixture.h"
 #include "support/process.h"
+#include "support/x_server.h"
 
 namespace {
 
@@ -30,46 +22,6 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr int kScreenW = 1280, kScreenH = 1024;
-
-// An X server on a display of its own choosing.
-class XServer {
- public:
-  XServer() {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    server_ = std::make_unique<qbtest::Process>(qbtest::Command(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
-         std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24"}));
-    ::close(fds[1]);
-    pollfd ready{fds[0], POLLIN, 0};
-    char text[16] = {};
-    if (::poll(&ready, 1, 10000) == 1 && ::read(fds[0], text, sizeof text - 1) > 0) {
-      display_ = ":" + std::string(text).substr(0, std::string(text).find('\n'));
-    }
-    ::close(fds[0]);
-  }
-  // The server gone at once, as when it is killed or crashes.
-  void Kill() {
-    server_->Signal(SIGKILL);
-    server_->WaitFor(milliseconds(5000));
-  }
-  const std::string& display() const { return display_; }
-
-  qbtest::Command With(qbtest::Command command, std::vector<std::string> env = {}) const {
-    command.env = {"DISPLAY=" + display_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
-                   "QUENTARIBOL_HOLD_FRAME"};
-    command.env.insert(command.env.end(), env.begin(), env.end());
-    return command;
-  }
-  bool Tool(std::vector<std::string> args) const {
-    qbtest::Process tool(With(qbtest::Command(std::move(args))));
-    return tool.started() && tool.WaitFor(milliseconds(10000)) == 0;
-  }
-
- private:
-  std::unique_ptr<qbtest::Process> server_;
-  std::string display_;
-};
 
 bool HasTools() {
   return qbtest::OnPath("Xvfb") && qbtest::OnPath("xdotool") && qbtest::OnPath("import");
@@ -95,7 +47,7 @@ TEST(LostDisplay, EndsLikeAQuitOnOneLineWithEveryOutputFinished) {
   const std::string headless = qbtest::FileText(reference);
   for (const char* video : {"rec.mp4", "rec.mkv", "rec.mp4", "rec.mkv"}) {
     SCOPED_TRACE(video);
-    XServer x;
+    qbtest::XServer x(kScreenW, kScreenH);
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     qbtest::Command command =
         x.With(qbtest::Quentaribol({"--hashes", "hashes.txt", "--record", video}));
@@ -120,33 +72,23 @@ TEST(LostDisplay, EndsLikeAQuitOnOneLineWithEveryOutputFinished) {
   fs::remove_all(reference.parent_path());
 }
 
-// The first frame whose colour table is all white, from the demo on the virtual clock.
-std::uint64_t FirstWhiteFrame() {
-  struct Finder : vga::Backend {
-    std::uint64_t found = 0;
-    void Show(const vga::Frame& frame) override {
-      if (std::all_of(frame.dac.begin(), frame.dac.end(), [](std::uint8_t c) { return c == 63; })) {
-        found = frame.number;
-        throw runtime::ProgramEnd{0};
-      }
-    }
-  } finder;
-  PowerOn();
-  runtime::SetDataDirectory(qbtest::DataDir());
-  host::VirtualClock clock;
-  vga::Attach(&clock, &finder);
-  try {
-    DemoMain();
-  } catch (const runtime::ProgramEnd&) {
+// The demo run whole on the virtual clock, for the frames of its opening fade.
+class HugeWindow : public qbtest::DemoTest {
+ protected:
+  // The first frame whose colour table is all white.
+  std::uint64_t FirstWhiteFrame() {
+    qbtest::RunErrorOf([] { DemoMain(); });
+    const auto white =
+        std::find_if(recorder.dacs.begin(), recorder.dacs.end(), [](const auto& dac) {
+          return std::all_of(dac.begin(), dac.end(), [](std::uint8_t c) { return c == 63; });
+        });
+    return white == recorder.dacs.end() ? 0 : white - recorder.dacs.begin() + 1;
   }
-  vga::Attach(nullptr, nullptr);
-  PowerOn();
-  return finder.found;
-}
+};
 
 // Whether the whole screen shows white, within a few seconds: the top left of a window larger
 // than the screen, with the white picture filling it.
-bool ScreenTurnsWhite(const XServer& x) {
+bool ScreenTurnsWhite(const qbtest::XServer& x) {
   const fs::path file = qbtest::TempDir() / "root.rgb";
   bool white = false;
   for (const auto deadline = Clock::now() + milliseconds(15000); !white && Clock::now() < deadline;
@@ -172,14 +114,14 @@ struct HugeCase {
 // largest texture: the window's surface gives way to a renderer, and a renderer asked for by name
 // scales a picture of its largest texture's size. OpenGL on llvmpipe reaches only 16384 rows of
 // the window from its bottom, so there the top left stays black.
-TEST(HugeWindow, KeepsPresentingThePictureScaledByTheRenderer) {
+TEST_F(HugeWindow, KeepsPresentingThePictureScaledByTheRenderer) {
   if (!HasTools()) GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
   const std::uint64_t white = FirstWhiteFrame();
   ASSERT_GT(white, 0u);
   for (const HugeCase& c :
        {HugeCase{"SDL_RENDER_DRIVER", true}, HugeCase{"SDL_RENDER_DRIVER=opengl", false}}) {
     SCOPED_TRACE(c.renderer);
-    XServer x;
+    qbtest::XServer x(kScreenW, kScreenH);
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     qbtest::Process demo(x.With(qbtest::Quentaribol({}),
                                 {"QUENTARIBOL_HOLD_FRAME=" + std::to_string(white), c.renderer}));

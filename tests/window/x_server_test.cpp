@@ -27,6 +27,14 @@ bool HasTools() {
   return qbtest::OnPath("Xvfb") && qbtest::OnPath("xdotool") && qbtest::OnPath("import");
 }
 
+// Standard error without the list of suppressions that a sanitizer build's leak checker adds.
+std::string OwnWords(std::string err) {
+  const auto suppressions =
+      err.find("-----------------------------------------------------\nSuppressions used:");
+  if (suppressions != std::string::npos) err.erase(suppressions);
+  return err;
+}
+
 std::vector<fs::path> PartFiles(const fs::path& dir) {
   std::vector<fs::path> parts;
   for (const auto& entry : fs::directory_iterator(dir)) {
@@ -60,7 +68,7 @@ TEST(LostDisplay, EndsLikeAQuitOnOneLineWithEveryOutputFinished) {
     x.Kill();
 
     EXPECT_EQ(demo.WaitFor(milliseconds(15000)), 1) << demo.err();
-    EXPECT_EQ(demo.err(), "quentaribol: the display went away\n");
+    EXPECT_EQ(OwnWords(demo.err()), "quentaribol: the display went away\n");
     EXPECT_EQ(PartFiles(demo.dir()), std::vector<fs::path>{});
     const std::string lines = qbtest::FileText(demo.dir() / "hashes.txt");
     const auto frames = std::count(lines.begin(), lines.end(), '\n');
@@ -123,8 +131,10 @@ TEST_F(HugeWindow, KeepsPresentingThePictureScaledByTheRenderer) {
     SCOPED_TRACE(c.renderer);
     qbtest::XServer x(kScreenW, kScreenH);
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-    qbtest::Process demo(x.With(qbtest::Quentaribol({}),
-                                {"QUENTARIBOL_HOLD_FRAME=" + std::to_string(white), c.renderer}));
+    // Mesa's driver, loaded here on purpose, does not free all it holds (sanitizer builds).
+    qbtest::Process demo(
+        x.With(qbtest::Quentaribol({}), {"QUENTARIBOL_HOLD_FRAME=" + std::to_string(white),
+                                         c.renderer, "ASAN_OPTIONS=detect_leaks=0"}));
     ASSERT_TRUE(demo.started());
     ASSERT_TRUE(x.Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$", "windowmove", "0",
                         "0", "windowsize", "23200", "17400"}));

@@ -124,6 +124,12 @@ Presenter::~Presenter() {
   if (owned_renderer_ != nullptr) SDL_DestroyRenderer(owned_renderer_);
 }
 
+void Presenter::Forget() {
+  graphics_ = text_ = current_ = scaled_ = layer_ = output_ = nullptr;
+  renderer_ = owned_renderer_ = nullptr;
+  window_ = nullptr;
+}
+
 SDL_Texture* Presenter::stream_for(std::uint8_t mode) {
   SDL_Texture*& texture = mode == vga::kModeGraphics ? graphics_ : text_;
   if (texture == nullptr) {

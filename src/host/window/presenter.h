@@ -53,6 +53,9 @@ class Presenter {
   // or ARGB.
   Presenter(SDL_Window* window, bool square_pixels);
   ~Presenter();
+  // After the display has gone: lets go of SDL's textures and renderer without destroying them
+  // (SDL still holds them), so that the destructor asks nothing of the display.
+  void Forget();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 

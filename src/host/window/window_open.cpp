@@ -33,8 +33,10 @@ OpenWindow::~OpenWindow() {
   window.reset();
 }
 
+// SDL keeps the window and the renderer in its own lists, where they stay: SDL is not ended.
 void OpenWindow::Abandon() {
-  (void)presenter.release();
+  if (presenter) presenter->Forget();
+  presenter.reset();
   (void)renderer.release();
   (void)window.release();
 }

@@ -44,7 +44,8 @@ std::vector<fs::path> PartFiles(const fs::path& dir) {
 }
 
 // Trials alternate the containers: an .mp4 is only playable once finished, an .mkv is the
-// largest temporary.
+// largest temporary. Small videos, so that the encoder keeps up even in a sanitizer build and the
+// quit's grace is never what ends it.
 TEST(LostDisplay, EndsLikeAQuitOnOneLineWithEveryOutputFinished) {
   if (!HasTools()) GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
   const fs::path reference = qbtest::TempDir() / "headless.txt";
@@ -58,7 +59,7 @@ TEST(LostDisplay, EndsLikeAQuitOnOneLineWithEveryOutputFinished) {
     qbtest::XServer x(kScreenW, kScreenH);
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     qbtest::Command command =
-        x.With(qbtest::Quentaribol({"--hashes", "hashes.txt", "--record", video}));
+        x.With(qbtest::Quentaribol({"--hashes", "hashes.txt", "--record", video, "--scale", "1"}));
     command.dir = qbtest::TempDir();
     qbtest::Process demo(command);
     ASSERT_TRUE(demo.started());

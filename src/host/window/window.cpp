@@ -128,6 +128,8 @@ int RunInWindow(const WindowSettings& settings, vga::Backend& outputs) {
     demo.Join(true);
     open.Abandon();
     session.abandoned = true;
+    // An output that failed meanwhile still says so.
+    demo.Result();
     return 1;
   }
   demo.Join(false);

@@ -34,7 +34,7 @@
 #include "host/output/progress_line.h"
 #include "host/video/ffmpeg_command.h"
 #include "host/video/recorder.h"
-#include "host/window/window.h"
+#include "host/window/window_loader.h"
 #include "player/frame_time.h"
 #include "runtime/runtime.h"
 
@@ -62,6 +62,21 @@ int print_help_or_version(const host::Options& options) {
     return 1;
   }
   return 0;
+}
+
+// What the window is asked to do: its player begins at --start (or the first frame), and any
+// output takes every frame in order.
+host::WindowSettings window_settings(const host::Options& options) {
+  return {.start_frame = options.start_frame > 0 ? options.start_frame : 1,
+          .paused = options.paused,
+          .speed_index = options.speed_index,
+          .outputs_attached = !options.png_dir.empty() || !options.hashes_file.empty() ||
+                              !options.record_file.empty(),
+          .last_frame = options.last_frame,
+          .scale = options.scale,
+          .square_pixels = options.square_pixels,
+          .full_screen = options.fullscreen,
+          .stats = options.stats};
 }
 
 host::DataSearch find_data(const host::Options& options) {
@@ -216,7 +231,7 @@ int main(int argc, char** argv) {
     if (headless) {
       status = run_headless(range, outputs.fanout);
     } else {
-      status = host::RunInWindow(options, outputs.fanout);
+      status = host::PlayInWindowModule(window_settings(options), outputs.fanout);
       // 1 is no run-time error's number: the window has said what failed.
       if (status == 1) failures.Fail();
     }

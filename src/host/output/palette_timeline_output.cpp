@@ -1,0 +1,153 @@
+// --palette-timeline: the tables of the frames kept, drawn as columns under a band that marks
+// where each chapter begins (a bright line down the band) with its name beside the mark, in two
+// rows taking turns so that the names of short chapters do not run into each other.
+#include "host/output/palette_timeline_output.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/frame/frame_image.h"
+#include "player/canvas.h"
+#include "player/chapters.h"
+
+namespace host {
+
+namespace {
+
+// TEMPORARY: the one RGB PNG encoder, host::EncodeRgbPng, is on its way; this stands in for it
+// until it lands and is replaced at the merge. 8-bit RGB, no interlace, each row filtered Sub.
+void chunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t* data,
+           std::size_t size) {
+  const auto be32 = [&](std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8)
+      out.push_back(static_cast<std::uint8_t>(v >> s));
+  };
+  be32(static_cast<std::uint32_t>(size));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data, data + size);
+  be32(static_cast<std::uint32_t>(libdeflate_crc32(0, out.data() + start, size + 4)));
+}
+
+std::vector<std::uint8_t> EncodeRgbPng(int width, int height, const std::uint8_t* rgb,
+                                       std::size_t stride) {
+  const std::size_t row = 3 * static_cast<std::size_t>(width);
+  std::vector<std::uint8_t> raw((row + 1) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* out = raw.data() + (row + 1) * static_cast<std::size_t>(y);
+    const std::uint8_t* in = rgb + stride * static_cast<std::size_t>(y);
+    out[0] = 1;  // Sub
+    for (std::size_t i = 0; i < row; ++i)
+      out[1 + i] = static_cast<std::uint8_t>(in[i] - (i >= 3 ? in[i - 3] : 0));
+  }
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+  std::vector<std::uint8_t> packed(libdeflate_zlib_compress_bound(compressor, raw.size()));
+  packed.resize(
+      libdeflate_zlib_compress(compressor, raw.data(), raw.size(), packed.data(), packed.size()));
+  libdeflate_free_compressor(compressor);
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::uint8_t header[13] = {};
+  for (int i = 0; i < 4; ++i) {
+    header[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (24 - 8 * i));
+    header[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (24 - 8 * i));
+  }
+  header[8] = 8;  // bits a component
+  header[9] = 2;  // RGB
+  chunk(png, "IHDR", header, sizeof header);
+  chunk(png, "IDAT", packed.data(), packed.size());
+  chunk(png, "IEND", nullptr, 0);
+  return png;
+}
+
+constexpr player::Rgba kMark{255, 255, 255, 255};
+constexpr player::Rgba kName{220, 220, 220, 255};
+constexpr int kNameRows[2] = {2, 20};
+
+// The band: chapter marks and names, drawn in 32 bits and then taken as RGB.
+void draw_band(const std::vector<std::uint64_t>& frames, std::vector<std::uint8_t>& rgb) {
+  const int width = static_cast<int>(frames.size());
+  std::vector<std::uint8_t> band(4 * static_cast<std::size_t>(width) * kTimelineBandRows, 0);
+  player::Canvas canvas{
+      band.data(), width, kTimelineBandRows, 4 * static_cast<std::ptrdiff_t>(width), 0, 1, 2,
+      3,           false};
+  canvas.Fill({0, 0, width, kTimelineBandRows}, {24, 24, 24, 255});
+  const auto chapters = player::Chapters();
+  // Where each chapter that the columns reach begins: the first column of its frames.
+  std::vector<std::pair<int, std::size_t>> marks;
+  for (int x = 0; x < width; ++x) {
+    const std::size_t chapter = player::ChapterAt(frames[x]);
+    if (marks.empty() || marks.back().second != chapter) marks.emplace_back(x, chapter);
+  }
+  for (std::size_t m = 0; m < marks.size(); ++m) {
+    const int x = marks[m].first;
+    canvas.Fill({x, 0, 1, kTimelineBandRows}, kMark);
+    // A name stops short of the next name in its row.
+    const int end = m + 2 < marks.size() ? marks[m + 2].first : width;
+    std::string_view name = chapters[marks[m].second].name;
+    const auto fits = static_cast<std::size_t>(std::max(0, end - x - 4) / player::kGlyphWidth);
+    canvas.Text(x + 3, kNameRows[m % 2], name.substr(0, std::min(fits, name.size())), 1, kName);
+  }
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * kTimelineBandRows; ++i)
+    std::memcpy(rgb.data() + 3 * i, band.data() + 4 * i, 3);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> DrawPaletteTimeline(const std::vector<std::uint64_t>& frames,
+                                              const std::vector<std::uint8_t>& tables) {
+  const std::size_t width = frames.size();
+  std::vector<std::uint8_t> rgb(3 * width * kTimelineHeight);
+  draw_band(frames, rgb);
+  for (std::size_t x = 0; x < width; ++x) {
+    const std::uint8_t* table = tables.data() + vga::kDacBytes * x;
+    for (int entry = 0; entry < 256; ++entry) {
+      const std::uint8_t colour[3] = {Expand6To8(table[3 * entry]),
+                                      Expand6To8(table[3 * entry + 1]),
+                                      Expand6To8(table[3 * entry + 2])};
+      for (int r = 0; r < kTimelineEntryRows; ++r) {
+        const std::size_t y = kTimelineBandRows + kTimelineEntryRows * entry + r;
+        std::memcpy(rgb.data() + 3 * (y * width + x), colour, 3);
+      }
+    }
+  }
+  return rgb;
+}
+
+PaletteTimelineOutput::PaletteTimelineOutput(const std::string& path, FrameRange range,
+                                             std::uint64_t every)
+    : range_(range), every_(std::max<std::uint64_t>(every, 1)) {
+  std::string error;
+  if (!file_.Open(path, false, error)) throw HostError{error};
+}
+
+void PaletteTimelineOutput::Show(const vga::Frame& frame) {
+  ShowView(vga::ViewOf(frame));
+}
+
+void PaletteTimelineOutput::fail(const HostError& error) {
+  failed_ = true;
+  file_.Abandon();
+  throw error;
+}
+
+void PaletteTimelineOutput::ShowView(const vga::FrameView& frame) {
+  if (failed_ || !range_.contains(frame.number) || (frame.number - range_.first) % every_ != 0)
+    return;
+  frames_.push_back(frame.number);
+  tables_.insert(tables_.end(), frame.dac, frame.dac + vga::kDacBytes);
+}
+
+void PaletteTimelineOutput::Finish() {
+  if (failed_ || !file_.is_open()) return;
+  if (frames_.empty()) fail(NothingWritten(file_.path(), range_.first));
+  const std::vector<std::uint8_t> rgb = DrawPaletteTimeline(frames_, tables_);
+  const int width = static_cast<int>(frames_.size());
+  const std::vector<std::uint8_t> png =
+      EncodeRgbPng(width, kTimelineHeight, rgb.data(), 3 * static_cast<std::size_t>(width));
+  std::string error;
+  if (!file_.Write(png.data(), png.size(), error) || !file_.Commit(error)) fail({error});
+}
+
+}  // namespace host

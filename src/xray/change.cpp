@@ -18,13 +18,15 @@ namespace xray {
 bool Cost::SmallerThan(const Cost& other) const {
   if (set_entries != other.set_entries) return set_entries < other.set_entries;
   if (ops != other.ops) return ops < other.ops;
-  return width > other.width;
+  if (width != other.width) return width > other.width;
+  return values < other.values;
 }
 
 Cost CostOf(const Ops& ops) {
   Cost cost;
   for (const Op& op : ops) {
     if (op.kind == OpKind::kSet) cost.set_entries += op.width();
+    if (op.kind != OpKind::kRotate) cost.values += op.width();
     ++cost.ops;
     cost.width += op.width();
   }
@@ -45,13 +47,12 @@ void unpack(const Table& table, Colours& out) {
   }
 }
 
-// Every component within one level.
+// Every component within one level: with 6-bit components, each byte of
+// ((a | 0x808080) + 0x010101 - b) ^ 0x808080 is a + 1 - b, which no borrow crosses, and is 0, 1
+// or 2 exactly when the two are within a level.
 bool near(std::uint32_t a, std::uint32_t b) {
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
-    if (std::abs(x - y) > 1) return false;
-  }
-  return true;
+  const std::uint32_t u = (((a | 0x808080u) + 0x010101u) - b) ^ 0x808080u;
+  return (u & 0xFCFCFCu) == 0 && (u & (u >> 1) & 0x010101u) == 0;
 }
 
 void rotate(Table& table, int first, int last, int by) {
@@ -113,7 +114,7 @@ struct Choice {
 };
 
 Cost plus(const Cost& a, const Cost& b) {
-  return {a.set_entries + b.set_entries, a.ops + b.ops, a.width + b.width};
+  return {a.set_entries + b.set_entries, a.ops + b.ops, a.width + b.width, a.values + b.values};
 }
 
 class Search {
@@ -137,16 +138,21 @@ class Search {
     best[0].reached = true;
     for (int x = 0; x < count; ++x) {
       if (!best[x].reached) continue;
+      if (x + 1 < count && changed_.count(positions_[x], positions_[x + 1]) == 0)
+        offer(best, x, x + 1, Label::kOut, 0, {});
+      bool step_fits = true;
       for (int y = x + 1; y < count; ++y) {
         const int a = positions_[x], e = positions_[y];
-        offer(best, x, y, Label::kSet, 0, {e - a, 1, e - a});
-        if (changed_.count(a, e) == 0) offer(best, x, y, Label::kOut, 0, {});
-        if (far_step_.count(a, e) == 0) offer(best, x, y, Label::kStep, 0, {0, 1, e - a});
-        for (int k = 0; k < static_cast<int>(candidates_.size()); ++k) {
+        offer(best, x, y, Label::kSet, 0, {e - a, 1, e - a, e - a});
+        step_fits = step_fits && far_step_.count(positions_[y - 1], e) == 0;
+        if (step_fits) offer(best, x, y, Label::kStep, 0, {0, 1, e - a, e - a});
+        for (int k = 0; k < static_cast<int>(rotations_.size()); ++k) {
           Cost cost;
-          if (rotate_cost(candidates_[k], a, e, cost)) offer(best, x, y, Label::kRotate, k, cost);
-          if (rotate_step_fits(candidates_[k], a, e)) {
-            offer(best, x, y, Label::kRotateStep, k, {0, 2, 2 * (e - a)});
+          if (rotate_cost(rotations_[k], a, e, cost)) offer(best, x, y, Label::kRotate, k, cost);
+        }
+        for (int k = 0; k < static_cast<int>(rotate_steps_.size()); ++k) {
+          if (rotate_step_fits(rotate_steps_[k], a, e)) {
+            offer(best, x, y, Label::kRotateStep, k, {0, 2, 2 * (e - a), e - a});
           }
         }
       }
@@ -163,7 +169,19 @@ class Search {
   }
 
  private:
+  // The shifts with the most evidence: changed entries that are what entry i - d held, for
+  // rotations; entries that no step reaches but a step from entry i - d does, for a rotation
+  // and a step.
   void pick_candidates() {
+    pick(rotations_, kMaxCandidates, [&](int i, int d) { return changed_.flag[i] && c_[i] == p_[i - d]; },
+         [&](int i, int source) { return c_[i] != p_[source]; });
+    pick(rotate_steps_, kMaxCandidates / 2,
+         [&](int i, int d) { return far_step_.flag[i] && near(c_[i], p_[i - d]); },
+         [&](int i, int source) { return !near(c_[i], p_[source]); });
+  }
+
+  template <typename Evidence, typename Off>
+  void pick(std::vector<Candidate>& out, std::size_t most, Evidence evidence, Off off) {
     struct Score {
       int d, score;
     };
@@ -172,48 +190,44 @@ class Search {
       if (d == 0) continue;
       int score = 0;
       for (int i = std::max(0, d); i < std::min(kEntries, kEntries + d); ++i)
-        score += changed_.flag[i] && near(c_[i], p_[i - d]);
+        score += evidence(i, d);
       if (score >= 2) scores.push_back({d, score});
     }
     std::stable_sort(scores.begin(), scores.end(), [](const Score& x, const Score& y) {
       return x.score != y.score ? x.score > y.score : std::abs(x.d) < std::abs(y.d);
     });
-    if (scores.size() > kMaxCandidates) scores.resize(kMaxCandidates);
+    if (scores.size() > most) scores.resize(most);
     for (const Score& s : scores) {
-      Candidate& candidate = candidates_.emplace_back();
+      Candidate& candidate = out.emplace_back();
       candidate.d = s.d;
       for (int i = 0; i < kEntries; ++i) {
         const int source = i - s.d;
-        const bool inside = source >= 0 && source < kEntries;
-        candidate.off.flag[i] = !inside || c_[i] != p_[source];
-        candidate.far.flag[i] = !inside || !near(c_[i], p_[source]);
+        candidate.off.flag[i] = source < 0 || source >= kEntries || off(i, source);
       }
       candidate.off.Build();
-      candidate.far.Build();
     }
   }
 
+  // Where a range may begin or end: where an entry's evidence differs from its left
+  // neighbour's. A rotation's interior is bounded by its own diagonal's positions, so its range
+  // ends |d| further on (d < 0) or begins d sooner (d > 0).
   void pick_positions() {
     std::array<bool, kEntries + 1> wanted{};
     wanted[0] = wanted[kEntries] = true;
-    int reach = 0;
-    for (const Candidate& candidate : candidates_)
-      reach = std::max(reach, std::abs(candidate.d));
-    const auto signature = [&](int i) {
-      std::uint32_t s = (changed_.flag[i] ? 1u : 0u) | (far_step_.flag[i] ? 2u : 0u);
-      for (std::size_t k = 0; k < candidates_.size(); ++k) {
-        s |= (candidates_[k].off.flag[i] ? 4u : 0u) << (2 * k);
-        s |= (candidates_[k].far.flag[i] ? 8u : 0u) << (2 * k);
-      }
-      return s;
-    };
-    for (int i = 1; i < kEntries; ++i) {
-      if (signature(i) == signature(i - 1)) continue;
-      for (int t = -reach; t <= reach; ++t) {
-        const int at = i + t;
+    const auto mark = [&](const Prefix& evidence, int shift) {
+      for (int i = 1; i < kEntries; ++i) {
+        if (evidence.flag[i] == evidence.flag[i - 1]) continue;
+        wanted[i] = true;
+        const int at = i + shift;
         if (at >= 0 && at <= kEntries) wanted[at] = true;
       }
-    }
+    };
+    mark(changed_, 0);
+    mark(far_step_, 0);
+    for (const Candidate& candidate : rotations_)
+      mark(candidate.off, -candidate.d);
+    for (const Candidate& candidate : rotate_steps_)
+      mark(candidate.off, -candidate.d);
     for (int i = 0; i <= kEntries; ++i) {
       if (wanted[i]) positions_.push_back(i);
     }
@@ -248,7 +262,7 @@ class Search {
     if (d < 0 && in_hi > in_lo && candidate.off.flag[in_hi - 1] && c_[lo] != p_[lo + offset])
       --runs;
     if (d > 0 && in_hi > in_lo && candidate.off.flag[in_lo] && previous_off) --runs;
-    cost = {off, 1 + runs, e - a + off};
+    cost = {off, 1 + runs, e - a + off, off};
     return true;
   }
 
@@ -258,7 +272,7 @@ class Search {
     int lo, hi, offset;
     wrap_of(d, a, e, lo, hi, offset);
     const int in_lo = d < 0 ? a : hi, in_hi = d < 0 ? lo : e;
-    if (candidate.far.count(in_lo, in_hi) != 0) return false;
+    if (candidate.off.count(in_lo, in_hi) != 0) return false;
     for (int i = lo; i < hi; ++i) {
       if (!near(c_[i], p_[i + offset])) return false;
     }
@@ -287,7 +301,7 @@ class Search {
       case Label::kRotateStep:
         break;
     }
-    const int d = candidates_[choice.candidate].d;
+    const int d = (choice.label == Label::kRotate ? rotations_ : rotate_steps_)[choice.candidate].d;
     ops.push_back({OpKind::kRotate, a, last, d, {}});
     if (choice.label == Label::kRotateStep) {
       ops.push_back(with_values(OpKind::kStep, a, last, after_));
@@ -312,7 +326,7 @@ class Search {
   const Table& after_;
   Colours p_{}, c_{};
   Prefix changed_, far_step_;
-  std::vector<Candidate> candidates_;
+  std::vector<Candidate> rotations_, rotate_steps_;
   std::vector<int> positions_;
 };
 

@@ -36,11 +36,13 @@ struct Op {
 using Ops = std::vector<Op>;
 
 // What makes one description smaller than another: fewer entries set, then fewer operations,
-// then wider ranges.
+// then wider ranges, then fewer values carried (a rotation says more than a step of the same
+// range that happens to fit too).
 struct Cost {
   int set_entries = 0;
   int ops = 0;
   int width = 0;
+  int values = 0;  // entries that steps and sets carry
   bool operator==(const Cost&) const = default;
   bool SmallerThan(const Cost& other) const;
 };

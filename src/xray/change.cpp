@@ -132,31 +132,15 @@ class Search {
     pick_positions();
   }
 
-  Ops Run() {
+  // Two passes of the same shortest path. The first allows no entry set but single pieces
+  // between neighbouring positions, which always reaches the end and bounds the entries set;
+  // the second allows every range but those that would set more entries than that bound leaves,
+  // which an optimum never holds, and so stays exact while most ranges are never priced.
+  // most_set, where known, bounds the entries set already (the previous ranges' description).
+  Ops Run(int most_set) {
+    if (most_set < 0) most_set = shortest(-1).back().cost.set_entries;
+    const std::vector<Choice> best = shortest(most_set);
     const int count = static_cast<int>(positions_.size());
-    std::vector<Choice> best(positions_.size());
-    best[0].reached = true;
-    for (int x = 0; x < count; ++x) {
-      if (!best[x].reached) continue;
-      if (x + 1 < count && changed_.count(positions_[x], positions_[x + 1]) == 0)
-        offer(best, x, x + 1, Label::kOut, 0, {});
-      bool step_fits = true;
-      for (int y = x + 1; y < count; ++y) {
-        const int a = positions_[x], e = positions_[y];
-        offer(best, x, y, Label::kSet, 0, {e - a, 1, e - a, e - a});
-        step_fits = step_fits && far_step_.count(positions_[y - 1], e) == 0;
-        if (step_fits) offer(best, x, y, Label::kStep, 0, {0, 1, e - a, e - a});
-        for (int k = 0; k < static_cast<int>(rotations_.size()); ++k) {
-          Cost cost;
-          if (rotate_cost(rotations_[k], a, e, cost)) offer(best, x, y, Label::kRotate, k, cost);
-        }
-        for (int k = 0; k < static_cast<int>(rotate_steps_.size()); ++k) {
-          if (rotate_step_fits(rotate_steps_[k], a, e)) {
-            offer(best, x, y, Label::kRotateStep, k, {0, 2, 2 * (e - a), e - a});
-          }
-        }
-      }
-    }
     std::vector<int> path;
     for (int y = count - 1; y > 0; y = best[y].from)
       path.push_back(y);
@@ -173,35 +157,53 @@ class Search {
   // rotations; entries that no step reaches but a step from entry i - d does, for a rotation
   // and a step.
   void pick_candidates() {
-    pick(rotations_, kMaxCandidates, [&](int i, int d) { return changed_.flag[i] && c_[i] == p_[i - d]; },
-         [&](int i, int source) { return c_[i] != p_[source]; });
-    pick(rotate_steps_, kMaxCandidates / 2,
-         [&](int i, int d) { return far_step_.flag[i] && near(c_[i], p_[i - d]); },
-         [&](int i, int source) { return !near(c_[i], p_[source]); });
+    std::array<std::uint32_t, kEntries> changed{}, far{};
+    for (int i = 0; i < kEntries; ++i) {
+      changed[i] = changed_.flag[i];
+      far[i] = far_step_.flag[i];
+    }
+    std::array<int, 2 * kMaxShift + 1> exact{}, close{};
+    const bool any_far = far_step_.count(0, kEntries) != 0;
+    for (int d = -kMaxShift; d <= kMaxShift; ++d) {
+      if (d == 0) continue;
+      const int lo = std::max(0, d), hi = std::min(kEntries, kEntries + d);
+      // Written so that the compiler does a row of entries at once.
+      int score = 0;
+      for (int i = lo; i < hi; ++i)
+        score += static_cast<int>(changed[i] & static_cast<std::uint32_t>(c_[i] == p_[i - d]));
+      exact[d + kMaxShift] = score;
+      if (!any_far) continue;
+      score = 0;
+      for (int i = lo; i < hi; ++i)
+        score += static_cast<int>(far[i] & static_cast<std::uint32_t>(near(c_[i], p_[i - d])));
+      close[d + kMaxShift] = score;
+    }
+    pick(rotations_, kMaxCandidates, exact, [&](int i, int source) { return c_[i] != p_[source]; });
+    if (any_far) {
+      pick(rotate_steps_, kMaxCandidates / 2, close,
+           [&](int i, int source) { return !near(c_[i], p_[source]); });
+    }
   }
 
-  template <typename Evidence, typename Off>
-  void pick(std::vector<Candidate>& out, std::size_t most, Evidence evidence, Off off) {
+  template <typename Off>
+  void pick(std::vector<Candidate>& out, std::size_t most,
+            const std::array<int, 2 * kMaxShift + 1>& evidence, Off off) {
     struct Score {
       int d, score;
     };
     std::vector<Score> scores;
     for (int d = -kMaxShift; d <= kMaxShift; ++d) {
-      if (d == 0) continue;
-      int score = 0;
-      for (int i = std::max(0, d); i < std::min(kEntries, kEntries + d); ++i)
-        score += evidence(i, d);
-      if (score >= 2) scores.push_back({d, score});
+      if (d != 0 && evidence[d + kMaxShift] >= 2) scores.push_back({d, evidence[d + kMaxShift]});
     }
     std::stable_sort(scores.begin(), scores.end(), [](const Score& x, const Score& y) {
       return x.score != y.score ? x.score > y.score : std::abs(x.d) < std::abs(y.d);
     });
     if (scores.size() > most) scores.resize(most);
-    for (const Score& s : scores) {
+    for (const Score& sc : scores) {
       Candidate& candidate = out.emplace_back();
-      candidate.d = s.d;
+      candidate.d = sc.d;
       for (int i = 0; i < kEntries; ++i) {
-        const int source = i - s.d;
+        const int source = i - sc.d;
         candidate.off.flag[i] = source < 0 || source >= kEntries || off(i, source);
       }
       candidate.off.Build();
@@ -231,6 +233,58 @@ class Search {
     for (int i = 0; i <= kEntries; ++i) {
       if (wanted[i]) positions_.push_back(i);
     }
+  }
+
+  // The shortest path over the positions; most_set < 0 for the bounding pass.
+  std::vector<Choice> shortest(int most_set) const {
+    const int count = static_cast<int>(positions_.size());
+    std::vector<Choice> best(positions_.size());
+    best[0].reached = true;
+    for (int x = 0; x + 1 < count; ++x) {
+      if (!best[x].reached) continue;
+      const int a = positions_[x];
+      const int budget = most_set < 0 ? 0 : most_set - best[x].cost.set_entries;
+      if (budget < 0) continue;
+      if (changed_.count(a, positions_[x + 1]) == 0) offer(best, x, x + 1, Label::kOut, 0, {});
+      const int set_reach = most_set < 0 ? positions_[x + 1] - a : budget;
+      for (int y = x + 1; y < count && positions_[y] - a <= set_reach; ++y) {
+        const int e = positions_[y];
+        offer(best, x, y, Label::kSet, 0, {e - a, 1, e - a, e - a});
+      }
+      for (int y = x + 1; y < count && far_step_.count(a, positions_[y]) == 0; ++y) {
+        const int e = positions_[y];
+        offer(best, x, y, Label::kStep, 0, {0, 1, e - a, e - a});
+      }
+      for (int k = 0; k < static_cast<int>(rotations_.size()); ++k) {
+        const Candidate& candidate = rotations_[k];
+        for (int y = x + 1; y < count; ++y) {
+          Cost cost;
+          const int e = positions_[y];
+          // The interior's exceptions only grow with the range.
+          if (interior_off(candidate, a, e) > budget) break;
+          if (rotate_cost(candidate, a, e, cost) && cost.set_entries <= budget)
+            offer(best, x, y, Label::kRotate, k, cost);
+        }
+      }
+      for (int k = 0; k < static_cast<int>(rotate_steps_.size()); ++k) {
+        const Candidate& candidate = rotate_steps_[k];
+        for (int y = x + 1; y < count; ++y) {
+          const int e = positions_[y];
+          if (interior_off(candidate, a, e) > 0) break;
+          if (rotate_step_fits(candidate, a, e))
+            offer(best, x, y, Label::kRotateStep, k, {0, 2, 2 * (e - a), e - a});
+        }
+      }
+    }
+    return best;
+  }
+
+  // Entries of a rotation's interior (those that take the entry |d| away, not the wrap) that are
+  // off its diagonal; 0 while the range is no longer than the shift.
+  static int interior_off(const Candidate& candidate, int a, int e) {
+    const int d = candidate.d;
+    if (e - a <= std::abs(d)) return 0;
+    return d < 0 ? candidate.off.count(a, e + d) : candidate.off.count(a + d, e);
   }
 
   // The wrap of rotating [a, e) by d: the entries that take what was at the range's other end.
@@ -370,13 +424,12 @@ bool Rebuilds(const Ops& ops, const Table& before, const Table& after) {
 
 Ops DescribeChange(const Table& before, const Table& after, std::span<const Op> previous) {
   if (before == after) return {};
-  Ops best = Search(before, after).Run();
-  if (!previous.empty()) {
-    Ops kept;
-    if (reuse(previous, before, after, kept)) {
-      const Cost a = CostOf(kept), b = CostOf(best);
-      if (a.set_entries == b.set_entries && a.ops == b.ops) return kept;
-    }
+  Ops kept;
+  const bool fits = !previous.empty() && reuse(previous, before, after, kept);
+  Ops best = Search(before, after).Run(fits ? CostOf(kept).set_entries : -1);
+  if (fits) {
+    const Cost a = CostOf(kept), b = CostOf(best);
+    if (a.set_entries == b.set_entries && a.ops == b.ops) return kept;
   }
   return best;
 }

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DescribeChangeTest,
     testing::Values(
         ChangeCase{"Unchanged", distinct, [](Table&) {}, ""},
-        ChangeCase{"TurnDown", distinct, [](Table& p) { rotate(p, 10, 20, -1); }, "rotate 10-20 -1"},
+        ChangeCase{"TurnDown", distinct, [](Table& p) { rotate(p, 10, 20, -1); },
+                   "rotate 10-20 -1"},
         ChangeCase{"TurnUpByThree", distinct, [](Table& p) { rotate(p, 100, 150, 3); },
                    "rotate 100-150 3"},
         ChangeCase{"TwoBandsAgainstEachOther", distinct,

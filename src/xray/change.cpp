@@ -1,12 +1,13 @@
 // The search for the smallest description of a colour-table change.
 //
-// Candidate rotations come from the diagonals: shift d is a candidate where changed entries i
-// hold (or are within a level of) what entry i - d held. Every range worth describing begins and
-// ends where something about the entries changes (changed or not, within a step or not, on a
-// candidate's diagonal or not), give or take a rotation's wrap of |d| entries, so the search
-// runs over those positions only: for each pair, every kind of operation is priced in constant
-// time from prefix counts, and a shortest path over the positions picks the exact optimum, not
-// a greedy one.
+// Candidate shifts come from the diagonals: d is a candidate for a rotation where changed
+// entries i hold what entry i - d held, and for a rotation with a step where entries that no
+// step reaches are within a level of it. A range worth describing begins and ends where an
+// entry's evidence differs from its neighbour's (changed or not, within a step or not, on a
+// candidate's diagonal or not; a rotation's range |d| entries beyond its diagonal's), so the
+// search runs over those positions only. Every kind of operation over every pair of positions
+// is priced from prefix counts, and a shortest path over the positions picks the optimum
+// exactly, where a search that takes the longest diagonal first would not.
 #include "xray/change.h"
 
 #include <algorithm>
@@ -81,26 +82,20 @@ Op with_values(OpKind kind, int first, int last, const Table& after) {
 // Prefix counts of a per-entry flag: count(a, e) is the number of flagged entries in [a, e).
 struct Prefix {
   std::array<std::uint16_t, kEntries + 1> sum{};
-  std::array<std::uint16_t, kEntries + 1> starts{};  // flagged entries whose left one is not
   std::array<bool, kEntries> flag{};
   void Build() {
     for (int i = 0; i < kEntries; ++i) {
       sum[i + 1] = static_cast<std::uint16_t>(sum[i] + flag[i]);
-      starts[i + 1] = static_cast<std::uint16_t>(starts[i] + (flag[i] && (i == 0 || !flag[i - 1])));
     }
   }
   int count(int a, int e) const { return a < e ? sum[e] - sum[a] : 0; }
-  // Runs of flagged entries within [a, e).
-  int runs(int a, int e) const {
-    if (a >= e) return 0;
-    return starts[e] - starts[a + 1] + (flag[a] ? 1 : 0);
-  }
 };
 
+// A shift d, and the entries i that are off its diagonal: not what entry i - d held (for a
+// rotation), or more than a level from it (for a rotation with a step).
 struct Candidate {
   int d = 0;
-  Prefix off;  // entry i is not what entry i - d held
-  Prefix far;  // entry i is more than a level from what entry i - d held
+  Prefix off;
 };
 
 enum class Label : std::uint8_t { kOut, kSet, kStep, kRotate, kRotateStep };
@@ -260,8 +255,8 @@ class Search {
         for (int y = x + 1; y < count; ++y) {
           Cost cost;
           const int e = positions_[y];
-          // The interior's exceptions only grow with the range.
-          if (interior_off(candidate, a, e) > budget) break;
+          // The interior only grows with the range.
+          if (interior_off(candidate, a, e) != 0) break;
           if (rotate_cost(candidate, a, e, cost) && cost.set_entries <= budget)
             offer(best, x, y, Label::kRotate, k, cost);
         }
@@ -297,14 +292,17 @@ class Search {
     }
   }
 
+  // A rotation fits where every entry of its interior is what the entry |d| away held; the
+  // entries of its wrap that are not what the far end held are set after it (a colour fed in
+  // where the turning band wraps), as long as it moves more changed entries than it leaves to
+  // be set. Without those two bounds a rotation could stand for a change it does not explain,
+  // saving an entry or two set for operations that say nothing.
   bool rotate_cost(const Candidate& candidate, int a, int e, Cost& cost) const {
     const int d = candidate.d;
-    if (e - a <= std::abs(d)) return false;
+    if (e - a <= std::abs(d) || interior_off(candidate, a, e) != 0) return false;
     int lo, hi, offset;
     wrap_of(d, a, e, lo, hi, offset);
-    const int in_lo = d < 0 ? a : hi, in_hi = d < 0 ? lo : e;
-    int off = candidate.off.count(in_lo, in_hi);
-    int runs = candidate.off.runs(in_lo, in_hi);
+    int off = 0, runs = 0;
     bool previous_off = false;
     for (int i = lo; i < hi; ++i) {
       const bool o = c_[i] != p_[i + offset];
@@ -312,10 +310,8 @@ class Search {
       runs += o && !previous_off;
       previous_off = o;
     }
-    // A run of the wrap that touches one of the interior makes one operation of the two.
-    if (d < 0 && in_hi > in_lo && candidate.off.flag[in_hi - 1] && c_[lo] != p_[lo + offset])
-      --runs;
-    if (d > 0 && in_hi > in_lo && candidate.off.flag[in_lo] && previous_off) --runs;
+    const int moved = d < 0 ? changed_.count(a, e + d) : changed_.count(a + d, e);
+    if (off > 0 && moved <= off) return false;
     cost = {off, 1 + runs, e - a + off, off};
     return true;
   }

@@ -54,7 +54,8 @@ void Apply(const Ops& ops, Table& table);
 bool Rebuilds(const Ops& ops, const Table& before, const Table& after);
 
 // The smallest description of the change from before to after, by an exact search over the
-// ranges (rotations by up to kMaxShift entries either way). Where the ranges and kinds of
+// ranges (rotations by up to kMaxShift entries either way; the entries a rotation sets after
+// it are only those of its wrap, where a colour is fed in). Where the ranges and kinds of
 // previous rebuild the change as small in set entries and operations, they are kept: a range
 // does not flicker to a wider one that equal entries at its edge make as exact.
 inline constexpr int kMaxShift = 16;

@@ -3,6 +3,7 @@
 // ranges, directions and periods below are the scenes' constants, read from src/scenes/).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct RunXray : vga::Backend {
   xray::Grouper grouper{firsts()};
   std::vector<std::uint64_t> not_rebuilt;
   std::uint64_t frames = 0;
+  std::size_t most_ops = 0;
 
   static std::vector<std::uint64_t> firsts() {
     std::vector<std::uint64_t> out;
@@ -38,12 +40,14 @@ struct RunXray : vga::Backend {
     std::copy(frame.dac, frame.dac + vga::kDacBytes, after.begin());
     if (!xray::Rebuilds(change.ops, before, after)) not_rebuilt.push_back(frame.number);
     grouper.Add(change, before);
+    most_ops = std::max(most_ops, change.ops.size());
     ++frames;
   }
 };
 
 struct Result {
   std::uint64_t frames = 0;
+  std::size_t most_ops = 0;
   std::vector<std::uint64_t> not_rebuilt;
   std::vector<xray::ChapterLines> chapters;
 };
@@ -59,7 +63,7 @@ const Result& whole_run() {
     DemoMain();
     vga::Attach(nullptr, nullptr);
     PowerOn();
-    return Result{run.frames, run.not_rebuilt, run.grouper.Finish()};
+    return Result{run.frames, run.most_ops, run.not_rebuilt, run.grouper.Finish()};
   }();
   return result;
 }

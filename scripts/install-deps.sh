@@ -35,6 +35,7 @@ dev_packages=(
   imagemagick
   desktop-file-utils # desktop-file-validate, for the package's menu entry
   appstream          # appstreamcli, for the package's metainfo
+  lintian            # Debian's checker, run on the package
   python3
   locales
   emscripten         # the web page's compiler

@@ -25,8 +25,14 @@ EM_JS(void, qb_present_overlay, (const std::uint8_t* rgba, int width, int height
 EM_JS(void, qb_clear_overlay, (), {
   qbPage.clearOverlay();
 });
-EM_JS(void, qb_set_keys, (const char* names, const char* full_screen), {
-  qbPage.setKeys(UTF8ToString(names), UTF8ToString(full_screen));
+EM_JS(void, qb_set_keys, (const char* names, const char* repeating, const char* full_screen), {
+  qbPage.setKeys(UTF8ToString(names), UTF8ToString(repeating), UTF8ToString(full_screen));
+});
+EM_JS(void, qb_set_transport, (const char* speeds, const char* commands), {
+  qbPage.setTransport(UTF8ToString(speeds), UTF8ToString(commands));
+});
+EM_JS(void, qb_place_picture, (int x, int y, int w, int h), {
+  qbPage.placePicture(x, y, w, h);
 });
 EM_JS(void, qb_set_run_frames, (double frames), {
   qbPage.setRunFrames(frames);
@@ -60,14 +66,45 @@ EM_JS(void, qb_reject_hashes, (int request, int status), {
 namespace web {
 
 Command TakeCommand() {
-  double out[3] = {};
+  double values[3] = {};
   char text[64] = {};
   Command command;
-  command.kind = static_cast<CommandKind>(qb_take_command(out, text, sizeof text));
-  command.text = text;
-  command.a = out[0];
-  command.b = out[1];
-  command.c = out[2];
+  command.kind = static_cast<CommandKind>(qb_take_command(values, text, sizeof text));
+  const double first = values[0], second = values[1], third = values[2];
+  switch (command.kind) {
+    case CommandKind::kKey:
+    case CommandKind::kButton:
+      command.name = text;
+      break;
+    case CommandKind::kSeek:
+      command.frame = first;
+      break;
+    case CommandKind::kSpeed:
+      command.speed = first;
+      break;
+    case CommandKind::kHidden:
+      command.hidden = first != 0;
+      break;
+    case CommandKind::kSquare:
+      command.square_pixels = first != 0;
+      break;
+    case CommandKind::kHashes:
+      command.first = first;
+      command.last = second;
+      command.request = static_cast<int>(third);
+      break;
+    case CommandKind::kPointer:
+      command.inside = third != 0;
+      command.x = first;
+      command.y = second;
+      break;
+    case CommandKind::kClick:
+      command.x = first;
+      command.y = second;
+      break;
+    default:
+      break;
+  }
   return command;
 }
 
@@ -97,9 +134,19 @@ void ClearOverlay() {
   qb_clear_overlay();
 }
 
-void SetKeys(std::string_view names, std::string_view full_screen_names) {
-  const std::string keys(names), full_screen(full_screen_names);
-  qb_set_keys(keys.c_str(), full_screen.c_str());
+void PlacePicture(int x, int y, int w, int h) {
+  qb_place_picture(x, y, w, h);
+}
+
+void SetKeys(std::string_view names, std::string_view repeating_names,
+             std::string_view full_screen_names) {
+  const std::string keys(names), repeating(repeating_names), full_screen(full_screen_names);
+  qb_set_keys(keys.c_str(), repeating.c_str(), full_screen.c_str());
+}
+
+void SetTransport(std::string_view speeds, std::string_view commands) {
+  const std::string speed_list(speeds), command_list(commands);
+  qb_set_transport(speed_list.c_str(), command_list.c_str());
 }
 
 void SetRunFrames(std::uint64_t frames) {

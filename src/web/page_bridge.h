@@ -12,29 +12,40 @@
 
 namespace web {
 
+// The page queues each command as its name (page_names.h) and up to three numbers and a text;
+// the program tells the page the numbers of the names at start.
 enum class CommandKind : int {
   kNone = 0,
   kPlay = 1,
   kPause = 2,
-  kKey = 3,       // the key named by the text (see page_names.h)
-  kButton = 4,    // the button named by the text
-  kSeek = 5,      // to frame a
-  kSpeed = 6,     // the player's speed a (an index of player::kSpeeds)
-  kHidden = 7,    // the tab was hidden (a = 1) or shown again (a = 0)
-  kHashes = 8,    // hash lines of frames a to b, for request id c
+  kKey = 3,       // the key of that name (page_names.h)
+  kButton = 4,    // the button of that name
+  kSeek = 5,      // to a frame
+  kSpeed = 6,     // times normal: one of player::kSpeeds, or nothing
+  kHidden = 7,    // the tab was hidden, or shown again
+  kHashes = 8,    // hash lines of frames first to last, for a request
   kLoadData = 9,  // the page wrote the files into /user: play them
   kBuiltIn = 10,  // back to the built-in art
-  kPointer = 11,  // the pointer at device pixel (a, b) of the canvas (c = 1), or it left (c = 0)
-  kClick = 12,    // a click or a tap at device pixel (a, b)
+  kPointer = 11,  // the pointer over the canvas, or it left
+  kClick = 12,    // a click or a tap
+  kSquare = 13,   // the picture's shape: square pixels, or 4:3
 };
 
 // Where the page puts the files dropped on it.
 inline constexpr const char* kUserDataDirectory = "/user";
 
+// A command with what it carries; the fields its kind does not use stay as they are here.
 struct Command {
   CommandKind kind = CommandKind::kNone;
-  double a = 0, b = 0, c = 0;
-  std::string text;
+  std::string name;            // kKey, kButton
+  double frame = 0;            // kSeek
+  double speed = 0;            // kSpeed
+  bool hidden = false;         // kHidden
+  bool square_pixels = false;  // kSquare
+  double first = 0, last = 0;  // kHashes: the frames
+  int request = 0;             // kHashes: the id its answer goes back with
+  double x = 0, y = 0;         // kPointer, kClick: in the canvas's device pixels
+  bool inside = false;         // kPointer: over the canvas (false: it left)
 };
 
 // The next command queued by the page, or kNone.
@@ -49,21 +60,29 @@ void WaitForAnimationFrame();
 // Draws width x height pixels (bytes r, g, b, a) of frame `number` on the canvas.
 void Present(const std::uint8_t* rgba, int width, int height, std::uint64_t number);
 
-// The canvas in device pixels, and where the picture lies on it.
+// The canvas in device pixels, and where the picture lies on it as last placed.
 struct CanvasLayout {
   int width = 0, height = 0;
   int x = 0, y = 0, w = 0, h = 0;
   bool operator==(const CanvasLayout&) const = default;
 };
 CanvasLayout TakeLayout();
+// Where the page draws the picture from now on (the player's letterbox rectangle); it draws
+// again at once.
+void PlacePicture(int x, int y, int w, int h);
 
 // The layer over the picture: width x height pixels (r, g, b, a, the canvas's size) of which the
 // rectangle x, y, w, h is new; or nothing over the picture.
 void PresentOverlay(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void ClearOverlay();
 
-// The keys the page hands on (one name a line), and those it toggles full screen with itself.
-void SetKeys(std::string_view names, std::string_view full_screen_names);
+// The keys the page hands on (one name a line), those it hands on again while they are held,
+// and those it toggles full screen with itself.
+void SetKeys(std::string_view names, std::string_view repeating_names,
+             std::string_view full_screen_names);
+// The player's speeds (one a line, times normal) and the command names with their numbers
+// ("seek 5", one a line): what the page sends in.
+void SetTransport(std::string_view speeds, std::string_view commands);
 // The frames of a whole run, to which the page's seeks and hash requests reach.
 void SetRunFrames(std::uint64_t frames);
 

@@ -8,6 +8,7 @@
 #include "player/chapters.h"
 #include "player/frame_time.h"
 #include "player/keys.h"
+#include "player/picture_rect.h"
 #include "runtime/runtime.h"
 #include "web/built_in_data.h"
 #include "web/hash_job.h"
@@ -43,7 +44,8 @@ void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntri
 }
 
 [[noreturn]] void WebHost::Run() {
-  SetKeys(KeyNames(), FullScreenKeyNames());
+  SetKeys(KeyNames(), RepeatingKeyNames(), FullScreenKeyNames());
+  SetTransport(SpeedList(), CommandNames());
   SetRunFrames(kDemoFrames);
   // Where the page's address starts: its first commands, taken before the first run.
   try {
@@ -94,7 +96,7 @@ void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntri
 void WebHost::yield_to_page() {
   const std::int64_t now = NowNs();
   canvas_.Present(overlay_.BlinkingEntry(now));
-  draw_overlay(now);
+  draw_overlay(place_picture(), now);
   report();
   WaitForAnimationFrame();
   yielded_ms_ = NowMs();
@@ -104,8 +106,19 @@ void WebHost::yield_to_page() {
   }
 }
 
-void WebHost::draw_overlay(std::int64_t now_ns) {
-  const CanvasLayout layout = TakeLayout();
+CanvasLayout WebHost::place_picture() {
+  CanvasLayout layout = TakeLayout();
+  const player::Presented presented = canvas_.Presented({});
+  const player::Rect rect = player::PictureRect(layout.width, layout.height, presented.width,
+                                                presented.height, square_pixels_);
+  if (rect != player::Rect{layout.x, layout.y, layout.w, layout.h}) {
+    PlacePicture(rect.x, rect.y, rect.w, rect.h);
+    layout.x = rect.x, layout.y = rect.y, layout.w = rect.w, layout.h = rect.h;
+  }
+  return layout;
+}
+
+void WebHost::draw_overlay(const CanvasLayout& layout, std::int64_t now_ns) {
   const player::TransportState state = player::StateOf(player_);
   const player::Rect picture{layout.x, layout.y, layout.w, layout.h};
   const player::Presented presented = canvas_.Presented(picture);
@@ -166,18 +179,46 @@ void WebHost::report() {
 }
 
 void WebHost::apply(const Command& command) {
-  // After the end, whatever moves the transport needs a new run, from the frame it asks for.
-  const std::uint64_t was_at = player_.position();
-  const auto restart_if_ended = [&] {
-    if (running_ || player_.position() == was_at) return;
-    const std::uint64_t target = player_.position();
-    player_.Restarted();
-    player_.SeekTo(target);
-    throw Unwind{};
-  };
+  if (command.kind == CommandKind::kNone || apply_setting(command)) return;
+  apply_to_run(command);
+  apply_to_transport(command);
+}
+
+bool WebHost::apply_setting(const Command& command) {
   switch (command.kind) {
-    case CommandKind::kNone:
-      return;
+    case CommandKind::kPointer:
+      point(command);
+      return true;
+    case CommandKind::kSpeed:
+      set_speed(command.speed);
+      return true;
+    case CommandKind::kHidden:
+      set_hidden(command.hidden);
+      return true;
+    case CommandKind::kSquare:
+      square_pixels_ = command.square_pixels;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void WebHost::apply_to_run(const Command& command) {
+  if (command.kind == CommandKind::kHashes) {
+    hashes_.push_back({command.request, to_frame(command.first), to_frame(command.last)});
+    // Back to the frame on screen afterwards.
+    restart_at(std::max<std::uint64_t>(player_.position(), 1));
+  }
+  if (command.kind == CommandKind::kLoadData || command.kind == CommandKind::kBuiltIn) {
+    data_directory_ =
+        command.kind == CommandKind::kLoadData ? kUserDataDirectory : kBuiltInDataDirectory;
+    restart_at(1);
+  }
+}
+
+void WebHost::apply_to_transport(const Command& command) {
+  const std::uint64_t was_at = player_.position();
+  switch (command.kind) {
     case CommandKind::kPlay:
       player_.SetPaused(false);
       if (ended_) player_.SeekTo(1);
@@ -186,71 +227,64 @@ void WebHost::apply(const Command& command) {
       player_.SetPaused(true);
       break;
     case CommandKind::kKey:
-      if (const std::optional<player::Key> key = KeyNamed(command.text)) {
-        if (const std::optional<player::Action> action = player::ActionFor(*key)) {
-          dispatch(*action);
-        }
+      if (const std::optional<player::Key> key = KeyNamed(command.name)) {
+        if (const std::optional<player::Action> action = player::ActionFor(*key)) dispatch(*action);
       }
       break;
     case CommandKind::kButton:
-      if (const std::optional<player::Action> action = ButtonNamed(command.text)) {
-        dispatch(*action);
-      }
+      if (const std::optional<player::Action> action = ButtonNamed(command.name)) dispatch(*action);
       break;
-    case CommandKind::kPointer:
-      overlay_changed_ = true;
-      if (command.c != 0) {
-        overlay_.Poke(NowNs());
-        overlay_.PointerAt(static_cast<int>(command.a), static_cast<int>(command.b));
-      } else {
-        overlay_.PointerLeft();
-      }
-      return;
-    case CommandKind::kClick: {
-      overlay_changed_ = true;
-      const std::int64_t now = NowNs();
-      overlay_.Poke(now);
-      const player::Layout parts = player::LayoutFor(
-          layout_.width, layout_.height, player::Rect{layout_.x, layout_.y, layout_.w, layout_.h},
-          overlay_.left_out());
-      if (const std::optional<std::uint64_t> frame = overlay_.ClickAt(
-              static_cast<int>(command.a), static_cast<int>(command.b), parts, now)) {
-        player_.SeekTo(*frame);
-      }
-      break;
-    }
     case CommandKind::kSeek:
-      player_.SeekTo(to_frame(command.a));
+      player_.SeekTo(to_frame(command.frame));
       break;
-    case CommandKind::kSpeed:
-      set_speed(static_cast<int>(command.a));
+    case CommandKind::kClick:
+      click(command.x, command.y);
+      break;
+    default:
       return;
-    case CommandKind::kHidden:
-      // A hidden tab pauses the demo; shown again, it plays on from where it was.
-      if (command.a != 0 && !player_.paused()) {
-        player_.SetPaused(true);
-        hidden_paused_ = true;
-      } else if (command.a == 0 && hidden_paused_) {
-        player_.SetPaused(false);
-        hidden_paused_ = false;
-      }
-      return;
-    case CommandKind::kHashes:
-      hashes_.push_back({static_cast<int>(command.c), to_frame(command.a), to_frame(command.b)});
-      [[fallthrough]];
-    case CommandKind::kLoadData:
-    case CommandKind::kBuiltIn: {
-      if (command.kind == CommandKind::kLoadData) data_directory_ = kUserDataDirectory;
-      if (command.kind == CommandKind::kBuiltIn) data_directory_ = kBuiltInDataDirectory;
-      // Hashes come back to the frame on screen; new data starts at the first frame.
-      const std::uint64_t resume =
-          command.kind == CommandKind::kHashes ? std::max<std::uint64_t>(player_.position(), 1) : 1;
-      player_.Restarted();
-      player_.SeekTo(resume);
-      throw Unwind{};
-    }
   }
-  restart_if_ended();
+  // After the end, whatever moved the transport needs a new run, from the frame it asks for.
+  if (!running_ && player_.position() != was_at) restart_at(player_.position());
+}
+
+void WebHost::restart_at(std::uint64_t frame) {
+  player_.Restarted();
+  player_.SeekTo(frame);
+  throw Unwind{};
+}
+
+void WebHost::point(const Command& command) {
+  overlay_changed_ = true;
+  if (command.inside) {
+    overlay_.Poke(NowNs());
+    overlay_.PointerAt(static_cast<int>(command.x), static_cast<int>(command.y));
+  } else {
+    overlay_.PointerLeft();
+  }
+}
+
+void WebHost::click(double x, double y) {
+  overlay_changed_ = true;
+  const std::int64_t now = NowNs();
+  overlay_.Poke(now);
+  const player::Layout parts = player::LayoutFor(
+      layout_.width, layout_.height, player::Rect{layout_.x, layout_.y, layout_.w, layout_.h},
+      overlay_.left_out());
+  if (const std::optional<std::uint64_t> frame =
+          overlay_.ClickAt(static_cast<int>(x), static_cast<int>(y), parts, now)) {
+    player_.SeekTo(*frame);
+  }
+}
+
+void WebHost::set_hidden(bool hidden) {
+  // A hidden tab pauses the demo; shown again, it plays on from where it was.
+  if (hidden && !player_.paused()) {
+    player_.SetPaused(true);
+    hidden_paused_ = true;
+  } else if (!hidden && hidden_paused_) {
+    player_.SetPaused(false);
+    hidden_paused_ = false;
+  }
 }
 
 void WebHost::dispatch(player::Action action) {
@@ -264,12 +298,10 @@ void WebHost::dispatch(player::Action action) {
   player::Dispatch(action, player_, overlay_, NowNs());
 }
 
-void WebHost::set_speed(int index) {
-  index = std::clamp(index, 0, static_cast<int>(player::kSpeeds.size()) - 1);
-  while (player_.speed_index() < index)
-    player_.Apply(player::Action::Faster);
-  while (player_.speed_index() > index)
-    player_.Apply(player::Action::Slower);
+// A speed not in the list (a page's address may ask for any) changes nothing.
+void WebHost::set_speed(double speed) {
+  const int index = player::SpeedIndex(speed);
+  if (index >= 0) player_.SetSpeed(index);
 }
 
 void WebHost::run_hashes() {

@@ -52,13 +52,26 @@ class WebHost : public player::Pacer {
 
   // Carries out one command; throws Unwind when the demo must start again from power-on.
   void apply(const Command& command);
-  void set_speed(int index);
+  // What never needs a new run, even after the end (the pointer, the speed, a hidden tab, the
+  // picture's shape): true when the command was one of them.
+  bool apply_setting(const Command& command);
+  // What needs the demo from power-on (hash lines, other data): throws Unwind.
+  void apply_to_run(const Command& command);
+  // What moves the transport: after the end, a new run from the frame it asks for.
+  void apply_to_transport(const Command& command);
+  [[noreturn]] void restart_at(std::uint64_t frame);
+  void set_speed(double speed);
+  void set_hidden(bool hidden);
+  void point(const Command& command);
+  void click(double x, double y);
   // A key or a button: the overlay's, the transport's, or nothing on a page.
   void dispatch(player::Action action);
   // Shows the newest frame, yields to the browser and takes the commands that came meanwhile.
   void yield_to_page();
+  // The picture where the player's letterbox rectangle puts it on the page's canvas.
+  CanvasLayout place_picture();
   // The overlay over the picture, drawn again when anything of it changed.
-  void draw_overlay(std::int64_t now_ns);
+  void draw_overlay(const CanvasLayout& layout, std::int64_t now_ns);
   void report();
   void run_hashes();
 
@@ -70,6 +83,7 @@ class WebHost : public player::Pacer {
   bool running_ = false;  // the demo is between its start and its end
   bool ended_ = false;
   bool hidden_paused_ = false;  // paused because the tab was hidden
+  bool square_pixels_ = false;  // else 4:3
   std::string data_directory_;
   std::vector<HashRequest> hashes_;
   double yielded_ms_ = 0;

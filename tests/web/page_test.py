@@ -210,6 +210,46 @@ def test_keys_move_as_in_the_window(browser):
     assert start <= before and browser.evaluate("quentaribol.state().chapter") == chapter
 
 
+def test_held_keys_go_on_only_where_the_key_table_says(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    browser.wait_for("quentaribol.frame() === 15000")
+
+    def press(key, repeat=False):
+        browser.call("Input.dispatchKeyEvent", type="keyDown", key=key, code=key,
+                     autoRepeat=repeat)
+
+    # Held Right steps on at each repeat, as in the window.
+    press("ArrowRight")
+    browser.wait_for("quentaribol.frame() === 15001")
+    for want in (15002, 15003):
+        press("ArrowRight", repeat=True)
+        browser.wait_for(f"quentaribol.frame() === {want}")
+    browser.call("Input.dispatchKeyEvent", type="keyUp", key="ArrowRight", code="ArrowRight")
+    # Held Space plays once, and its repeats do not pause it again.
+    press(" ")
+    browser.wait_for("!quentaribol.state().paused")
+    for _ in range(3):
+        press(" ", repeat=True)
+        time.sleep(0.1)
+    browser.call("Input.dispatchKeyEvent", type="keyUp", key=" ", code=" ")
+    assert not browser.evaluate("quentaribol.state().paused")
+
+
+def test_picture_lies_where_the_program_places_it(browser):
+    # 800 x 600 device pixels of canvas: 320 x 200 at 4:3 fills it; with square pixels it has
+    # bars above and below.
+    browser.resize(800, 700)
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    controls = browser.evaluate("document.getElementById('controls').offsetHeight")
+    browser.resize(800, 600 + controls)
+    for fragment, picture in [("#frame=15000&paused", [0, 0, 800, 600]),
+                              ("#frame=15000&paused&square", [0, 50, 800, 500])]:
+        browser.open(PAGE_URL + fragment)
+        browser.wait_for(f"JSON.stringify(qbPage.layout()) === '{[800, 600] + picture}'"
+                         .replace(" ", ""))
+    browser.resize(960, 600)
+
+
 def test_overlay_palette_and_timeline(browser):
     browser.open(PAGE_URL + "#frame=15000&paused")
     overlay = "document.getElementById('overlay')"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "gfx/vga.h"
+#include "host/error/host_error.h"
 #include "host/output/frame_range.h"
-#include "host/output/host_error.h"
 #include "host/output/output_file.h"
 #include "xray/analyser.h"
 #include "xray/grouping.h"

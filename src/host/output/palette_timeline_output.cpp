@@ -3,63 +3,17 @@
 // rows taking turns so that the names of short chapters do not run into each other.
 #include "host/output/palette_timeline_output.h"
 
-#include <libdeflate.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "host/frame/frame_image.h"
+#include "host/png/rgb_png.h"
 #include "player/canvas.h"
 #include "player/chapters.h"
 
 namespace host {
 
 namespace {
-
-// TEMPORARY: the one RGB PNG encoder, host::EncodeRgbPng, is on its way; this stands in for it
-// until it lands and is replaced at the merge. 8-bit RGB, no interlace, each row filtered Sub.
-void chunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t* data,
-           std::size_t size) {
-  const auto be32 = [&](std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8)
-      out.push_back(static_cast<std::uint8_t>(v >> s));
-  };
-  be32(static_cast<std::uint32_t>(size));
-  const std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data, data + size);
-  be32(static_cast<std::uint32_t>(libdeflate_crc32(0, out.data() + start, size + 4)));
-}
-
-std::vector<std::uint8_t> EncodeRgbPng(int width, int height, const std::uint8_t* rgb,
-                                       std::size_t stride) {
-  const std::size_t row = 3 * static_cast<std::size_t>(width);
-  std::vector<std::uint8_t> raw((row + 1) * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* out = raw.data() + (row + 1) * static_cast<std::size_t>(y);
-    const std::uint8_t* in = rgb + stride * static_cast<std::size_t>(y);
-    out[0] = 1;  // Sub
-    for (std::size_t i = 0; i < row; ++i)
-      out[1 + i] = static_cast<std::uint8_t>(in[i] - (i >= 3 ? in[i - 3] : 0));
-  }
-  libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
-  std::vector<std::uint8_t> packed(libdeflate_zlib_compress_bound(compressor, raw.size()));
-  packed.resize(
-      libdeflate_zlib_compress(compressor, raw.data(), raw.size(), packed.data(), packed.size()));
-  libdeflate_free_compressor(compressor);
-  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::uint8_t header[13] = {};
-  for (int i = 0; i < 4; ++i) {
-    header[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (24 - 8 * i));
-    header[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (24 - 8 * i));
-  }
-  header[8] = 8;  // bits a component
-  header[9] = 2;  // RGB
-  chunk(png, "IHDR", header, sizeof header);
-  chunk(png, "IDAT", packed.data(), packed.size());
-  chunk(png, "IEND", nullptr, 0);
-  return png;
-}
 
 constexpr player::Rgba kMark{255, 255, 255, 255};
 constexpr player::Rgba kName{220, 220, 220, 255};
@@ -146,6 +100,9 @@ void PaletteTimelineOutput::Finish() {
   const int width = static_cast<int>(frames_.size());
   const std::vector<std::uint8_t> png =
       EncodeRgbPng(width, kTimelineHeight, rgb.data(), 3 * static_cast<std::size_t>(width));
+  if (png.empty())
+    fail({"cannot write " + file_.path() + ": a picture of " + std::to_string(width) +
+          " columns is too wide for a PNG"});
   std::string error;
   if (!file_.Write(png.data(), png.size(), error) || !file_.Commit(error)) fail({error});
 }

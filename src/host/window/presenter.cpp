@@ -7,8 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "host/output/host_error.h"
+#include "host/error/host_error.h"
 #include "player/overlay.h"
+#include "player/picture_rect.h"
 
 namespace host {
 namespace {
@@ -66,23 +67,6 @@ player::Canvas canvas_of(std::uint8_t* pixels, int pitch, int w, int h, bool lay
 }
 
 }  // namespace
-
-PixelRect PictureRect(int out_w, int out_h, int width, int height, bool square_pixels) {
-  PixelRect rect;
-  if (out_w <= 0 || out_h <= 0 || width <= 0 || height <= 0) return rect;
-  const std::int64_t aw = square_pixels ? width : 4, ah = square_pixels ? height : 3;
-  const std::int64_t ow = out_w, oh = out_h;
-  if (ow * ah >= oh * aw) {
-    rect.h = out_h;
-    rect.w = static_cast<int>(std::clamp<std::int64_t>((2 * oh * aw + ah) / (2 * ah), 1, ow));
-  } else {
-    rect.w = out_w;
-    rect.h = static_cast<int>(std::clamp<std::int64_t>((2 * ow * ah + aw) / (2 * aw), 1, oh));
-  }
-  rect.x = (out_w - rect.w) / 2;
-  rect.y = (out_h - rect.h) / 2;
-  return rect;
-}
 
 bool DrawsInSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
@@ -189,7 +173,8 @@ void Presenter::Draw(const OverlayPainter& overlay) {
     if (surface == nullptr) {
       throw HostError{std::string("cannot draw into the window: ") + SDL_GetError()};
     }
-    rect_ = uploaded_ ? PictureRect(surface->w, surface->h, current_w_, current_h_, square_pixels_)
+    rect_ = uploaded_ ? player::PictureRect(surface->w, surface->h, current_w_, current_h_,
+                                            square_pixels_)
                       : PixelRect{};
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     compose(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
@@ -199,8 +184,8 @@ void Presenter::Draw(const OverlayPainter& overlay) {
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  rect_ =
-      uploaded_ ? PictureRect(out_w, out_h, current_w_, current_h_, square_pixels_) : PixelRect{};
+  rect_ = uploaded_ ? player::PictureRect(out_w, out_h, current_w_, current_h_, square_pixels_)
+                    : PixelRect{};
   if (scale_on_cpu_ && out_w > 0 && out_h > 0) {
     draw_on_cpu(out_w, out_h, overlay);
   } else {

@@ -23,15 +23,8 @@ struct SDL_Window;
 
 namespace host {
 
-struct PixelRect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool operator==(const PixelRect&) const = default;
-};
-
-// Where a picture of width x height pixels goes in an output of out_w x out_h: the largest
-// rectangle of its shape, centred. The shape is 4:3, as a monitor of the time showed both
-// 320 x 200 and 720 x 400, or the picture's own with square pixels.
-PixelRect PictureRect(int out_w, int out_h, int width, int height, bool square_pixels);
+// Where the picture lies in the output: the player's letterbox rectangle (player::PictureRect).
+using PixelRect = player::Rect;
 
 // Whether a renderer draws in software: SDL's own, or OpenGL on Mesa's llvmpipe or softpipe
 // (Xvfb, a VM, a remote desktop), which is far slower at the two-step scaling.

@@ -284,7 +284,7 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
           redraw = true;
           const std::optional<player::Key> key = PlayerKey(event.key.keysym);
           const std::optional<player::Action> action = key ? player::ActionFor(*key) : std::nullopt;
-          if (action && (event.key.repeat == 0 || KeyRepeats(*action))) act(*action);
+          if (action && (event.key.repeat == 0 || player::KeyRepeats(*key))) act(*action);
           break;
         }
         case SDL_MOUSEMOTION: {

@@ -3,31 +3,34 @@
 'use strict';
 
 const qbPage = (() => {
-  // The player's speeds (player::kSpeeds), as the address and window.quentaribol give them.
-  const kSpeeds = [0.25, 0.5, 1, 2, 4];
-  const kCommands = { play: 1, pause: 2, key: 3, button: 4, seek: 5, speed: 6, hidden: 7,
-    hashes: 8, loadData: 9, builtIn: 10, pointer: 11, click: 12 };
-  // The keys the program takes, and those that toggle full screen: the program says which.
-  let keys = new Set(), fullScreenKeys = new Set();
+  // What the program says before its first frame: the keys it takes, those it takes again
+  // while they are held, and those that toggle full screen; the player's speeds (times normal);
+  // the numbers of the commands the page queues by name.
+  let keys = new Set(), repeatingKeys = new Set(), fullScreenKeys = new Set();
+  let speeds = [];
+  let commandNumbers = new Map();
   // The frames of a whole run, as the program says before its first frame.
   let runFrames = Infinity;
   const kUserFolder = '/user';
 
   const queue = [];
   function send(kind, a = 0, b = 0, c = 0, text = '') {
-    queue.push([kCommands[kind], a, b, c, text]);
+    queue.push([kind, a, b, c, text]);
+  }
+  function queued(kind, text) {
+    return queue.some((command) => command[0] === kind && command[4] === text);
   }
 
   // What the program last said.
   const state = { frame: 0, paused: false, speed: 1, speedIndex: 2, speedText: '1x', time: '',
     chapter: '', ended: false, builtIn: true, error: '' };
   let lastPrinted = '';
-  let square = false;
   const waiters = [];  // [test, resolve]: settled at a report of the state
   const hashRequests = new Map();
   let nextRequest = 1;
 
   const $ = (id) => document.getElementById(id);
+  const lines = (text) => text.split('\n').filter((line) => line !== '');
   const screen = $('screen');
   const context = screen.getContext('2d', { alpha: false });
   const source = document.createElement('canvas');  // the frame, one pixel a pixel
@@ -36,23 +39,9 @@ const qbPage = (() => {
   const middleContext = middle.getContext('2d');
   const overlay = $('overlay');  // what the player draws over the picture
   const overlayContext = overlay.getContext('2d');
+  // Where the program placed the picture on the canvas: the player's letterbox rectangle.
   let picture = { x: 0, y: 0, w: 0, h: 0 };
   let haveFrame = false;
-
-  // The largest rectangle of the picture's shape in the output, centred: 4:3 as a monitor of
-  // the time showed 320 x 200 and 720 x 400, or the picture's own with square pixels.
-  function pictureRect(outW, outH, w, h) {
-    const aw = square ? w : 4, ah = square ? h : 3;
-    let rw, rh;
-    if (outW * ah >= outH * aw) {
-      rh = outH;
-      rw = Math.min(Math.max(Math.floor((2 * outH * aw + ah) / (2 * ah)), 1), outW);
-    } else {
-      rw = outW;
-      rh = Math.min(Math.max(Math.floor((2 * outW * ah + aw) / (2 * aw)), 1), outH);
-    }
-    return { x: Math.floor((outW - rw) / 2), y: Math.floor((outH - rh) / 2), w: rw, h: rh };
-  }
 
   // Crisp at any size: nearest-neighbour to the whole multiple at or above the target size,
   // then one smoothing step down to it (none at an exact multiple), at the device's pixels.
@@ -66,9 +55,9 @@ const qbPage = (() => {
     }
     context.fillStyle = '#000';
     context.fillRect(0, 0, outW, outH);
-    if (!haveFrame) return;
+    if (!haveFrame || picture.w <= 0 || picture.h <= 0) return;
     const w = source.width, h = source.height;
-    const rect = picture = pictureRect(outW, outH, w, h);
+    const rect = picture;
     const kx = Math.ceil(rect.w / w), ky = Math.ceil(rect.h / h);
     if (rect.w === kx * w && rect.h === ky * h) {
       context.imageSmoothingEnabled = false;
@@ -191,7 +180,9 @@ const qbPage = (() => {
     overlay.addEventListener('pointermove', (event) => send('pointer', ...at(event), 1));
     overlay.addEventListener('pointerleave', () => send('pointer', 0, 0, 0));
     overlay.addEventListener('click', (event) => send('click', ...at(event)));
-    $('b-speed').onclick = () => send('speed', (state.speedIndex + 1) % kSpeeds.length);
+    $('b-speed').onclick = () => {
+      if (speeds.length > 0) send('speed', speeds[(state.speedIndex + 1) % speeds.length]);
+    };
     $('b-full').onclick = toggleFullScreen;
     $('b-built-in').onclick = $('report-built-in').onclick = () => {
       showReport('');
@@ -203,6 +194,9 @@ const qbPage = (() => {
       const name = event.altKey ? `Alt+${event.key}` : event.key;
       if (!keys.has(name)) return;
       event.preventDefault();
+      // Held down, a key acts again only where the key table says so, and not while its last
+      // press still waits for the program (a busy program would take a pile of them at once).
+      if (event.repeat && (!repeatingKeys.has(name) || queued('key', name))) return;
       // Full screen must be asked for within the key's own event.
       if (fullScreenKeys.has(name)) {
         toggleFullScreen();
@@ -239,11 +233,9 @@ const qbPage = (() => {
   // "#frame=15000&paused&speed=2&square"
   function startFrom(fragment) {
     const options = new URLSearchParams(fragment.replace(/^#/, ''));
-    square = options.has('square');
-    if (options.has('speed')) {
-      const speed = Number(options.get('speed'));
-      if (kSpeeds.includes(speed)) send('speed', kSpeeds.indexOf(speed));
-    }
+    send('square', options.has('square') ? 1 : 0);
+    // The program takes only a speed of its list.
+    if (options.has('speed')) send('speed', Number(options.get('speed')));
     if (options.has('paused')) send('pause');
     if (options.has('frame')) {
       const frame = Math.floor(Number(options.get('frame')));
@@ -289,15 +281,34 @@ const qbPage = (() => {
   document.addEventListener('DOMContentLoaded', wireControls);
 
   return {
-    takeCommand: () => queue.shift(),
-    setKeys(names, fullScreenNames) {
-      keys = new Set(names.split('\n').filter((n) => n !== ''));
-      fullScreenKeys = new Set(fullScreenNames.split('\n').filter((n) => n !== ''));
+    // The oldest command, its name as the program numbers it.
+    takeCommand() {
+      for (let command = queue.shift(); command; command = queue.shift()) {
+        const number = commandNumbers.get(command[0]);
+        if (number !== undefined) return [number, ...command.slice(1)];
+      }
+      return undefined;
+    },
+    setKeys(names, repeatingNames, fullScreenNames) {
+      keys = new Set(lines(names));
+      repeatingKeys = new Set(lines(repeatingNames));
+      fullScreenKeys = new Set(lines(fullScreenNames));
+    },
+    setTransport(speedList, commandList) {
+      speeds = lines(speedList).map(Number);
+      commandNumbers = new Map(lines(commandList).map((line) => {
+        const [name, number] = line.split(' ');
+        return [name, Number(number)];
+      }));
     },
     setRunFrames(frames) {
       runFrames = frames;
     },
     layout: () => [screen.width, screen.height, picture.x, picture.y, picture.w, picture.h],
+    placePicture(x, y, w, h) {
+      picture = { x, y, w, h };
+      draw();
+    },
     presentOverlay(bytes, width, height, x, y, w, h) {
       if (overlay.width !== width || overlay.height !== height) return;  // resized meanwhile
       overlayContext.putImageData(new ImageData(bytes, width, height), 0, 0, x, y, w, h);
@@ -316,7 +327,7 @@ const qbPage = (() => {
       draw();
     },
     state(report) {
-      Object.assign(state, report, { speed: kSpeeds[report.speedIndex] });
+      Object.assign(state, report, { speed: speeds[report.speedIndex] });
       showState();
       settle();
     },

@@ -15,6 +15,10 @@ namespace host {
 
 namespace {
 
+// The whole run is 25481 columns, 42 MB of RGB: zlib's level 9 takes 1.7 s over it for a file of
+// 0.5 MB, level 1 a fifth of that time for 1 MB.
+constexpr int kLevel = 1;
+
 constexpr player::Rgba kMark{255, 255, 255, 255};
 constexpr player::Rgba kName{220, 220, 220, 255};
 constexpr int kNameRows[2] = {2, 20};
@@ -99,7 +103,7 @@ void PaletteTimelineOutput::Finish() {
   const std::vector<std::uint8_t> rgb = DrawPaletteTimeline(frames_, tables_);
   const int width = static_cast<int>(frames_.size());
   const std::vector<std::uint8_t> png =
-      EncodeRgbPng(width, kTimelineHeight, rgb.data(), 3 * static_cast<std::size_t>(width));
+      EncodeRgbPng(width, kTimelineHeight, rgb.data(), 3 * static_cast<std::size_t>(width), kLevel);
   if (png.empty())
     fail({"cannot write " + file_.path() + ": a picture of " + std::to_string(width) +
           " columns is too wide for a PNG"});

@@ -16,6 +16,7 @@
 
 namespace xray {
 
+// 256 entries of red, green and blue, 6 bits each as the DAC holds them.
 using Table = std::array<std::uint8_t, vga::kDacBytes>;
 
 enum class OpKind : std::uint8_t { kRotate, kStep, kSet };

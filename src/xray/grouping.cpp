@@ -1,8 +1,8 @@
 // Grouping a chapter's changes into lines. Each operation's shape (kind, range, shift) is a key
 // with the frames it occurred in. Sets that are undone by the next set of the same range are
 // flashes; a one-entry set at the entry a rotation wraps into, in frames of that rotation, is
-// what feeds it. Keys with the same frames make one line, and two lines whose rotations are each
-// other's reverse and take turns make one line that swaps.
+// what feeds it. Keys of nearly the same frames make one line, and two lines whose rotations are
+// each other's reverse and take turns make one line that swaps.
 #include "xray/grouping.h"
 
 #include <algorithm>

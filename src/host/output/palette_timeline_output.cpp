@@ -58,17 +58,17 @@ std::vector<std::uint8_t> DrawPaletteTimeline(const std::vector<std::uint64_t>& 
   const std::size_t width = frames.size();
   std::vector<std::uint8_t> rgb(3 * width * kTimelineHeight);
   draw_band(frames, rgb);
-  for (std::size_t x = 0; x < width; ++x) {
-    const std::uint8_t* table = tables.data() + vga::kDacBytes * x;
-    for (int entry = 0; entry < 256; ++entry) {
-      const std::uint8_t colour[3] = {Expand6To8(table[3 * entry]),
-                                      Expand6To8(table[3 * entry + 1]),
-                                      Expand6To8(table[3 * entry + 2])};
-      for (int r = 0; r < kTimelineEntryRows; ++r) {
-        const std::size_t y = kTimelineBandRows + kTimelineEntryRows * entry + r;
-        std::memcpy(rgb.data() + 3 * (y * width + x), colour, 3);
-      }
+  // A row at a time, each entry's first row written along the frames and its others copied.
+  for (int entry = 0; entry < 256; ++entry) {
+    const std::size_t y = kTimelineBandRows + kTimelineEntryRows * entry;
+    std::uint8_t* row = rgb.data() + 3 * y * width;
+    const std::uint8_t* colour = tables.data() + 3 * entry;
+    for (std::size_t x = 0; x < width; ++x, colour += vga::kDacBytes) {
+      for (int c = 0; c < 3; ++c)
+        row[3 * x + c] = Expand6To8(colour[c]);
     }
+    for (int r = 1; r < kTimelineEntryRows; ++r)
+      std::memcpy(row + 3 * r * width, row, 3 * width);
   }
   return rgb;
 }

@@ -35,6 +35,10 @@ TEST(Options, ValuesAreTaken) {
   // "-" is standard output, as the usual tools take it; a name of "-" is still "./-".
   EXPECT_EQ(ParseOptions({"--hashes", "-"}).options.hashes_file, "/dev/stdout");
   EXPECT_EQ(ParseOptions({"--hashes", "./-"}).options.hashes_file, "./-");
+  EXPECT_EQ(ParseOptions({"--explain", "-"}).options.explain_file, "/dev/stdout");
+  const auto timeline = ParseOptions({"--palette-timeline", "t.png", "--every", "10"}).options;
+  EXPECT_EQ(timeline.palette_timeline_file, "t.png");
+  EXPECT_EQ(timeline.timeline_every, 10u);
 }
 
 TEST(Options, StartPausedAndSpeed) {
@@ -50,6 +54,7 @@ TEST(Options, StartPausedAndSpeed) {
       // Headless, or with outputs and no range, the start is where the outputs begin.
       {{"--headless", "--start", "700"}, 700, 700, false, 2},
       {{"--png", "p", "--start", "700"}, 700, 700, false, 2},
+      {{"--explain", "x.jsonl", "--start", "700"}, 700, 700, false, 2},
       // A window may start before the outputs' range, never after its first frame.
       {{"--hashes", "h", "--range", "800-900", "--start", "700"}, 700, 800, false, 2},
   };
@@ -77,6 +82,9 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--range", "x"}, kRangeUsage},
       {{"--range", "25482"}, kRangeUsage},
       {{"--range", "25482-25490"}, "--range starts after the demo's last frame, 25481"},
+      {{"--every", "10"}, "--every thins the columns of --palette-timeline; give that too"},
+      {{"--palette-timeline", "t.png", "--every", "0"},
+       "--every takes a whole number of frames from 1 to 25481"},
       {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
       {{"--scale", "2x"}, "--scale takes a whole number from 1 to 16"},
       {{"--aspect", "16:9"}, "--aspect takes 4:3 or 1:1"},

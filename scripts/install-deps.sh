@@ -39,6 +39,7 @@ dev_packages=(
   python3
   locales
   emscripten         # the web page's compiler
+  npm                # the web page's muxer (npm ci from its lock file)
   chromium           # the web page's tests, in a real browser
   python3-websocket  # their DevTools client
 )

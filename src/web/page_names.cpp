@@ -58,7 +58,7 @@ constexpr std::array<std::pair<std::string_view, Action>, 8> kButtonNames{{
 }};
 
 // As page.js sends them.
-constexpr std::array<std::pair<std::string_view, CommandKind>, 13> kCommandNames{{
+constexpr std::array<std::pair<std::string_view, CommandKind>, 15> kCommandNames{{
     {"play", CommandKind::kPlay},
     {"pause", CommandKind::kPause},
     {"key", CommandKind::kKey},
@@ -72,6 +72,8 @@ constexpr std::array<std::pair<std::string_view, CommandKind>, 13> kCommandNames
     {"pointer", CommandKind::kPointer},
     {"click", CommandKind::kClick},
     {"square", CommandKind::kSquare},
+    {"clip", CommandKind::kClip},
+    {"still", CommandKind::kStill},
 }};
 
 bool taken(Key key) {

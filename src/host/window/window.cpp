@@ -217,11 +217,7 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
   const Uint32 event_type = SDL_RegisterEvents(1);
   FrameMailbox mailbox;
   WindowPacer pacer;
-  const bool outputs_attached =
-      !options.png_dir.empty() || !options.hashes_file.empty() || !options.record_file.empty();
-  player::Player transport(
-      pacer, player::StartPoint{options.start_frame > 0 ? options.start_frame : 1, options.paused,
-                                options.speed_index, outputs_attached, options.last_frame});
+  player::Player transport(pacer, PlayerStart(options));
   WindowSink sink(outputs, mailbox, event_type, hold_frame_from_environment());
   player::FrameGate gate(transport, sink);
   player::Overlay overlay;
@@ -265,6 +261,13 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
       }
       redraw = true;
     };
+    // The prompt takes a character typed or its keys while it is open.
+    const auto prompt = [&](auto input) {
+      const std::lock_guard lock(pacer.mutex());
+      const bool taken = player::Prompt(input, transport, overlay, MonotonicNs());
+      if (taken) pacer.Notify();
+      return taken;
+    };
     // The pointer in the renderer's output pixels, which differ from the window's on a HiDPI
     // display.
     const auto to_output = [&](int x, int y) {
@@ -283,10 +286,16 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
           overlay.Poke(MonotonicNs());
           redraw = true;
           const std::optional<player::Key> key = PlayerKey(event.key.keysym);
+          if (key && prompt(*key)) break;
           const std::optional<player::Action> action = key ? player::ActionFor(*key) : std::nullopt;
           if (action && (event.key.repeat == 0 || player::KeyRepeats(*key))) act(*action);
           break;
         }
+        case SDL_TEXTINPUT:
+          for (const char* c = event.text.text; *c != '\0'; ++c)
+            prompt(*c);
+          redraw = true;
+          break;
         case SDL_MOUSEMOTION: {
           const auto [x, y] = to_output(event.motion.x, event.motion.y);
           overlay.PointerAt(x, y);

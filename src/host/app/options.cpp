@@ -184,9 +184,9 @@ const std::vector<OptionSpec>& option_table() {
            kDemoLast,
        "Headless, the frames before the range take no time.", set_range},
       {"--start", "", "FRAME|TIME",
-       "the window begins at that frame, or at the frame shown at TIME, m:ss.mmm\n"
-       "(the demo runs up to it unseen); with outputs or headless and no\n"
-       "--range, the frame the outputs begin with",
+       "the window begins at that frame, or at the frame on screen at TIME\n"
+       "(m:ss.mmm), the demo run up to it unseen; with outputs or headless\n"
+       "and no --range, the frame the outputs begin with",
        "A time names the frame on screen at that moment: 0:10 is frame 701, 6:03.552 the last. "
        "Headless with --range as well it is an error. With a range the start may not lie after "
        "its last frame, where the run ends, nor, with outputs, after its first.",

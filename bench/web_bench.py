@@ -6,6 +6,9 @@
 - the page's size (goal: at most 1.5 MB);
 - hashes(1, 25481) timed inside the page, the median of five (goal: at least 300 times real
   time, 1.2 s);
+- a seek across the run (frame 1 to 25400, a replay of 25,400 frames): its time, and the widest
+  gap between the browser's animation frames meanwhile (goal: a frame or two, as the page yields
+  during a seek), at full speed and on a processor slowed twenty times;
 - the pacing: how far the frame on screen is from the frame due by the clock after ten seconds
   of play (goal: within one frame); with --whole, sampled every few seconds over the whole run
   in real time (six minutes), its first and last samples and the widest.
@@ -39,12 +42,18 @@ def main():
         real = RUN_FRAMES * FRAME_S
         print(f"hashes(1, {RUN_FRAMES}): {t:.3f} s, {real / t:.0f} times real time "
               f"(goal: at least 300, 1.2 s); all five: {', '.join(f'{x:.3f}' for x in times)}")
+        for rate in (1, 20):
+            browser.call("Emulation.setCPUThrottlingRate", rate=rate)
+            took, gap = long_seek(browser)
+            print(f"seek 1 -> 25400 on a processor {rate}x slower: {took:.0f} ms, the widest gap "
+                  f"between animation frames {gap:.0f} ms (goal: a frame or two)")
+        browser.call("Emulation.setCPUThrottlingRate", rate=1)
         # Play from frame 1000, and compare the frames shown over ten seconds with the frames due
         # in that time. Each sample is taken at an animation frame, after the page has shown the
         # newest frame due (sampled between two animation frames, the picture would lag by up to
         # one of them, 1.2 frames at 60 Hz, however exact the pacing), and each end is the median
         # of five, as a browser busy elsewhere is late to some animation frames.
-        browser.evaluate("quentaribol.seek(1000)")
+        browser.evaluate("quentaribol.seek(1000).then(() => quentaribol.play())")
         while at_animation_frame(browser)[0] < 1000:
             pass  # the seek is carried out at the page's next animation frame
         first = [at_animation_frame(browser) for _ in range(5)]
@@ -59,6 +68,28 @@ def main():
             whole_run(browser)
     finally:
         browser.close()
+
+
+def long_seek(browser):
+    """The time of a seek from frame 1 to 25400, and the widest gap between animation frames
+    during it, in milliseconds."""
+    browser.evaluate("quentaribol.pause().then(() => quentaribol.seek(1))")
+    return browser.evaluate("""(async () => {
+      let last = performance.now(), widest = 0, seeking = true;
+      const tick = now => {
+        widest = Math.max(widest, now - last);
+        last = now;
+        if (seeking) requestAnimationFrame(tick);
+      };
+      await new Promise(requestAnimationFrame);
+      last = performance.now();
+      requestAnimationFrame(tick);
+      const start = performance.now();
+      await quentaribol.seek(25400);
+      const took = performance.now() - start;
+      seeking = false;
+      return [took, Math.max(widest, performance.now() - last)];
+    })()""", within=300)
 
 
 def median(values):

@@ -43,14 +43,14 @@ EM_ASYNC_JS(void, qb_wait_for_animation_frame, (), {
 EM_JS(void, qb_present, (const std::uint8_t* rgba, int width, int height, double number), {
   qbPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, number);
 });
-EM_JS(void, qb_report_state, (double frame, int paused, int speed_index, int ended,
+EM_JS(void, qb_report_state, (double frame, int paused, int speed_index, int ended, int seeking,
                               const char* speed, const char* time, const char* chapter), {
   qbPage.state({frame: frame, paused: paused !== 0, speedIndex: speed_index, ended: ended !== 0,
-                speedText: UTF8ToString(speed), time: UTF8ToString(time),
+                seeking: seeking !== 0, speedText: UTF8ToString(speed), time: UTF8ToString(time),
                 chapter: UTF8ToString(chapter)});
 });
-EM_JS(void, qb_report_error, (int status), {
-  qbPage.error(status);
+EM_JS(void, qb_report_error, (int status, const char* failure, int size), {
+  qbPage.error(status, UTF8ToString(failure, size));
 });
 EM_JS(void, qb_report_run_started, (int built_in), {
   qbPage.runStarted(built_in !== 0);
@@ -58,8 +58,8 @@ EM_JS(void, qb_report_run_started, (int built_in), {
 EM_JS(void, qb_resolve_hashes, (int request, const char* text, int size), {
   qbPage.hashesDone(request, UTF8ToString(text, size));
 });
-EM_JS(void, qb_reject_hashes, (int request, int status), {
-  qbPage.hashesFailed(request, status);
+EM_JS(void, qb_reject_hashes, (int request, int status, const char* failure, int size), {
+  qbPage.hashesFailed(request, status, UTF8ToString(failure, size));
 });
 // clang-format on
 
@@ -156,11 +156,11 @@ void SetRunFrames(std::uint64_t frames) {
 void ReportState(const State& state) {
   const std::string speed(state.speed), time(state.time), chapter(state.chapter);
   qb_report_state(static_cast<double>(state.frame), state.paused, state.speed_index, state.ended,
-                  speed.c_str(), time.c_str(), chapter.c_str());
+                  state.seeking, speed.c_str(), time.c_str(), chapter.c_str());
 }
 
-void ReportError(int status) {
-  qb_report_error(status);
+void ReportError(int status, std::string_view failure) {
+  qb_report_error(status, failure.data(), static_cast<int>(failure.size()));
 }
 
 void ReportRunStarted(bool built_in) {
@@ -171,8 +171,8 @@ void ResolveHashes(int request, std::string_view lines) {
   qb_resolve_hashes(request, lines.data(), static_cast<int>(lines.size()));
 }
 
-void RejectHashes(int request, int status) {
-  qb_reject_hashes(request, status);
+void RejectHashes(int request, int status, std::string_view failure) {
+  qb_reject_hashes(request, status, failure.data(), static_cast<int>(failure.size()));
 }
 
 }  // namespace web

@@ -92,17 +92,20 @@ struct State {
   bool paused = false;
   int speed_index = 0;
   bool ended = false;
+  bool seeking = false;  // a seek's replay runs: the frame on screen is the one before it
   std::string_view speed, time, chapter;  // as the player writes them
 };
 void ReportState(const State& state);
 
-// A run ended with run-time error `status`; its report is the last line the program printed.
-void ReportError(int status);
+// A run ended with run-time error `status`; its report is the last line the program printed, or
+// `failure` when the host itself failed.
+void ReportError(int status, std::string_view failure = {});
 // A new run has started on the built-in art or on the dropped files.
 void ReportRunStarted(bool built_in);
 
-// Answers a kHashes request: the lines, or the run time's report when the run failed.
+// Answers a kHashes request: the lines, or why there are none: the run time's report when the
+// run failed (status), else `failure`.
 void ResolveHashes(int request, std::string_view lines);
-void RejectHashes(int request, int status);
+void RejectHashes(int request, int status, std::string_view failure = {});
 
 }  // namespace web

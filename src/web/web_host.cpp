@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "driver/entry.h"
 #include "player/chapters.h"
@@ -17,8 +19,20 @@
 namespace web {
 namespace {
 
-// However many retraces are due, the page gets a picture and its events at least this often.
-constexpr double kLongestWorkMs = 100;
+// However many retraces are due or a seek runs through, the page gets a picture and its events
+// at least this often.
+constexpr double kLongestWorkMs = 50;
+
+// What a failure of the host's own (not the demo's) says.
+std::string failure_of(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return std::string("The page's program failed: ") + error.what();
+  } catch (...) {
+    return "The page's program failed.";
+  }
+}
 
 std::uint64_t to_frame(double value) {
   if (!(value >= 1)) return 1;
@@ -38,8 +52,10 @@ void WebHost::WaitUntil(std::int64_t) {
   yield_to_page();
 }
 
-void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntries& changed) {
-  host_.canvas_.Show(frame, changed);
+// The yield comes after the gate has handed the frame on and before the adapter goes on, where
+// the demo waits for its next retrace: nothing the page asks for meanwhile reaches the frame.
+void WebHost::Gate::ShowView(const vga::FrameView& frame) {
+  FrameGate::ShowView(frame);
   if (NowMs() - host_.yielded_ms_ >= kLongestWorkMs) host_.yield_to_page();
 }
 
@@ -64,12 +80,16 @@ void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntri
     ended_ = false;
     ReportRunStarted(data_directory_ == kBuiltInDataDirectory);
     int status = 0;
+    std::string failure;
     running_ = true;
     try {
       status = player::RunPlayer(player_, gate_);
     } catch (const Unwind&) {
       running_ = false;
       continue;
+    } catch (...) {
+      status = 1;
+      failure = failure_of(std::current_exception());
     }
     running_ = false;
     // A run that failed on the way to a seek's frame shows where it stopped, and the seek ends
@@ -83,7 +103,7 @@ void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntri
       overlay_changed_ = true;
     }
     ended_ = true;
-    if (status != 0) ReportError(status);
+    if (status != 0) ReportError(status, failure);
     // Shows the end until a command needs a new run.
     try {
       for (;;)
@@ -165,11 +185,14 @@ void WebHost::draw_overlay(const CanvasLayout& layout, std::int64_t now_ns) {
 }
 
 void WebHost::report() {
+  // A new run replays to its first frame with the last run's picture on the page.
+  if (canvas_.newest() != 0) on_screen_ = canvas_.newest();
   State state;
-  state.frame = canvas_.newest();
+  state.frame = on_screen_;
   state.paused = player_.paused();
   state.speed_index = player_.speed_index();
   state.ended = ended_;
+  state.seeking = player_.seeking();
   const std::string speed = player::SpeedText(player_.speed_index());
   const std::string time = player::TimeText(std::max<std::uint64_t>(state.frame, 1));
   state.speed = speed;
@@ -312,10 +335,10 @@ void WebHost::run_hashes() {
     hashes_.erase(hashes_.begin());
     runtime::SetDataDirectory(data_directory_);
     const HashResult result = HashFrames(request.first, request.last);
-    if (result.status == 0) {
+    if (result.status == 0 && result.failure.empty()) {
       ResolveHashes(request.id, result.lines);
     } else {
-      RejectHashes(request.id, result.status);
+      RejectHashes(request.id, result.status, result.failure);
     }
   }
 }

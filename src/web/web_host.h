@@ -6,9 +6,11 @@
 // next animation frame and takes the page's commands. Every retrace is emulated, so the page
 // shows what a headless run writes.
 //
-// Seeking is the player's replay from power-on. hashes() and new data also need the demo from
-// power-on: the host unwinds the running demo (Unwind, thrown from the pacer), does that, and
-// starts the player again at the frame it was on.
+// Seeking is the player's replay from power-on, during which the host yields to the browser as
+// well. hashes() and new data also need the demo from power-on: the host unwinds the running demo
+// (Unwind, thrown from the pacer), does that, and starts the player again at the frame it was on.
+// Whatever fails on the C++ side ends as the page's report or a rejected promise; the page goes
+// on.
 #pragma once
 
 #include <cstdint>
@@ -40,11 +42,13 @@ class WebHost : public player::Pacer {
   };
   // Thrown from the pacer to unwind the demo.
   struct Unwind {};
-  // Shows frames as the gate hands them on, and yields to the page during a long catch-up.
-  class Sink : public player::FrameSink {
+  // The frame gate, which also yields to the page every so often during long work: over the
+  // frames a seek's replay runs through as over those it shows, so the page is answered during a
+  // seek. The frames stay as they are.
+  class Gate : public player::FrameGate {
    public:
-    explicit Sink(WebHost& host) : host_(host) {}
-    void Show(const vga::FrameView& frame, const player::ChangedEntries& changed) override;
+    explicit Gate(WebHost& host) : FrameGate(host.player_, host.canvas_), host_(host) {}
+    void ShowView(const vga::FrameView& frame) override;
 
    private:
     WebHost& host_;
@@ -78,12 +82,12 @@ class WebHost : public player::Pacer {
   player::Player player_;
   player::Overlay overlay_{kPageLeavesOut};
   CanvasBackend canvas_;
-  Sink sink_{*this};
-  player::FrameGate gate_{player_, sink_};
+  Gate gate_{*this};
   bool running_ = false;  // the demo is between its start and its end
   bool ended_ = false;
-  bool hidden_paused_ = false;  // paused because the tab was hidden
-  bool square_pixels_ = false;  // else 4:3
+  std::uint64_t on_screen_ = 0;  // the frame the page shows
+  bool hidden_paused_ = false;   // paused because the tab was hidden
+  bool square_pixels_ = false;   // else 4:3
   std::string data_directory_;
   std::vector<HashRequest> hashes_;
   double yielded_ms_ = 0;

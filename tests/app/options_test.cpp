@@ -42,6 +42,10 @@ TEST(Options, ValuesAreTaken) {
   // "-" is standard output, as the usual tools take it; a name of "-" is still "./-".
   EXPECT_EQ(ParseOptions({"--hashes", "-"}).options.hashes_file, "/dev/stdout");
   EXPECT_EQ(ParseOptions({"--hashes", "./-"}).options.hashes_file, "./-");
+  EXPECT_EQ(ParseOptions({"--explain", "-"}).options.explain_file, "/dev/stdout");
+  const auto timeline = ParseOptions({"--palette-timeline", "t.png", "--every", "10"}).options;
+  EXPECT_EQ(timeline.palette_timeline_file, "t.png");
+  EXPECT_EQ(timeline.timeline_every, 10u);
 }
 
 TEST(Options, StartPausedAndSpeed) {
@@ -57,6 +61,7 @@ TEST(Options, StartPausedAndSpeed) {
       // Headless, or with outputs and no range, the start is where the outputs begin.
       {{"--headless", "--start", "700"}, 700, 700, false, 2},
       {{"--png", "p", "--start", "700"}, 700, 700, false, 2},
+      {{"--explain", "x.jsonl", "--start", "700"}, 700, 700, false, 2},
       // A window may start before the outputs' range, never after its first frame.
       {{"--hashes", "h", "--range", "800-900", "--start", "700"}, 700, 800, false, 2},
       // A time is the frame on screen then: 0:10 falls in frame 701's period.
@@ -77,31 +82,28 @@ TEST(Options, StartPausedAndSpeed) {
 
 // --loop alone loops the whole run; with A-B (frames or times, in either order) it begins at A
 // unless --start says otherwise; its value may be left out before another option.
-TEST(Options, LoopsAsThePlayerTakesThem) {
+TEST(Options, Loops) {
   const struct {
     std::vector<std::string> args;
     std::uint64_t start, first, last;
-    bool whole;
   } cases[] = {
-      {{"--loop"}, 1, 0, 0, true},
-      {{"--loop", "--fullscreen"}, 1, 0, 0, true},
-      {{"--loop", "0:30-1:00"}, 2103, 2103, 4206, false},
-      {{"--loop", "2000-1000", "--start", "500"}, 500, 1000, 2000, false},
-      {{"--loop", "0:30-4206", "--range", "1-4206"}, 2103, 2103, 4206, false},
-      {{"--speed", "2"}, 1, 0, 0, false},
+      {{"--loop"}, 0, 0, 0},
+      {{"--loop", "--fullscreen"}, 0, 0, 0},
+      {{"--loop", "0:30-1:00"}, 2103, 2103, 4206},
+      {{"--loop", "2000-1000", "--start", "500"}, 500, 1000, 2000},
+      {{"--loop", "0:30-4206", "--range", "1-4206"}, 2103, 2103, 4206},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const auto r = ParseOptions(c.args);
     ASSERT_EQ(r.error, "");
-    const player::StartPoint start = host::PlayerStart(r.options);
-    EXPECT_EQ(start.frame, c.start);
-    EXPECT_EQ(start.loop_first, c.first);
-    EXPECT_EQ(start.loop_last, c.last);
-    EXPECT_EQ(start.loop_whole, c.whole);
+    EXPECT_TRUE(r.options.loop);
+    EXPECT_EQ(r.options.start_frame, c.start);
+    EXPECT_EQ(r.options.loop_first, c.first);
+    EXPECT_EQ(r.options.loop_last, c.last);
   }
   EXPECT_TRUE(ParseOptions({"--loop", "--fullscreen"}).options.fullscreen);
-  EXPECT_TRUE(host::PlayerStart(ParseOptions({"--png", "p"}).options).outputs_attached);
+  EXPECT_FALSE(ParseOptions({"--speed", "2"}).options.loop);
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
@@ -118,6 +120,9 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--range", "x"}, kRangeUsage},
       {{"--range", "25482"}, kRangeUsage},
       {{"--range", "25482-25490"}, "--range starts after the demo's last frame, 25481"},
+      {{"--every", "10"}, "--every thins the columns of --palette-timeline; give that too"},
+      {{"--palette-timeline", "t.png", "--every", "0"},
+       "--every takes a whole number of frames from 1 to 25481"},
       {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
       {{"--scale", "2x"}, "--scale takes a whole number from 1 to 16"},
       {{"--aspect", "16:9"}, "--aspect takes 4:3 or 1:1"},

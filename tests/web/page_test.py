@@ -27,6 +27,37 @@ import devtools  # noqa: E402
 RUN_FRAMES = 25481
 SKIPPED = 77
 
+# In the page: the CRC-32 (as zlib's) of each row's r, g, b bytes of an ImageData, so that the
+# pixels are compared without carrying megabytes out of the page.
+ROW_CRCS = """(image => {
+  const table = new Uint32Array(256);
+  for (let n = 0; n < 256; ++n) {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    table[n] = c >>> 0;
+  }
+  const d = image.data, rows = [];
+  for (let y = 0; y < image.height; ++y) {
+    let c = 0xffffffff;
+    for (let i = y * image.width * 4, end = i + image.width * 4; i < end; i += 4) {
+      c = table[(c ^ d[i]) & 255] ^ (c >>> 8);
+      c = table[(c ^ d[i + 1]) & 255] ^ (c >>> 8);
+      c = table[(c ^ d[i + 2]) & 255] ^ (c >>> 8);
+    }
+    rows.push((c ^ 0xffffffff) >>> 0);
+  }
+  return rows;
+})"""
+
+# In the page: resolves once the page's clock has run `ms` and the browser has given it `frames`
+# animation frames, each a chance for the program to move on.
+PAGE_TIME = """((ms, frames) => new Promise(resolve => {
+  const start = performance.now();
+  const step = now => (--frames <= 0 && now - start >= ms) ? resolve() :
+      requestAnimationFrame(step);
+  requestAnimationFrame(step);
+}))"""
+
 
 def native(args, data):
     return subprocess.run([ARGS.program, "--data", data, *args], capture_output=True, text=True,
@@ -96,6 +127,74 @@ def test_hashes_equal_the_native_lines(browser):
     assert browser.evaluate("[quentaribol.frame(), quentaribol.state().paused]") == [15001, True]
 
 
+def test_hashes_over_no_frame_reject_and_the_page_goes_on(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    for first, last in [(2, 1), (RUN_FRAMES, 1)]:
+        error = rejection(browser, f"quentaribol.hashes({first}, {last})")
+        assert f"no frames from {first} to {last}" in error, error
+        # Seeks and hashes answer as before.
+        assert browser.evaluate("quentaribol.seek(100)") == 100
+        assert browser.evaluate("quentaribol.hashes(99, 101)") == native_hashes(99, 101)
+        assert browser.evaluate("quentaribol.seek(15000)") == 15000
+    assert browser.evaluate("quentaribol.state().paused")
+
+
+def test_bad_calls_reject_and_do_nothing(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    for call in ["seek('x')", "seek()", "seek(NaN)", "seek({})", "hashes('x', 3)",
+                 "hashes(1, NaN)"]:
+        error = rejection(browser, f"quentaribol.{call}")
+        assert "is not a frame number" in error, (call, error)
+        assert browser.evaluate("[quentaribol.frame(), quentaribol.state().paused]") == \
+            [15000, True], call
+    assert browser.evaluate("quentaribol.seek(15001)") == 15001
+
+
+def test_overtaken_calls_settle_with_the_later_one(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    # calls made at once, what they resolve to, and the state after them
+    cases = [
+        ("[quentaribol.seek(100), quentaribol.seek(200)]", [200, 200], True),
+        ("[quentaribol.play(), quentaribol.pause()]", None, True),
+        ("[quentaribol.pause(), quentaribol.play()]", None, False),
+        ("Array.from({length: 5000}, (_, i) => i % 2 ? quentaribol.pause() : quentaribol.play())",
+         None, True),
+        ("[quentaribol.seek(20000), quentaribol.pause(), quentaribol.seek(300)]", [300] * 3,
+         True),
+    ]
+    for calls, resolved, paused in cases:
+        frames = browser.evaluate(f"Promise.all({calls})", within=30)
+        assert len(set(frames)) == 1, (calls, set(frames))
+        if resolved is not None:
+            assert frames == resolved, (calls, frames)
+        assert browser.evaluate("quentaribol.state().paused") == paused, calls
+    # Where the last seek went, paused: a step goes on from there.
+    browser.key("ArrowRight")
+    browser.wait_for("quentaribol.frame() === 301")
+
+
+def test_page_answers_during_a_long_seek(browser):
+    browser.open(PAGE_URL + "#frame=25000&paused")
+    # A processor ten times slower, as on a loaded machine: the replay of 25,000 frames takes a
+    # second or two.
+    browser.call("Emulation.setCPUThrottlingRate", rate=10)
+    try:
+        browser.evaluate("quentaribol.seek(1).then(() => quentaribol.seek(25400))"
+                         ".then(f => window.seekEnded = f), 0")
+        # Meanwhile DevTools and the page's state are answered, again and again.
+        answers = 0
+        while True:
+            ended, seeking = browser.evaluate("[window.seekEnded, quentaribol.state().seeking]")
+            if ended is not None:
+                break
+            answers += bool(seeking)
+            time.sleep(0.05)  # the replay's time is the page's, not these calls'
+    finally:
+        browser.call("Emulation.setCPUThrottlingRate", rate=1)
+    assert answers >= 3, f"the page answered {answers} times during the seek"
+    assert ended == 25400 and browser.evaluate("quentaribol.frame()") == 25400
+
+
 def test_fragment_shows_the_native_frame_at_the_same_size(browser):
     # 800 x 600 page pixels at a device pixel ratio of 2: 1600 x 1200 device pixels, five by six
     # times 320 x 200, where the 4:3 picture is drawn by whole multiples only, as the window does.
@@ -106,10 +205,8 @@ def test_fragment_shows_the_native_frame_at_the_same_size(browser):
     canvas = "document.getElementById('screen')"
     browser.wait_for("quentaribol.frame() === 15000 && quentaribol.state().paused &&"
                      f" {canvas}.width === 1600 && {canvas}.height === 1200")
-    pixels = base64.b64decode(browser.evaluate(
-        f"(() => {{ const d = {canvas}.getContext('2d').getImageData(0, 0, 1600, 1200).data;"
-        " let s = ''; for (let i = 0; i < d.length; i += 4)"
-        " s += String.fromCharCode(d[i], d[i + 1], d[i + 2]); return btoa(s); })()"))
+    row_crcs = browser.evaluate(f"{ROW_CRCS}({canvas}.getContext('2d')"
+                                ".getImageData(0, 0, 1600, 1200))")
     with tempfile.TemporaryDirectory() as out:
         run = native(["--headless", "--png", out, "--range", "15000-15000"], ARGS.data)
         assert run.returncode == 0, run.stdout + run.stderr
@@ -119,8 +216,7 @@ def test_fragment_shows_the_native_frame_at_the_same_size(browser):
     for y in range(1200):
         source = rows[y // 6]
         expected = b"".join(bytes(palette[source[x // 5]]) for x in range(1600))
-        line = pixels[y * 4800:(y + 1) * 4800]
-        if line != expected:
+        if zlib.crc32(expected) != row_crcs[y]:
             wrong += 1
     assert wrong == 0, f"{wrong} of 1200 rows differ from the native frame"
     browser.screenshot(shot("frame-15000"))
@@ -156,7 +252,8 @@ def test_hidden_tab_pauses_and_plays_on_where_it_was(browser):
     browser.evaluate(f"{hide}(true)")
     browser.wait_for("quentaribol.state().paused")
     held = browser.evaluate("quentaribol.frame()")
-    time.sleep(3)  # three seconds hidden: 210 frames' worth
+    # Three seconds hidden, 210 frames' worth, and at least 120 wake-ups of the page.
+    browser.evaluate(f"{PAGE_TIME}(3000, 120)")
     assert browser.evaluate("quentaribol.frame()") == held
     browser.evaluate(f"{hide}(false)")
     browser.wait_for("!quentaribol.state().paused")
@@ -247,7 +344,8 @@ def test_held_keys_go_on_only_where_the_key_table_says(browser):
     browser.wait_for("!quentaribol.state().paused")
     for _ in range(3):
         press(" ", repeat=True)
-        time.sleep(0.1)
+        # Two wake-ups of the page, each a chance for the program to take a queued command.
+        browser.evaluate(f"{PAGE_TIME}(0, 2)")
     browser.call("Input.dispatchKeyEvent", type="keyUp", key=" ", code=" ")
     assert not browser.evaluate("quentaribol.state().paused")
 
@@ -335,12 +433,11 @@ def test_dropped_data_plays_or_shows_the_report(browser):
             shown = browser.evaluate("document.getElementById('report-text').textContent")
             assert shown == report, f"{label}: the page shows {shown!r}, the program {report!r}"
             browser.screenshot(shot("report-" + label.replace(" ", "-")))
-            # hashes() of the same data fails with the same report.
-            try:
-                browser.evaluate(f"quentaribol.hashes(1, {RUN_FRAMES})")
-                raise AssertionError(f"{label}: hashes() of bad data resolved")
-            except devtools.BrowserError as error:
-                assert report in str(error), f"{label}: {error}"
+            # hashes() of the same data fails with the same report, over frames the run shows
+            # and over frames after its end alike.
+            for first in [1, RUN_FRAMES]:
+                error = rejection(browser, f"quentaribol.hashes({first}, {RUN_FRAMES})")
+                assert report in error, f"{label}: {error}"
             # The built-in art comes back.
             browser.evaluate("document.getElementById('report-built-in').click()")
             browser.wait_for("quentaribol.state().builtIn && quentaribol.state().error === ''"
@@ -360,13 +457,51 @@ def test_every_part_of_the_run_shows(browser):
     browser.screenshot(shot("last-frame"))
 
 
+def test_two_quick_drops_the_later_wins(browser):
+    names = sorted(n for n in os.listdir(ARGS.data) if n.startswith("mirran."))
+    good = {n: open(os.path.join(ARGS.data, n), "rb").read() for n in names}
+    browser.open(PAGE_URL)
+    # The first drop's 100 MB mirran.011 is still being read when the second drop comes.
+    big = "new File([new Uint8Array(100 << 20)], 'mirran.011')"
+    first = [file_js(n, b) for n, b in good.items() if n != "mirran.011"] + [big]
+    browser.evaluate(f"{DROP}([{','.join(first)}]), {DROP}({files_js(good)})")
+    browser.wait_for("!quentaribol.state().builtIn && quentaribol.frame() > 30")
+    # Long enough for the first drop's read to end: as long as reading its file again.
+    browser.evaluate(f"{big}.arrayBuffer().then(() => {PAGE_TIME}(0, 10))")
+    sizes = browser.evaluate("Object.fromEntries(Module.FS.readdir('/user').filter(n =>"
+                             " n[0] !== '.').map(n => [n, Module.FS.stat('/user/' + n).size]))")
+    assert sizes == {n: len(b) for n, b in good.items()}, sizes
+    assert browser.evaluate("quentaribol.state().error") == ""
+
+
+def rejection(browser, expression):
+    """The message of the promise's rejection (an AssertionError when it resolves)."""
+    try:
+        value = browser.evaluate(expression)
+    except devtools.CallTimeout:
+        raise
+    except devtools.BrowserError as error:
+        return str(error)
+    raise AssertionError(f"{expression} resolved to {str(value)[:80]!r}")
+
+
+# In the page: drops the files on the page as a person would, through a drop event.
+DROP = """(files => { const t = new DataTransfer(); for (const f of files) t.items.add(f);
+  window.dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true,
+                                              cancelable: true})); })"""
+
+
+def file_js(name, content):
+    return (f"new File([Uint8Array.from(atob('{base64.b64encode(content).decode()}'),"
+            f" c => c.charCodeAt(0))], '{name}')")
+
+
+def files_js(files):
+    return "[" + ",".join(file_js(n, b) for n, b in files.items()) + "]"
+
+
 def drop(browser, files):
-    """Drops the files on the page as a person would, through a drop event."""
-    parts = ",".join(f"new File([Uint8Array.from(atob('{base64.b64encode(b).decode()}'),"
-                     f" c => c.charCodeAt(0))], '{n}')" for n, b in files.items())
-    browser.evaluate(f"(() => {{ const t = new DataTransfer(); for (const f of [{parts}])"
-                     " t.items.add(f); window.dispatchEvent(new DragEvent('drop',"
-                     " {dataTransfer: t, bubbles: true, cancelable: true})); })()")
+    browser.evaluate(f"{DROP}({files_js(files)})")
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -406,18 +541,23 @@ def main():
     try:
         for name, case in cases:
             browser.console.clear()
+            start = time.monotonic()
             try:
                 case(browser)
                 errors = [c for c in browser.console if c[0] in ("error", "exception", "assert")]
                 assert not errors, f"console errors: {errors}"
                 passed += 1
-                print(f"ok: {name}")
+                print(f"ok: {name} ({time.monotonic() - start:.1f} s)")
             except Exception:
                 failed += 1
                 print(f"FAILED: {name}")
                 traceback.print_exc(file=sys.stdout)
     finally:
         browser.close()
+    # Closed, the browser has left none of its temporary files (org.chromium.Chromium.*).
+    if browser.left_behind:
+        failed += 1
+        print(f"FAILED: the browser left {browser.left_behind} behind")
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
 

@@ -68,6 +68,20 @@ std::string set_hashes(Options& options, const std::string& file) {
   return "";
 }
 
+std::string set_explain(Options& options, const std::string& file) {
+  options.explain_file = file == "-" ? "/dev/stdout" : file;
+  return "";
+}
+
+std::string set_every(Options& options, const std::string& text) {
+  if (!parse_number(text, options.timeline_every) || options.timeline_every == 0 ||
+      options.timeline_every > kDemoFrames) {
+    return "--every takes a whole number of frames from 1 to " + kDemoLast;
+  }
+  options.every_given = true;
+  return "";
+}
+
 std::string set_range(Options& options, const std::string& text) {
   const std::string usage =
       "--range takes FIRST-LAST, frames from 1 to the last, " + kDemoLast + " (for example 1-600)";
@@ -139,6 +153,15 @@ std::string set_aspect(Options& options, const std::string& text) {
   return "";
 }
 
+}  // namespace
+
+bool HasFrameOutputs(const Options& options) {
+  return !options.png_dir.empty() || !options.hashes_file.empty() || !options.record_file.empty() ||
+         !options.explain_file.empty() || !options.palette_timeline_file.empty();
+}
+
+namespace {
+
 const std::vector<OptionSpec>& option_table() {
   static const std::vector<OptionSpec> table{
       {"--data", "", "DIR",
@@ -159,6 +182,31 @@ const std::vector<OptionSpec>& option_table() {
        "write one line per frame: \"N MODE HASH\" (XXH3-64 of the shown bytes\n"
        "and the colour table; MODE is 03h or 13h); - is standard output",
        "A terminal, a FIFO or /dev/stdout is written directly, as the frames come.", set_hashes},
+      {"--explain", "", "FILE",
+       "write the X-ray of every frame as JSON Lines, one object a frame: the\n"
+       "colour table's change from the frame before as rotate, step and set\n"
+       "operations that rebuild it exactly, and the pixels that changed; -\n"
+       "is standard output",
+       "Each line is {\"frame\": N, \"mode\": \"13h\", \"ops\": [...], \"pixels\": P, "
+       "\"strip_pixels\": S, \"box\": [x0, y0, x1, y1], \"strip_box\": null}. Applied in "
+       "order, each to the table the ones before it left, the operations turn the previous "
+       "frame's colour table into this frame's; ops is empty when the table did not change, and "
+       "the first frame is read against an all-black table. rotate first..last by k: entry i "
+       "takes the colour that entry first + ((i - first - k) mod n) held, n = last - first + 1, "
+       "k from -16 to 16; step: every component of the range moves by at most one level, to "
+       "values, [[r, g, b], ...], 6-bit; set: anything else, to values. pixels and strip_pixels "
+       "count the pixels whose colour index changed outside and inside the message strip (rows "
+       "180 to 191), box and strip_box the smallest box that holds them, or null.",
+       set_explain},
+      {"--palette-timeline", "", "FILE.png",
+       "write the colour table over the run as an RGB PNG: a column a frame,\n"
+       "entry 0 at the top, each entry two rows tall, under a band that marks\n"
+       "and names the chapters",
+       "", set_name<&Options::palette_timeline_file>},
+      {"--every", "", "N",
+       "with --palette-timeline, one column every N frames (the range's first\n"
+       "frame, then every Nth)",
+       "", set_every},
       {"--record", "", "FILE",
        "encode every frame into a video through the ffmpeg program, the\n"
        "format by the extension: .mp4 (H.264), .webm (VP9), .mkv (lossless\n"
@@ -178,8 +226,9 @@ const std::vector<OptionSpec>& option_table() {
        "(runs headless; with --range, of those up to its last frame)",
        "", set_name<&Options::contact_sheet_file>},
       {"--range", "", "FIRST-LAST",
-       "only frames FIRST to LAST for --png, --hashes and --record (LAST may\n"
-       "be left out); the demo still runs from its start and ends after LAST;\n"
+       "only frames FIRST to LAST for --png, --hashes, --record, --explain and\n"
+       "--palette-timeline (LAST may be left out); the demo still runs from its\n"
+       "start and ends after LAST;\n"
        "the last frame of the demo is " +
            kDemoLast,
        "Headless, the frames before the range take no time.", set_range},
@@ -233,10 +282,6 @@ const OptionSpec* find_option(const std::string& arg) {
   return nullptr;
 }
 
-bool has_output(const Options& options) {
-  return !options.png_dir.empty() || !options.hashes_file.empty() || !options.record_file.empty();
-}
-
 // Where --start and a window's or a headless run's first frame meet; an error when they can't.
 std::string combine_start(Options& options, bool headless) {
   if (options.start_frame == 0) return "";
@@ -247,7 +292,7 @@ std::string combine_start(Options& options, bool headless) {
     options.first_frame = options.start_frame;
   } else if (options.range_given && options.start_frame > options.last_frame) {
     return "--start is after the last frame of --range, where the run ends";
-  } else if (has_output(options)) {
+  } else if (HasFrameOutputs(options)) {
     if (!options.range_given) {
       options.first_frame = options.start_frame;
     } else if (options.start_frame > options.first_frame) {
@@ -260,7 +305,7 @@ std::string combine_start(Options& options, bool headless) {
 // A loop is the window's, without outputs, and within a range's end.
 std::string combine_loop(Options& options, bool headless) {
   if (!options.loop) return "";
-  if (headless || has_output(options)) {
+  if (headless || HasFrameOutputs(options)) {
     return "--loop is for the window without outputs, which take every frame once";
   }
   if (options.range_given && options.loop_last > options.last_frame) {
@@ -272,6 +317,9 @@ std::string combine_loop(Options& options, bool headless) {
 
 // What the options mean together; an error when they cannot all hold.
 std::string combine(Options& options) {
+  if (options.every_given && options.palette_timeline_file.empty()) {
+    return "--every thins the columns of --palette-timeline; give that too";
+  }
   const bool headless = options.headless || !options.contact_sheet_file.empty();
   if (headless && (options.paused || options.speed_given)) {
     return "--paused and --speed are for the window; leave out --headless";
@@ -352,19 +400,6 @@ failing, or an output that cannot be written.
 
 Keys in the window:
 )" + player::HelpLinesText();
-}
-
-player::StartPoint PlayerStart(const Options& options) {
-  player::StartPoint start;
-  start.frame = options.start_frame > 0 ? options.start_frame : 1;
-  start.paused = options.paused;
-  start.speed_index = options.speed_index;
-  start.outputs_attached = has_output(options);
-  start.last_frame = options.last_frame;
-  start.loop_first = options.loop_first;
-  start.loop_last = options.loop_last;
-  start.loop_whole = options.loop && options.loop_last == 0;
-  return start;
 }
 
 std::string VersionText() {

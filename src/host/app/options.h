@@ -15,11 +15,15 @@ namespace host {
 struct Options {
   std::string data_dir;  // empty: the current directory
   bool headless = false;
-  std::string png_dir;             // --png
-  std::string hashes_file;         // --hashes ("-" is standard output, given as /dev/stdout)
-  std::string record_file;         // --record
-  std::string contact_sheet_file;  // --contact-sheet
-  std::uint64_t first_frame = 1;   // --range
+  std::string png_dir;                // --png
+  std::string hashes_file;            // --hashes ("-" is standard output, given as /dev/stdout)
+  std::string record_file;            // --record
+  std::string contact_sheet_file;     // --contact-sheet
+  std::string explain_file;           // --explain ("-" is standard output)
+  std::string palette_timeline_file;  // --palette-timeline
+  std::uint64_t timeline_every = 1;   // --every
+  bool every_given = false;
+  std::uint64_t first_frame = 1;  // --range
   std::uint64_t last_frame = UINT64_MAX;
   bool range_given = false;
   std::uint64_t start_frame = 0;  // --start; 0 when not given
@@ -57,9 +61,10 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// Whether any output takes the frames in order (--png, --hashes, --record, --explain,
+// --palette-timeline): with one, a window's player refuses to seek back or change speed.
+bool HasFrameOutputs(const Options& options);
 std::string HelpText();
-// Where the window's player begins, and what it may do while outputs take every frame.
-player::StartPoint PlayerStart(const Options& options);
 std::string VersionText();
 
 }  // namespace host

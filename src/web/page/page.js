@@ -14,8 +14,10 @@ const qbPage = (() => {
   const kUserFolder = '/user';
 
   const queue = [];
+  let sent = 0, taken = 0;  // commands queued and taken by the program so far
   function send(kind, a = 0, b = 0, c = 0, text = '') {
     queue.push([kind, a, b, c, text]);
+    ++sent;
   }
   function queued(kind, text) {
     return queue.some((command) => command[0] === kind && command[4] === text);
@@ -23,9 +25,10 @@ const qbPage = (() => {
 
   // What the program last said.
   const state = { frame: 0, paused: false, speed: 1, speedIndex: 2, speedText: '1x', time: '',
-    chapter: '', ended: false, builtIn: true, error: '' };
+    chapter: '', ended: false, seeking: false, builtIn: true, error: '' };
   let lastPrinted = '';
-  const waiters = [];  // [test, resolve]: settled at a report of the state
+  let runs = 0;  // runs started so far
+  let shownThisRun = false;  // a frame of the latest run is on the canvas
   const hashRequests = new Map();
   let nextRequest = 1;
 
@@ -88,17 +91,53 @@ const qbPage = (() => {
     $('b-built-in').hidden = state.builtIn;
   }
 
-  function settle() {
-    for (let i = waiters.length - 1; i >= 0; --i) {
-      if (waiters[i][0]()) {
-        const resolve = waiters[i][1];
-        waiters.splice(i, 1);
-        resolve(state.frame);
-      }
-    }
-  }
+  // The calls of window.quentaribol that move the transport or change the data settle at a
+  // report of the state given after the program took their command, once `test` holds. A call
+  // overtaken by a later one settles with it, resolved with the frame where the page ended up;
+  // so does one overtaken by the user's own keys, clicks or files.
+  let pending = null;  // { test, after: commands sent with it, calls: [{ resolve, reject }] }
   function when(test) {
-    return new Promise((resolve) => waiters.push([test, resolve]));
+    return new Promise((resolve, reject) => {
+      const calls = pending ? pending.calls : [];
+      calls.push({ resolve, reject });
+      pending = { test, after: sent, calls };
+    });
+  }
+  function overtake() {
+    if (pending) Object.assign(pending, { test: () => true, after: sent });
+  }
+  function fromUser(...command) {
+    send(...command);
+    overtake();
+  }
+  function settle() {
+    if (pending === null || taken < pending.after || !pending.test()) return;
+    const { calls } = pending;
+    pending = null;
+    for (const call of calls) call.resolve(state.frame);
+  }
+  // The program stopped for good: nothing it was asked for will come.
+  function abandonAll(message) {
+    const calls = pending ? pending.calls : [];
+    pending = null;
+    for (const call of calls) call.reject(new Error(message));
+    for (const request of hashRequests.values()) request.reject(new Error(message));
+    hashRequests.clear();
+  }
+  // A frame number of a call, or what is wrong with it.
+  function frameOf(call, value) {
+    if (typeof value !== 'number' || Number.isNaN(value)) {
+      const shown = typeof value === 'string' ? `'${value}'` :
+          typeof value === 'object' && value !== null ? 'an object' : String(value);
+      return new TypeError(`${call}: ${shown} is not a frame number (1 to ${runFrames})`);
+    }
+    return Math.min(Math.max(1, Math.floor(value)), runFrames);
+  }
+
+  // The run time's report of error `status`: the last line the program printed.
+  function runTimeReport(status) {
+    return lastPrinted.startsWith('Runtime error') ? lastPrinted :
+        `Runtime error ${String(status).padStart(3, '0')}.`;
   }
 
   function showReport(text) {
@@ -125,24 +164,45 @@ const qbPage = (() => {
     }
   }
 
-  // The dropped files into the program's folder for them; the demo restarts on them. A file
-  // that is missing or bad ends that run with the run time's own report.
-  async function loadFiles(files) {
-    const FS = Module.FS;
-    try {
-      FS.mkdir(kUserFolder);
-    } catch (e) {
-      for (const name of FS.readdir(kUserFolder)) {
-        if (name !== '.' && name !== '..') FS.unlink(`${kUserFolder}/${name}`);
+  // The dropped or picked files into the program's folder for them; the demo restarts on them.
+  // A file that is missing or bad ends that run with the run time's own report. The latest load
+  // wins, wholly: one overtaken while its files are read writes none of them, and settles with
+  // the one that overtook it. Resolves to the frame on screen once a frame of the files shows
+  // (or their run has ended).
+  let latestLoad = null;
+  function loadFiles(filesOrPromise) {
+    const load = {};
+    load.done = new Promise((resolve, reject) => Object.assign(load, { resolve, reject }));
+    latestLoad = load;
+    overtake();
+    (async () => {
+      const files = (await filesOrPromise).filter((file) => isDataName(file.name));
+      const contents = await Promise.all(files.map(
+          async (file) => [file.name.toLowerCase(), new Uint8Array(await file.arrayBuffer())]));
+      if (latestLoad !== load) return latestLoad.done;
+      const FS = Module.FS;
+      try {
+        FS.mkdir(kUserFolder);
+      } catch (e) {
+        for (const name of FS.readdir(kUserFolder)) {
+          if (name !== '.' && name !== '..') FS.unlink(`${kUserFolder}/${name}`);
+        }
       }
-    }
-    for (const file of files) {
-      if (!isDataName(file.name)) continue;
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      FS.writeFile(`${kUserFolder}/${file.name.toLowerCase()}`, bytes);
-    }
-    showReport('');
-    send('loadData');
+      for (const [name, bytes] of contents) FS.writeFile(`${kUserFolder}/${name}`, bytes);
+      showReport('');
+      return startRun('loadData');
+    })().then(load.resolve, (error) => {
+      if (latestLoad === load) showReport(`The files could not be read: ${error.message}`);
+      load.reject(error);
+    });
+    return load.done;
+  }
+
+  // A run on other data: settles once a frame of it shows, or the run has ended.
+  function startRun(kind) {
+    const mark = runs;
+    send(kind);
+    return when(() => runs > mark && (shownThisRun || state.ended));
   }
 
   async function filesOfDrop(transfer) {
@@ -172,23 +232,27 @@ const qbPage = (() => {
       'b-chapter': 'NextChapter', 'b-chapter-back': 'PreviousChapter',
       'b-palette': 'TogglePalette', 'b-help': 'ToggleHelp' };
     for (const [id, name] of Object.entries(buttons)) {
-      $(id).onclick = () => send('button', 0, 0, 0, name);
+      $(id).onclick = () => fromUser('button', 0, 0, 0, name);
     }
     // The pointer over the picture, in the canvas's device pixels.
     const at = (event) => [event.offsetX * overlay.width / overlay.clientWidth,
       event.offsetY * overlay.height / overlay.clientHeight];
     overlay.addEventListener('pointermove', (event) => send('pointer', ...at(event), 1));
     overlay.addEventListener('pointerleave', () => send('pointer', 0, 0, 0));
-    overlay.addEventListener('click', (event) => send('click', ...at(event)));
+    overlay.addEventListener('click', (event) => fromUser('click', ...at(event)));
     $('b-speed').onclick = () => {
       if (speeds.length > 0) send('speed', speeds[(state.speedIndex + 1) % speeds.length]);
     };
     $('b-full').onclick = toggleFullScreen;
     $('b-built-in').onclick = $('report-built-in').onclick = () => {
       showReport('');
-      send('builtIn');
+      startRun('builtIn');
     };
-    $('files').onchange = (event) => loadFiles(Array.from(event.target.files));
+    $('files').onchange = (event) => {
+      // The page's report says what went wrong.
+      loadFiles(Array.from(event.target.files)).catch(() => {});
+      event.target.value = '';
+    };
     window.addEventListener('keydown', (event) => {
       if (event.ctrlKey || event.metaKey) return;
       const name = event.altKey ? `Alt+${event.key}` : event.key;
@@ -202,7 +266,7 @@ const qbPage = (() => {
         toggleFullScreen();
         return;
       }
-      send('key', 0, 0, 0, name);
+      fromUser('key', 0, 0, 0, name);
     });
     const hint = $('drop-hint');
     window.addEventListener('dragover', (event) => {
@@ -212,12 +276,14 @@ const qbPage = (() => {
     window.addEventListener('dragleave', (event) => {
       if (event.relatedTarget === null) hint.hidden = true;
     });
-    window.addEventListener('drop', async (event) => {
+    window.addEventListener('drop', (event) => {
       event.preventDefault();
       hint.hidden = true;
-      loadFiles(await filesOfDrop(event.dataTransfer));
+      // The drop's items can only be read within its event: its load is the latest from here.
+      loadFiles(filesOfDrop(event.dataTransfer)).catch(() => {});
     });
-    document.addEventListener('visibilitychange', () => send('hidden', document.hidden ? 1 : 0));
+    document.addEventListener('visibilitychange',
+        () => fromUser('hidden', document.hidden ? 1 : 0));
     new ResizeObserver(draw).observe(screen);
     // The window moved to a screen of another pixel density.
     const watchDensity = () => {
@@ -248,11 +314,15 @@ const qbPage = (() => {
     // The frame on screen.
     frame: () => state.frame,
     state: () => Object.assign({}, state),
-    // Each resolves to the frame on screen once the program has done it.
+    // Each resolves to the frame on screen once the program has done it (or a later call that
+    // overtook it); a call with a wrong argument rejects and does nothing.
     seek(n) {
-      n = Math.min(Math.max(1, Math.floor(n)), runFrames);
-      send('seek', n);
-      return when(() => state.frame === n || (state.ended && state.frame < n));
+      const frame = frameOf('seek(n)', n);
+      if (frame instanceof Error) return Promise.reject(frame);
+      send('seek', frame);
+      // A run that fails on the way ends the seek where it stopped.
+      return when(() => !state.seeking && (state.frame === frame ||
+                                            (state.ended && state.frame < frame)));
     },
     pause() {
       send('pause');
@@ -263,8 +333,12 @@ const qbPage = (() => {
       return when(() => !state.paused);
     },
     // Resolves to the lines `quentaribol --headless --hashes` writes for those frames; rejects
-    // with the run time's report when the run fails.
+    // with the run time's report when the run fails, or with why no frame of them came.
     hashes(first = 1, last = runFrames) {
+      first = frameOf('hashes(first, last)', first);
+      last = frameOf('hashes(first, last)', last);
+      const wrong = [first, last].find((value) => value instanceof Error);
+      if (wrong) return Promise.reject(wrong);
       const id = nextRequest++;
       send('hashes', first, last, id);
       return new Promise((resolve, reject) => hashRequests.set(id, { resolve, reject }));
@@ -273,7 +347,7 @@ const qbPage = (() => {
     load: (files) => loadFiles(Array.from(files)),
     builtIn() {
       showReport('');
-      send('builtIn');
+      return startRun('builtIn');
     },
   };
 
@@ -284,6 +358,7 @@ const qbPage = (() => {
     // The oldest command, its name as the program numbers it.
     takeCommand() {
       for (let command = queue.shift(); command; command = queue.shift()) {
+        ++taken;
         const number = commandNumbers.get(command[0]);
         if (number !== undefined) return [number, ...command.slice(1)];
       }
@@ -322,7 +397,7 @@ const qbPage = (() => {
         source.height = height;
       }
       sourceContext.putImageData(new ImageData(new Uint8ClampedArray(bytes), width, height), 0, 0);
-      haveFrame = true;
+      haveFrame = shownThisRun = true;
       state.frame = number;
       draw();
     },
@@ -332,13 +407,13 @@ const qbPage = (() => {
       settle();
     },
     runStarted(builtIn) {
+      ++runs;
+      shownThisRun = false;
       state.builtIn = builtIn;
       if (state.error !== '') showReport('');
     },
-    error(status) {
-      const report = lastPrinted.startsWith('Runtime error') ? lastPrinted :
-          `Runtime error ${String(status).padStart(3, '0')}.`;
-      showReport(report);
+    error(status, failure) {
+      showReport(failure !== '' ? failure : runTimeReport(status));
     },
     print(line) {
       lastPrinted = line;
@@ -349,10 +424,15 @@ const qbPage = (() => {
       hashRequests.delete(id);
       if (request) request.resolve(text);
     },
-    hashesFailed(id, status) {
+    hashesFailed(id, status, failure) {
       const request = hashRequests.get(id);
       hashRequests.delete(id);
-      if (request) request.reject(new Error(lastPrinted || `Runtime error ${status}`));
+      if (request) request.reject(new Error(status === 0 ? failure : runTimeReport(status)));
+    },
+    aborted(what) {
+      const report = `The page's program stopped (${what}): reload the page to play again.`;
+      showReport(report);
+      abandonAll(report);
     },
   };
 })();
@@ -360,4 +440,5 @@ const qbPage = (() => {
 var Module = {
   print: (line) => qbPage.print(line),
   printErr: (line) => console.warn(line),
+  onAbort: (what) => qbPage.aborted(what),
 };

@@ -264,7 +264,9 @@ void WebHost::apply_to_transport(const Command& command) {
       player_.SetPaused(true);
       break;
     case CommandKind::kKey:
-      if (const std::optional<player::Key> key = KeyNamed(command.name)) {
+      if (PromptTakes(command.name, player_, overlay_, NowNs())) {
+        overlay_changed_ = true;
+      } else if (const std::optional<player::Key> key = KeyNamed(command.name)) {
         if (const std::optional<player::Action> action = player::ActionFor(*key)) dispatch(*action);
       }
       break;

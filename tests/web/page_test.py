@@ -323,6 +323,23 @@ def test_keys_move_as_in_the_window(browser):
     assert start <= before and browser.evaluate("quentaribol.state().chapter") == chapter
 
 
+def test_the_prompt_goes_to_a_frame_or_a_time(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    browser.wait_for("quentaribol.frame() === 15000")
+    # While it is open the prompt takes the keys: "." types, it does not step. A bad entry stays
+    # open until Esc, or the next prompt would not start empty.
+    for text, frame in (("1:00", 4206), ("2000.", None), ("700", 700)):
+        browser.key("g")
+        for key in text:
+            browser.key(key)
+        browser.key("Enter")
+        if frame is None:
+            browser.key("Escape")
+        else:
+            browser.wait_for(f"quentaribol.frame() === {frame}")
+    assert browser.evaluate("quentaribol.state().paused")
+
+
 def test_held_keys_go_on_only_where_the_key_table_says(browser):
     browser.open(PAGE_URL + "#frame=15000&paused")
     browser.wait_for("quentaribol.frame() === 15000")

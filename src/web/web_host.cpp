@@ -203,6 +203,15 @@ void WebHost::report() {
   state.chapter = player::Chapters()[chapter].name;
   state.chapter_first = player::Chapters()[chapter].first;
   state.chapter_last = player::ChapterLast(chapter);
+  // The loop as a clip saves it: A to B once both ends are marked, or the whole run.
+  const player::LoopSpan& loop = player_.loop();
+  if (loop.whole) {
+    state.loop_first = 1;
+    state.loop_last = kDemoFrames;
+  } else if (loop.first != 0 && loop.last != 0) {
+    state.loop_first = loop.first;
+    state.loop_last = loop.last;
+  }
   ReportState(state);
 }
 

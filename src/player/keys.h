@@ -37,6 +37,9 @@ enum class Key : std::uint8_t {
   F11,
   AltEnter,
   F12,
+  I,
+  S,
+  ShiftF12,
 };
 
 enum class Action : std::uint8_t {
@@ -61,6 +64,9 @@ enum class Action : std::uint8_t {
   Close,  // the help card, else the mark, else quit
   FullScreen,
   Screenshot,
+  ToggleWholeMultiples,
+  ToggleScanlines,
+  ScreenPicture,  // what is on the screen, as it is shown
 };
 
 struct KeyBinding {

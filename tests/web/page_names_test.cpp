@@ -32,8 +32,7 @@ std::set<std::string> lines(const std::string& text) {
 TEST(PageNames, EveryBoundKeyHasANameThatLeadsBackToIt) {
   const std::set<std::string> names = lines(web::KeyNames());
   for (const player::KeyBinding& binding : player::KeyBindings()) {
-    const bool left_to_browser =
-        binding.action == player::Action::Quit || binding.action == player::Action::Screenshot;
+    const bool left_to_browser = web::kPageLeavesOut.Has(binding.action);
     bool named = false;
     for (const std::string& name : names)
       named = named || web::KeyNamed(name) == binding.key;

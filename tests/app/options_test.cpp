@@ -35,6 +35,9 @@ TEST(Options, ValuesAreTaken) {
   // "-" is standard output, as the usual tools take it; a name of "-" is still "./-".
   EXPECT_EQ(ParseOptions({"--hashes", "-"}).options.hashes_file, "/dev/stdout");
   EXPECT_EQ(ParseOptions({"--hashes", "./-"}).options.hashes_file, "./-");
+  const player::Look both = ParseOptions({"--integer-scale", "--look", "scanlines"}).options.look;
+  EXPECT_EQ(both, (player::Look{true, true}));
+  EXPECT_EQ(ParseOptions({"--look", "sharp"}).options.look, player::Look{});
 }
 
 TEST(Options, StartPausedAndSpeed) {
@@ -78,6 +81,7 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--range", "25482"}, kRangeUsage},
       {{"--range", "25482-25490"}, "--range starts after the demo's last frame, 25481"},
       {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
+      {{"--look", "crt"}, "--look takes sharp or scanlines"},
       {{"--scale", "2x"}, "--scale takes a whole number from 1 to 16"},
       {{"--aspect", "16:9"}, "--aspect takes 4:3 or 1:1"},
       {{"--start", "0"}, "--start takes a frame from 1 to 25481"},

@@ -38,10 +38,11 @@ std::vector<bool> SharpScaler::ScanlineRows(int source, int target) {
   std::vector<bool> dark(static_cast<std::size_t>(std::max(target, 0)), false);
   if (source <= 0 || target < 2 * source) return dark;
   // Row i's centre lies at (2i + 1) * source / (2 * target) source rows: in the lower half of
-  // its row when the fraction is at least one half.
+  // its row when the fraction is past one half (so three rows a source row are two bright, one
+  // dark).
   const std::int64_t s = source, t = target;
   for (std::int64_t i = 0; i < t; ++i)
-    dark[static_cast<std::size_t>(i)] = ((2 * i + 1) * s) % (2 * t) >= t;
+    dark[static_cast<std::size_t>(i)] = ((2 * i + 1) * s) % (2 * t) > t;
   return dark;
 }
 

@@ -22,8 +22,8 @@ class SharpScaler {
   };
   static Axis axis(int source, int target);
 
-  // The scanline look: of the screen rows of each source row, those whose centres lie in its
-  // lower half are drawn at kScanlineLevel / 256 of their brightness. A source row shown less
+  // The scanline look: of the screen rows of each source row, those whose centres lie past its
+  // middle are drawn at kScanlineLevel / 256 of their brightness. A source row shown less
   // than two screen rows tall has no room for a darker one: then none is darkened.
   static constexpr std::uint32_t kScanlineLevel = 160;
   static std::vector<bool> ScanlineRows(int source, int target);

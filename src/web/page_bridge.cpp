@@ -88,6 +88,9 @@ Command TakeCommand() {
     case CommandKind::kSquare:
       command.square_pixels = first != 0;
       break;
+    case CommandKind::kWhole:
+      command.whole = first != 0;
+      break;
     case CommandKind::kHashes:
       command.first = first;
       command.last = second;

@@ -29,6 +29,7 @@ enum class CommandKind : int {
   kPointer = 11,  // the pointer over the canvas, or it left
   kClick = 12,    // a click or a tap
   kSquare = 13,   // the picture's shape: square pixels, or 4:3
+  kWhole = 14,    // whole multiples only, or not
 };
 
 // Where the page puts the files dropped on it.
@@ -42,6 +43,7 @@ struct Command {
   double speed = 0;            // kSpeed
   bool hidden = false;         // kHidden
   bool square_pixels = false;  // kSquare
+  bool whole = false;          // kWhole: whole multiples only
   double first = 0, last = 0;  // kHashes: the frames
   int request = 0;             // kHashes: the id its answer goes back with
   double x = 0, y = 0;         // kPointer, kClick: in the canvas's device pixels

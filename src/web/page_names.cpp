@@ -58,7 +58,7 @@ constexpr std::array<std::pair<std::string_view, Action>, 8> kButtonNames{{
 }};
 
 // As page.js sends them.
-constexpr std::array<std::pair<std::string_view, CommandKind>, 13> kCommandNames{{
+constexpr std::array<std::pair<std::string_view, CommandKind>, 14> kCommandNames{{
     {"play", CommandKind::kPlay},
     {"pause", CommandKind::kPause},
     {"key", CommandKind::kKey},
@@ -72,6 +72,7 @@ constexpr std::array<std::pair<std::string_view, CommandKind>, 13> kCommandNames
     {"pointer", CommandKind::kPointer},
     {"click", CommandKind::kClick},
     {"square", CommandKind::kSquare},
+    {"whole", CommandKind::kWhole},
 }};
 
 bool taken(Key key) {

@@ -77,7 +77,7 @@ TEST(PageNames, SpeedsAndCommandNumbersAreTheProgramsOwn) {
     const int number = std::stoi(line.substr(space + 1));
     EXPECT_TRUE(by_number.emplace(number, line.substr(0, space)).second) << line;
   }
-  for (int kind = 1; kind <= static_cast<int>(web::CommandKind::kSquare); ++kind)
+  for (int kind = 1; kind <= static_cast<int>(web::CommandKind::kWhole); ++kind)
     EXPECT_TRUE(by_number.count(kind)) << "no name for command " << kind;
   EXPECT_EQ(by_number[static_cast<int>(web::CommandKind::kSeek)], "seek");
   EXPECT_FALSE(by_number.count(static_cast<int>(web::CommandKind::kNone)));

@@ -141,6 +141,20 @@ TEST(Presenter, NonIntegerScaleBlendsAtMostOneRowPerEdge) {
   EXPECT_LE(blended_rows, vga::kScreenHeight - 1);
 }
 
+// A frame of random indices through a colour table of distinct components.
+std::unique_ptr<vga::Frame> NoiseFrame(std::uint32_t seed) {
+  auto frame = std::make_unique<vga::Frame>();
+  frame->mode = vga::kModeGraphics;
+  for (int i = 0; i < 256; ++i)
+    SetEntry(*frame, i, static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 4),
+             static_cast<std::uint8_t>((i * 7) % 64));
+  for (auto& p : frame->pixels) {
+    seed = seed * 134775813 + 1;
+    p = static_cast<std::uint8_t>(seed >> 24);
+  }
+  return frame;
+}
+
 // The processor's one pass gives the pixels of the two textures: the same at every pixel it
 // does not blend, and close at the boundaries it blends, where the two round their weights
 // differently (a graphics card rounds its own way again).
@@ -159,15 +173,7 @@ TEST(Presenter, ScalingOnTheProcessorMatchesTheTwoTextures) {
       {"square pixels", 1280, 1024, vga::kModeGraphics, true, false},
       {"text screen", 1000, 750, vga::kModeText, false, false},
   };
-  auto frame = std::make_unique<vga::Frame>();
-  for (int i = 0; i < 256; ++i)
-    SetEntry(*frame, i, static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 4),
-             static_cast<std::uint8_t>((i * 7) % 64));
-  std::uint32_t seed = 1;
-  for (auto& p : frame->pixels) {
-    seed = seed * 134775813 + 1;
-    p = static_cast<std::uint8_t>(seed >> 24);
-  }
+  const auto frame = NoiseFrame(1);
   for (int cell = 0; cell < vga::kTextColumns * vga::kTextRows; ++cell) {
     frame->text[2 * cell] = static_cast<std::uint8_t>('A' + cell % 26);
     frame->text[2 * cell + 1] = static_cast<std::uint8_t>(cell % 128);
@@ -228,21 +234,6 @@ TEST(Presenter, OverlayGoesOverThePictureOnBothPaths) {
   }
 }
 
-// A frame of random indices through a colour table of distinct components.
-std::unique_ptr<vga::Frame> NoiseFrame() {
-  auto frame = std::make_unique<vga::Frame>();
-  frame->mode = vga::kModeGraphics;
-  for (int i = 0; i < 256; ++i)
-    SetEntry(*frame, i, static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 4),
-             static_cast<std::uint8_t>((i * 7) % 64));
-  std::uint32_t seed = 7;
-  for (auto& p : frame->pixels) {
-    seed = seed * 134775813 + 1;
-    p = static_cast<std::uint8_t>(seed >> 24);
-  }
-  return frame;
-}
-
 int Channel(const vga::Frame& frame, int index, int component) {
   const int c = frame.dac[3 * index + component];
   return (c << 2) | (c >> 4);
@@ -263,7 +254,7 @@ TEST(Presenter, LooksAtWholeMultiplesAreThePictureRowByRow) {
       {"whole multiples, black around", 700, 500, {true, false}, {30, 50, 640, 400}},
       {"both at three times", 1000, 700, {true, true}, {20, 50, 960, 600}},
   };
-  const auto frame = NoiseFrame();
+  const auto frame = NoiseFrame(7);
   for (const Case& c : cases) {
     for (const bool on_cpu : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (on_cpu ? ", processor" : ", graphics card"));
@@ -297,7 +288,7 @@ TEST(Presenter, LooksAtWholeMultiplesAreThePictureRowByRow) {
 // Shift+F12's picture: the output's size, and on the processor's path the very pixels the
 // screen got, look and overlay included.
 TEST(Presenter, CaptureIsWhatTheScreenShows) {
-  const auto frame = NoiseFrame();
+  const auto frame = NoiseFrame(7);
   const host::OverlayPainter overlay = [](player::Canvas& c, const PixelRect&) {
     c.Fill({10, 20, 100, 50}, player::Rgba{255, 0, 0, 128});
   };

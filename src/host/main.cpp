@@ -27,9 +27,11 @@
 #include "host/clock/virtual_clock.h"
 #include "host/error/host_error.h"
 #include "host/output/contact_sheet.h"
+#include "host/output/explain_output.h"
 #include "host/output/fanout.h"
 #include "host/output/frame_range.h"
 #include "host/output/hash_output.h"
+#include "host/output/palette_timeline_output.h"
 #include "host/output/png_output.h"
 #include "host/output/progress_line.h"
 #include "host/video/ffmpeg_command.h"
@@ -64,15 +66,17 @@ int print_help_or_version(const host::Options& options) {
   return 0;
 }
 
-// What the window is asked to do: its player begins at --start (or the first frame), and any
-// output takes every frame in order.
+// What the window is asked to do: its player begins at --start (or the first frame), loops as
+// --loop says, and any output takes every frame in order.
 host::WindowSettings window_settings(const host::Options& options) {
   return {.start_frame = options.start_frame > 0 ? options.start_frame : 1,
           .paused = options.paused,
           .speed_index = options.speed_index,
-          .outputs_attached = !options.png_dir.empty() || !options.hashes_file.empty() ||
-                              !options.record_file.empty(),
+          .outputs_attached = host::HasFrameOutputs(options),
           .last_frame = options.last_frame,
+          .loop_first = options.loop_first,
+          .loop_last = options.loop_last,
+          .loop_whole = options.loop && options.loop_last == 0,
           .scale = options.scale,
           .square_pixels = options.square_pixels,
           .full_screen = options.fullscreen,
@@ -139,6 +143,8 @@ struct Outputs {
   std::unique_ptr<host::PngOutput> png;
   std::unique_ptr<host::HashOutput> hashes;
   std::unique_ptr<host::ContactSheet> sheet;
+  std::unique_ptr<host::ExplainOutput> explain;
+  std::unique_ptr<host::PaletteTimelineOutput> timeline;
   std::unique_ptr<host::Recorder> recorder;
   std::unique_ptr<host::ProgressLine> progress;
 };
@@ -154,6 +160,13 @@ void make_outputs(const host::Options& options, host::FrameRange range, bool hea
   if (!options.contact_sheet_file.empty()) {
     outputs.sheet = std::make_unique<host::ContactSheet>(options.contact_sheet_file, range.last);
   }
+  if (!options.explain_file.empty()) {
+    outputs.explain = std::make_unique<host::ExplainOutput>(options.explain_file, range);
+  }
+  if (!options.palette_timeline_file.empty()) {
+    outputs.timeline = std::make_unique<host::PaletteTimelineOutput>(options.palette_timeline_file,
+                                                                     range, options.timeline_every);
+  }
   if (!options.record_file.empty()) {
     outputs.recorder = std::make_unique<host::Recorder>(options.record_file, range, options.scale,
                                                         options.square_pixels);
@@ -166,6 +179,8 @@ void make_outputs(const host::Options& options, host::FrameRange range, bool hea
   if (outputs.png) outputs.fanout.Add(outputs.png.get());
   if (outputs.hashes) outputs.fanout.Add(outputs.hashes.get());
   if (outputs.sheet) outputs.fanout.Add(outputs.sheet.get());
+  if (outputs.explain) outputs.fanout.Add(outputs.explain.get());
+  if (outputs.timeline) outputs.fanout.Add(outputs.timeline.get());
   if (outputs.recorder) outputs.fanout.Add(outputs.recorder.get());
   if ((headless || outputs.recorder) && ::isatty(STDERR_FILENO)) {
     outputs.progress = std::make_unique<host::ProgressLine>(range, stderr);
@@ -195,6 +210,8 @@ void finish_outputs(Outputs& outputs, Failures& failures) {
   if (outputs.png) failures.Guard([&] { outputs.png->Finish(); });
   if (outputs.hashes) failures.Guard([&] { outputs.hashes->Finish(); });
   if (outputs.sheet) failures.Guard([&] { outputs.sheet->Finish(); });
+  if (outputs.explain) failures.Guard([&] { outputs.explain->Finish(); });
+  if (outputs.timeline) failures.Guard([&] { outputs.timeline->Finish(); });
 }
 
 }  // namespace

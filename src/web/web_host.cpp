@@ -11,8 +11,10 @@
 #include "player/frame_time.h"
 #include "player/keys.h"
 #include "player/picture_rect.h"
+#include "remix/check.h"
 #include "runtime/runtime.h"
 #include "web/built_in_data.h"
+#include "web/clip_job.h"
 #include "web/hash_job.h"
 #include "web/page_names.h"
 
@@ -74,7 +76,7 @@ void WebHost::Gate::ShowView(const vga::FrameView& frame) {
   // The first frame is a seek's too, so that it shows even when paused from the start.
   if (!player_.seeking()) player_.SeekTo(1);
   for (;;) {
-    run_hashes();
+    run_jobs();
     runtime::SetDataDirectory(data_directory_);
     canvas_.Clear();
     ended_ = false;
@@ -197,7 +199,10 @@ void WebHost::report() {
   const std::string time = player::TimeText(std::max<std::uint64_t>(state.frame, 1));
   state.speed = speed;
   state.time = time;
-  state.chapter = player::Chapters()[player::ChapterAt(state.frame)].name;
+  const std::size_t chapter = player::ChapterAt(state.frame);
+  state.chapter = player::Chapters()[chapter].name;
+  state.chapter_first = player::Chapters()[chapter].first;
+  state.chapter_last = player::ChapterLast(chapter);
   ReportState(state);
 }
 
@@ -221,6 +226,9 @@ bool WebHost::apply_setting(const Command& command) {
     case CommandKind::kSquare:
       square_pixels_ = command.square_pixels;
       return true;
+    case CommandKind::kStill:
+      canvas_.Still(command.request);
+      return true;
     case CommandKind::kWhole:
       whole_multiples_ = command.whole;
       return true;
@@ -230,14 +238,20 @@ bool WebHost::apply_setting(const Command& command) {
 }
 
 void WebHost::apply_to_run(const Command& command) {
-  if (command.kind == CommandKind::kHashes) {
-    hashes_.push_back({command.request, to_frame(command.first), to_frame(command.last)});
+  if (command.kind == CommandKind::kHashes || command.kind == CommandKind::kClip) {
+    jobs_.push_back(
+        {command.kind, command.request, to_frame(command.first), to_frame(command.last)});
     // Back to the frame on screen afterwards.
     restart_at(std::max<std::uint64_t>(player_.position(), 1));
   }
   if (command.kind == CommandKind::kLoadData || command.kind == CommandKind::kBuiltIn) {
     data_directory_ =
         command.kind == CommandKind::kLoadData ? kUserDataDirectory : kBuiltInDataDirectory;
+    // Dropped files are checked as `quentaribol-assets check` does, before they play.
+    if (command.kind == CommandKind::kLoadData) {
+      const remix::SetCheck check = remix::CheckSet(kUserDataDirectory);
+      ReportFindings(remix::FormatCheck(check), check.status);
+    }
     restart_at(1);
   }
 }
@@ -253,7 +267,9 @@ void WebHost::apply_to_transport(const Command& command) {
       player_.SetPaused(true);
       break;
     case CommandKind::kKey:
-      if (const std::optional<player::Key> key = KeyNamed(command.name)) {
+      if (PromptTakes(command.name, player_, overlay_, NowNs())) {
+        overlay_changed_ = true;
+      } else if (const std::optional<player::Key> key = KeyNamed(command.name)) {
         if (const std::optional<player::Action> action = player::ActionFor(*key)) dispatch(*action);
       }
       break;
@@ -330,16 +346,20 @@ void WebHost::set_speed(double speed) {
   if (index >= 0) player_.SetSpeed(index);
 }
 
-void WebHost::run_hashes() {
-  while (!hashes_.empty()) {
-    const HashRequest request = hashes_.front();
-    hashes_.erase(hashes_.begin());
+void WebHost::run_jobs() {
+  while (!jobs_.empty()) {
+    const Job job = jobs_.front();
+    jobs_.erase(jobs_.begin());
     runtime::SetDataDirectory(data_directory_);
-    const HashResult result = HashFrames(request.first, request.last);
+    if (job.kind == CommandKind::kClip) {
+      ClipFrames(job.id, job.first, job.last);
+      continue;
+    }
+    const HashResult result = HashFrames(job.first, job.last);
     if (result.status == 0 && result.failure.empty()) {
-      ResolveHashes(request.id, result.lines);
+      ResolveHashes(job.id, result.lines);
     } else {
-      RejectHashes(request.id, result.status, result.failure);
+      RejectHashes(job.id, result.status, result.failure);
     }
   }
 }

@@ -36,7 +36,9 @@ class WebHost : public player::Pacer {
   void WaitUntil(std::int64_t deadline_ns) override;
 
  private:
-  struct HashRequest {
+  // Work that needs the demo from power-on, done between runs: hash lines or a clip's frames.
+  struct Job {
+    CommandKind kind;
     int id;
     std::uint64_t first, last;
   };
@@ -59,7 +61,7 @@ class WebHost : public player::Pacer {
   // What never needs a new run, even after the end (the pointer, the speed, a hidden tab, the
   // picture's shape): true when the command was one of them.
   bool apply_setting(const Command& command);
-  // What needs the demo from power-on (hash lines, other data): throws Unwind.
+  // What needs the demo from power-on (hash lines, a clip, other data): throws Unwind.
   void apply_to_run(const Command& command);
   // What moves the transport: after the end, a new run from the frame it asks for.
   void apply_to_transport(const Command& command);
@@ -77,7 +79,7 @@ class WebHost : public player::Pacer {
   // The overlay over the picture, drawn again when anything of it changed.
   void draw_overlay(const CanvasLayout& layout, std::int64_t now_ns);
   void report();
-  void run_hashes();
+  void run_jobs();
 
   player::Player player_;
   player::Overlay overlay_{kPageLeavesOut};
@@ -90,7 +92,7 @@ class WebHost : public player::Pacer {
   bool square_pixels_ = false;   // else 4:3
   bool whole_multiples_ = false;
   std::string data_directory_;
-  std::vector<HashRequest> hashes_;
+  std::vector<Job> jobs_;
   double yielded_ms_ = 0;
 
   // The overlay as last drawn: on the canvas or not, over which frame and layout, and whether

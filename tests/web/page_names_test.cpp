@@ -1,5 +1,6 @@
 // The page's names and lists against the player's own tables: every key the player binds
-// reaches it from the page, except what a page leaves to the browser (quitting, F12); a held key
+// reaches it from the page, except what a page leaves to the browser (quitting, F12), and the
+// other names the page sends are the prompt's; a held key
 // goes on where the key table says so; the speeds and the command numbers the page learns are
 // the program's.
 #include "web/page_names.h"
@@ -39,7 +40,9 @@ TEST(PageNames, EveryBoundKeyHasANameThatLeadsBackToIt) {
     EXPECT_EQ(named, !left_to_browser) << binding.label;
   }
   for (const std::string& name : names)
-    EXPECT_TRUE(web::KeyNamed(name).has_value()) << name;
+    EXPECT_NE(web::KeyNamed(name).has_value(), web::PromptOnlyName(name)) << name;
+  for (const char* name : {"0", "9", ":", "Enter"})
+    EXPECT_TRUE(names.count(name)) << name;
 }
 
 TEST(PageNames, FullScreenKeysAreKeysOfFullScreen) {
@@ -55,6 +58,7 @@ TEST(PageNames, FullScreenKeysAreKeysOfFullScreen) {
 TEST(PageNames, HeldKeysGoOnWhereTheKeyTableSays) {
   const std::set<std::string> repeating = lines(web::RepeatingKeyNames());
   for (const std::string& name : lines(web::KeyNames())) {
+    if (web::PromptOnlyName(name)) continue;
     EXPECT_EQ(repeating.count(name) == 1, player::KeyRepeats(*web::KeyNamed(name))) << name;
   }
   for (const char* name : {"ArrowRight", "ArrowLeft", ".", "PageDown"})

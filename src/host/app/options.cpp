@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "driver/entry.h"
+#include "player/frame_time.h"
 #include "player/keys.h"
 
 namespace host {
@@ -67,6 +68,20 @@ std::string set_hashes(Options& options, const std::string& file) {
   return "";
 }
 
+std::string set_explain(Options& options, const std::string& file) {
+  options.explain_file = file == "-" ? "/dev/stdout" : file;
+  return "";
+}
+
+std::string set_every(Options& options, const std::string& text) {
+  if (!parse_number(text, options.timeline_every) || options.timeline_every == 0 ||
+      options.timeline_every > kDemoFrames) {
+    return "--every takes a whole number of frames from 1 to " + kDemoLast;
+  }
+  options.every_given = true;
+  return "";
+}
+
 std::string set_range(Options& options, const std::string& text) {
   const std::string usage =
       "--range takes FIRST-LAST, frames from 1 to the last, " + kDemoLast + " (for example 1-600)";
@@ -86,11 +101,35 @@ std::string set_range(Options& options, const std::string& text) {
   return "";
 }
 
+// A frame from 1 to the last, or the time m:ss.mmm at which it shows.
+bool parse_frame(const std::string& text, std::uint64_t& frame) {
+  const std::optional<std::uint64_t> parsed = player::ParseFrameOrTime(text);
+  if (!parsed || *parsed > kDemoFrames) return false;
+  frame = *parsed;
+  return true;
+}
+
+const std::string kLastTime = player::TimeText(kDemoFrames);
+
 std::string set_start(Options& options, const std::string& text) {
-  if (!parse_number(text, options.start_frame) || options.start_frame == 0 ||
-      options.start_frame > kDemoFrames) {
-    return "--start takes a frame from 1 to " + kDemoLast;
+  if (!parse_frame(text, options.start_frame)) {
+    return "--start takes a frame from 1 to " + kDemoLast + " or a time m:ss.mmm up to " +
+           kLastTime;
   }
+  return "";
+}
+
+std::string set_loop(Options& options, const std::string& text) {
+  options.loop = true;
+  options.loop_first = options.loop_last = 0;
+  if (text.empty()) return "";
+  const auto dash = text.find('-');
+  if (dash == std::string::npos || !parse_frame(text.substr(0, dash), options.loop_first) ||
+      !parse_frame(text.substr(dash + 1), options.loop_last)) {
+    return "--loop takes A-B, frames from 1 to " + kDemoLast +
+           " or times m:ss.mmm (for example 0:30-1:00), or nothing for the whole run";
+  }
+  if (options.loop_last < options.loop_first) std::swap(options.loop_first, options.loop_last);
   return "";
 }
 
@@ -125,6 +164,15 @@ std::string set_look(Options& options, const std::string& text) {
   return "";
 }
 
+}  // namespace
+
+bool HasFrameOutputs(const Options& options) {
+  return !options.png_dir.empty() || !options.hashes_file.empty() || !options.record_file.empty() ||
+         !options.explain_file.empty() || !options.palette_timeline_file.empty();
+}
+
+namespace {
+
 const std::vector<OptionSpec>& option_table() {
   static const std::vector<OptionSpec> table{
       {"--data", "", "DIR",
@@ -145,6 +193,31 @@ const std::vector<OptionSpec>& option_table() {
        "write one line per frame: \"N MODE HASH\" (XXH3-64 of the shown bytes\n"
        "and the colour table; MODE is 03h or 13h); - is standard output",
        "A terminal, a FIFO or /dev/stdout is written directly, as the frames come.", set_hashes},
+      {"--explain", "", "FILE",
+       "write the X-ray of every frame as JSON Lines, one object a frame: the\n"
+       "colour table's change from the frame before as rotate, step and set\n"
+       "operations that rebuild it exactly, and the pixels that changed; -\n"
+       "is standard output",
+       "Each line is {\"frame\": N, \"mode\": \"13h\", \"ops\": [...], \"pixels\": P, "
+       "\"strip_pixels\": S, \"box\": [x0, y0, x1, y1], \"strip_box\": null}. Applied in "
+       "order, each to the table the ones before it left, the operations turn the previous "
+       "frame's colour table into this frame's; ops is empty when the table did not change, and "
+       "the first frame is read against an all-black table. rotate first..last by k: entry i "
+       "takes the colour that entry first + ((i - first - k) mod n) held, n = last - first + 1, "
+       "k from -16 to 16; step: every component of the range moves by at most one level, to "
+       "values, [[r, g, b], ...], 6-bit; set: anything else, to values. pixels and strip_pixels "
+       "count the pixels whose colour index changed outside and inside the message strip (rows "
+       "180 to 191), box and strip_box the smallest box that holds them, or null.",
+       set_explain},
+      {"--palette-timeline", "", "FILE.png",
+       "write the colour table over the run as an RGB PNG: a column a frame,\n"
+       "entry 0 at the top, each entry two rows tall, under a band that marks\n"
+       "and names the chapters",
+       "", set_name<&Options::palette_timeline_file>},
+      {"--every", "", "N",
+       "with --palette-timeline, one column every N frames (the range's first\n"
+       "frame, then every Nth)",
+       "", set_every},
       {"--record", "", "FILE",
        "encode every frame into a video through the ffmpeg program, the\n"
        "format by the extension: .mp4 (H.264), .webm (VP9), .mkv (lossless\n"
@@ -164,17 +237,27 @@ const std::vector<OptionSpec>& option_table() {
        "(runs headless; with --range, of those up to its last frame)",
        "", set_name<&Options::contact_sheet_file>},
       {"--range", "", "FIRST-LAST",
-       "only frames FIRST to LAST for --png, --hashes and --record (LAST may\n"
-       "be left out); the demo still runs from its start and ends after LAST;\n"
+       "only frames FIRST to LAST for --png, --hashes, --record, --explain and\n"
+       "--palette-timeline (LAST may be left out); the demo still runs from its\n"
+       "start and ends after LAST;\n"
        "the last frame of the demo is " +
            kDemoLast,
        "Headless, the frames before the range take no time.", set_range},
-      {"--start", "", "FRAME",
-       "the window begins at that frame (the demo runs up to it unseen); with\n"
-       "outputs or headless and no --range, the frame the outputs begin with",
+      {"--start", "", "FRAME|TIME",
+       "the window begins at that frame, or at the frame on screen at TIME\n"
+       "(m:ss.mmm), the demo run up to it unseen; with outputs or headless\n"
+       "and no --range, the frame the outputs begin with",
+       "A time names the frame on screen at that moment: 0:10 is frame 701, 6:03.552 the last. "
        "Headless with --range as well it is an error. With a range the start may not lie after "
        "its last frame, where the run ends, nor, with outputs, after its first.",
        set_start},
+      {"--loop", "", "[A-B]",
+       "the window plays the whole run again and again, or frames A to B\n"
+       "(frames or times m:ss.mmm), beginning at A unless --start says",
+       "For a window left running at a show or as a screen saver. Each pass shows exactly the "
+       "frames of a straight run. Not with --headless or an output, which take every frame "
+       "once.",
+       set_loop},
       {"--paused", "", "", "the window begins paused", "", set_switch<&Options::paused>},
       {"--speed", "", "X",
        "the window plays at " + speed_list() + " times the real speed\n(0.25 and 0.5 too)", "",
@@ -224,10 +307,6 @@ const OptionSpec* find_option(const std::string& arg) {
   return nullptr;
 }
 
-bool has_output(const Options& options) {
-  return !options.png_dir.empty() || !options.hashes_file.empty() || !options.record_file.empty();
-}
-
 // Where --start and a window's or a headless run's first frame meet; an error when they can't.
 std::string combine_start(Options& options, bool headless) {
   if (options.start_frame == 0) return "";
@@ -238,7 +317,7 @@ std::string combine_start(Options& options, bool headless) {
     options.first_frame = options.start_frame;
   } else if (options.range_given && options.start_frame > options.last_frame) {
     return "--start is after the last frame of --range, where the run ends";
-  } else if (has_output(options)) {
+  } else if (HasFrameOutputs(options)) {
     if (!options.range_given) {
       options.first_frame = options.start_frame;
     } else if (options.start_frame > options.first_frame) {
@@ -248,13 +327,30 @@ std::string combine_start(Options& options, bool headless) {
   return "";
 }
 
+// A loop is the window's, without outputs, and within a range's end.
+std::string combine_loop(Options& options, bool headless) {
+  if (!options.loop) return "";
+  if (headless || HasFrameOutputs(options)) {
+    return "--loop is for the window without outputs, which take every frame once";
+  }
+  if (options.range_given && options.loop_last > options.last_frame) {
+    return "--loop ends after the last frame of --range, where the run ends";
+  }
+  if (options.start_frame == 0) options.start_frame = options.loop_first;
+  return "";
+}
+
 // What the options mean together; an error when they cannot all hold.
 std::string combine(Options& options) {
+  if (options.every_given && options.palette_timeline_file.empty()) {
+    return "--every thins the columns of --palette-timeline; give that too";
+  }
   const bool headless = options.headless || !options.contact_sheet_file.empty();
   if (headless && (options.paused || options.speed_given)) {
     return "--paused and --speed are for the window; leave out --headless";
   }
-  return combine_start(options, headless);
+  const std::string loop = combine_loop(options, headless);
+  return loop.empty() ? combine_start(options, headless) : loop;
 }
 
 // "  --data DIR          read ...": the names, then the help's lines in a column of their own.
@@ -285,7 +381,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       break;
     }
     std::string value;
-    if (option->value[0] != '\0') {
+    const bool may_leave_out = option->value[0] == '[';
+    if (may_leave_out) {
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') value = args[++i];
+    } else if (option->value[0] != '\0') {
       // An empty name would leave the option unset: the output asked for would be silently
       // missing.
       if (i + 1 >= args.size() || args[i + 1].empty()) {
@@ -311,7 +410,9 @@ In the window a click on the timeline seeks there, a click on an entry of the pa
 view marks it (its pixels blink), and F12 writes the frame on screen, without what the
 player draws over it, as quentaribol-frame-NNNNNN.png (NNNNNN its number) in the
 current directory; Shift+F12 writes what the screen shows (the scaled picture in its
-look, with what the player draws over it) as an RGB quentaribol-screen-NNNNNN.png there. While an output is attached, seeking and speed changes are refused.
+look, with what the player draws over it) as an RGB quentaribol-screen-NNNNNN.png
+there. G opens a prompt that takes a frame or a time m:ss.mmm and goes there; L marks
+a loop's start, then its end, then clears it, and Shift+L loops the whole run. While an output is attached, seeking, loops and speed changes are refused.
 Ctrl+C, SIGTERM or SIGHUP quits too; a video being recorded is finished and plays (an
 ffmpeg that has not finished 2 s later is stopped). A recording or a headless run shows
 its progress on standard error when that is a terminal.

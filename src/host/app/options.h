@@ -16,17 +16,23 @@ namespace host {
 struct Options {
   std::string data_dir;  // empty: the current directory
   bool headless = false;
-  std::string png_dir;             // --png
-  std::string hashes_file;         // --hashes ("-" is standard output, given as /dev/stdout)
-  std::string record_file;         // --record
-  std::string contact_sheet_file;  // --contact-sheet
-  std::uint64_t first_frame = 1;   // --range
+  std::string png_dir;                // --png
+  std::string hashes_file;            // --hashes ("-" is standard output, given as /dev/stdout)
+  std::string record_file;            // --record
+  std::string contact_sheet_file;     // --contact-sheet
+  std::string explain_file;           // --explain ("-" is standard output)
+  std::string palette_timeline_file;  // --palette-timeline
+  std::uint64_t timeline_every = 1;   // --every
+  bool every_given = false;
+  std::uint64_t first_frame = 1;  // --range
   std::uint64_t last_frame = UINT64_MAX;
   bool range_given = false;
   std::uint64_t start_frame = 0;  // --start; 0 when not given
   bool paused = false;
   int speed_index = player::kNormalSpeed;  // of player::kSpeeds
   bool speed_given = false;
+  bool loop = false;  // --loop: the whole run, or loop_first to loop_last when they are not 0
+  std::uint64_t loop_first = 0, loop_last = 0;
   int scale = 0;               // 0: the back end's default
   bool square_pixels = false;  // --aspect 1:1
   bool fullscreen = false;
@@ -36,7 +42,8 @@ struct Options {
   bool version = false;
 };
 
-// One option: its name, the placeholder of its value (empty for a switch), what --help says of it
+// One option: its name, the placeholder of its value (empty for a switch; in brackets for a value
+// that may be left out, taken when the next argument is not an option), what --help says of it
 // (lines joined by '\n', each printed in the column after the names), what the manual page adds,
 // and how it sets the options (an error line, or empty).
 struct OptionSpec {
@@ -56,6 +63,9 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// Whether any output takes the frames in order (--png, --hashes, --record, --explain,
+// --palette-timeline): with one, a window's player refuses to seek back or change speed.
+bool HasFrameOutputs(const Options& options);
 std::string HelpText();
 std::string VersionText();
 

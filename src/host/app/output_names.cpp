@@ -40,7 +40,8 @@ std::vector<Named> file_outputs(const Options& options) {
   std::vector<Named> files;
   for (Named n : {Named{"--hashes", options.hashes_file},
                   Named{"--contact-sheet", options.contact_sheet_file},
-                  Named{"--record", options.record_file}}) {
+                  Named{"--record", options.record_file}, Named{"--explain", options.explain_file},
+                  Named{"--palette-timeline", options.palette_timeline_file}}) {
     if (!n.name.empty()) files.push_back(std::move(n));
   }
   return files;

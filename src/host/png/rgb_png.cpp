@@ -18,7 +18,7 @@ void append(png_structp png, png_bytep data, png_size_t size) {
 void flush_nothing(png_structp) {}
 
 std::vector<std::uint8_t> encode(int width, int height, int colour_type, const std::uint8_t* pixels,
-                                 std::size_t stride) {
+                                 std::size_t stride, int level) {
   if (width <= 0 || height <= 0 || pixels == nullptr) return {};
   std::vector<std::uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
@@ -28,7 +28,7 @@ std::vector<std::uint8_t> encode(int width, int height, int colour_type, const s
     return {};
   }
   png_set_write_fn(png, &bytes, append, flush_nothing);
-  png_set_compression_level(png, 9);
+  png_set_compression_level(png, level);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -43,13 +43,13 @@ std::vector<std::uint8_t> encode(int width, int height, int colour_type, const s
 }  // namespace
 
 std::vector<std::uint8_t> EncodeRgbPng(int width, int height, const std::uint8_t* rgb,
-                                       std::size_t stride) {
-  return encode(width, height, PNG_COLOR_TYPE_RGB, rgb, stride);
+                                       std::size_t stride, int level) {
+  return encode(width, height, PNG_COLOR_TYPE_RGB, rgb, stride, level);
 }
 
 std::vector<std::uint8_t> EncodeRgbaPng(int width, int height, const std::uint8_t* rgba,
                                         std::size_t stride) {
-  return encode(width, height, PNG_COLOR_TYPE_RGBA, rgba, stride);
+  return encode(width, height, PNG_COLOR_TYPE_RGBA, rgba, stride, 9);
 }
 
 }  // namespace host

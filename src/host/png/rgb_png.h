@@ -11,11 +11,11 @@
 namespace host {
 
 // 8-bit RGB: height rows of width pixels, three bytes each, a row every stride bytes -> the bytes
-// of a PNG file (compression level 9, no ancillary chunks). Returns an empty vector when the
-// picture cannot be encoded (a size of zero or past PNG's limits); nothing is thrown and nothing
-// is printed.
+// of a PNG file (zlib's compression level, 9 unless a picture too large for it to be quick asks
+// for less; no ancillary chunks). Returns an empty vector when the picture cannot be encoded (a
+// size of zero or past PNG's limits); nothing is thrown and nothing is printed.
 std::vector<std::uint8_t> EncodeRgbPng(int width, int height, const std::uint8_t* rgb,
-                                       std::size_t stride);
+                                       std::size_t stride, int level = 9);
 
 // The same with a fourth byte a pixel, its opacity: the desktop's icons.
 std::vector<std::uint8_t> EncodeRgbaPng(int width, int height, const std::uint8_t* rgba,

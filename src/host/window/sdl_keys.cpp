@@ -6,6 +6,7 @@ namespace host {
 std::optional<player::Key> PlayerKey(const SDL_Keysym& sym) {
   using player::Key;
   const bool alt = (sym.mod & KMOD_ALT) != 0;
+  const bool shift = (sym.mod & KMOD_SHIFT) != 0;
   switch (sym.sym) {
     case SDLK_SPACE:
       return Key::Space;
@@ -41,6 +42,10 @@ std::optional<player::Key> PlayerKey(const SDL_Keysym& sym) {
       return Key::P;
     case SDLK_h:
       return Key::H;
+    case SDLK_g:
+      return Key::G;
+    case SDLK_l:
+      return shift ? Key::ShiftL : Key::L;
     case SDLK_F1:
       return Key::F1;
     case SDLK_q:
@@ -59,8 +64,7 @@ std::optional<player::Key> PlayerKey(const SDL_Keysym& sym) {
       return Key::S;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      if (alt) return Key::AltEnter;
-      return std::nullopt;
+      return alt ? Key::AltEnter : Key::Enter;
     default:
       return std::nullopt;
   }

@@ -88,8 +88,14 @@ class DemoThread {
 };
 
 player::StartPoint start_point(const WindowSettings& settings) {
-  return {settings.start_frame, settings.paused, settings.speed_index, settings.outputs_attached,
-          settings.last_frame};
+  return {.frame = settings.start_frame,
+          .paused = settings.paused,
+          .speed_index = settings.speed_index,
+          .outputs_attached = settings.outputs_attached,
+          .last_frame = settings.last_frame,
+          .loop_first = settings.loop_first,
+          .loop_last = settings.loop_last,
+          .loop_whole = settings.loop_whole};
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ void WindowInput::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
       on_key(event.key);
       break;
+    case SDL_TEXTINPUT:
+      for (const char* c = event.text.text; *c != '\0'; ++c)
+        prompt(*c);
+      redraw_ = true;
+      break;
     case SDL_MOUSEMOTION: {
       const auto [x, y] = to_output(event.motion.x, event.motion.y);
       overlay_.PointerAt(x, y);
@@ -60,9 +65,18 @@ void WindowInput::Handle(const SDL_Event& event) {
   }
 }
 
+template <typename Input>
+bool WindowInput::prompt(Input input) {
+  const std::lock_guard lock(pacer_.mutex());
+  const bool taken = player::Prompt(input, transport_, overlay_, MonotonicNs());
+  if (taken) pacer_.Notify();
+  return taken;
+}
+
 void WindowInput::on_key(const SDL_KeyboardEvent& key) {
   redraw_ = true;
   const std::optional<player::Key> player_key = PlayerKey(key.keysym);
+  if (player_key && prompt(*player_key)) return;
   const std::optional<player::Action> action =
       player_key ? player::ActionFor(*player_key) : std::nullopt;
   // The screen as it is when the key goes down: this key does not bring up the information.

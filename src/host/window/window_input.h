@@ -37,6 +37,9 @@ class WindowInput {
 
  private:
   void on_key(const SDL_KeyboardEvent& key);
+  // While the prompt is open: a character of SDL's text input, or Backspace, Enter or Esc.
+  template <typename Input>
+  bool prompt(Input input);
   void on_click(const SDL_MouseButtonEvent& button);
   void act(player::Action action);
   void quit();

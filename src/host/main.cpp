@@ -80,6 +80,8 @@ host::WindowSettings window_settings(const host::Options& options) {
           .scale = options.scale,
           .square_pixels = options.square_pixels,
           .full_screen = options.fullscreen,
+          .whole_multiples = options.look.whole_multiples,
+          .scanlines = options.look.scanlines,
           .stats = options.stats};
 }
 

@@ -23,6 +23,12 @@ HostDuty Dispatch(Action action, Player& player, Overlay& overlay, std::int64_t 
       return HostDuty::FullScreen;
     case Action::Screenshot:
       return HostDuty::Screenshot;
+    case Action::ToggleWholeMultiples:
+      return HostDuty::WholeMultiples;
+    case Action::ToggleScanlines:
+      return HostDuty::Scanlines;
+    case Action::ScreenPicture:
+      return HostDuty::ScreenPicture;
     default:
       return HostDuty::None;
   }

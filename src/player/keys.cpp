@@ -8,7 +8,7 @@
 namespace player {
 namespace {
 
-constexpr std::array<KeyBinding, 27> kBindings{{
+constexpr std::array<KeyBinding, 30> kBindings{{
     {Key::Space, Action::TogglePause, false, "Space", "pause / play"},
     {Key::Period, Action::StepForward, true, ".", "one frame on (pauses)"},
     {Key::Comma, Action::StepBack, true, ",", "one frame back (pauses)"},
@@ -33,12 +33,15 @@ constexpr std::array<KeyBinding, 27> kBindings{{
     {Key::F, Action::FullScreen, false, "F", "full screen"},
     {Key::F11, Action::FullScreen, false, "F11", ""},
     {Key::AltEnter, Action::FullScreen, false, "Alt+Enter", ""},
+    {Key::I, Action::ToggleWholeMultiples, false, "I", "whole multiples only, black around"},
+    {Key::S, Action::ToggleScanlines, false, "S", "scanlines"},
     {Key::F12, Action::Screenshot, false, "F12", "save the frame as a PNG"},
+    {Key::ShiftF12, Action::ScreenPicture, false, "Shift+F12", "save the screen as a PNG"},
     {Key::Q, Action::Quit, false, "Q", "quit"},
     {Key::Escape, Action::Close, false, "Esc", "close the help, clear the mark, or quit"},
 }};
 
-static_assert(static_cast<unsigned>(Action::GoTo) < 32, "an ActionSet holds 32 actions");
+static_assert(static_cast<unsigned>(Action::ScreenPicture) < 32, "an ActionSet holds 32 actions");
 
 }  // namespace
 

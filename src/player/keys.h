@@ -41,6 +41,9 @@ enum class Key : std::uint8_t {
   ShiftL,
   G,
   Enter,  // only the prompt takes it
+  I,
+  S,
+  ShiftF12,
 };
 
 enum class Action : std::uint8_t {
@@ -68,6 +71,9 @@ enum class Action : std::uint8_t {
   MarkLoop,   // the loop's start, then its end, then no loop
   LoopWhole,  // the whole run again and again, or no longer
   GoTo,       // the prompt that takes a frame or a time
+  ToggleWholeMultiples,
+  ToggleScanlines,
+  ScreenPicture,  // what is on the screen, as it is shown
 };
 
 struct KeyBinding {

@@ -112,6 +112,9 @@ Command TakeCommand() {
     case CommandKind::kStill:
       command.request = static_cast<int>(first);
       break;
+    case CommandKind::kWhole:
+      command.whole = first != 0;
+      break;
     case CommandKind::kHashes:
     case CommandKind::kClip:
       command.first = first;

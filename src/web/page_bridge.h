@@ -31,6 +31,7 @@ enum class CommandKind : int {
   kSquare = 13,   // the picture's shape: square pixels, or 4:3
   kClip = 14,     // the frames first to last, one by one, for a request (a saved clip)
   kStill = 15,    // the frame on screen as shown, without the blink of a marked entry
+  kWhole = 16,    // whole multiples only, or not
 };
 
 // Where the page puts the files dropped on it.
@@ -44,6 +45,7 @@ struct Command {
   double speed = 0;            // kSpeed
   bool hidden = false;         // kHidden
   bool square_pixels = false;  // kSquare
+  bool whole = false;          // kWhole: whole multiples only
   double first = 0, last = 0;  // kHashes, kClip: the frames
   int request = 0;             // kHashes, kClip, kStill: the id its answer goes back with
   double x = 0, y = 0;         // kPointer, kClick: in the canvas's device pixels

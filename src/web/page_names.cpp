@@ -68,7 +68,7 @@ constexpr std::array<std::pair<std::string_view, Action>, 8> kButtonNames{{
 }};
 
 // As page.js sends them.
-constexpr std::array<std::pair<std::string_view, CommandKind>, 15> kCommandNames{{
+constexpr std::array<std::pair<std::string_view, CommandKind>, 16> kCommandNames{{
     {"play", CommandKind::kPlay},
     {"pause", CommandKind::kPause},
     {"key", CommandKind::kKey},
@@ -84,6 +84,7 @@ constexpr std::array<std::pair<std::string_view, CommandKind>, 15> kCommandNames
     {"square", CommandKind::kSquare},
     {"clip", CommandKind::kClip},
     {"still", CommandKind::kStill},
+    {"whole", CommandKind::kWhole},
 }};
 
 bool taken(Key key) {

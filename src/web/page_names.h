@@ -17,9 +17,11 @@
 namespace web {
 
 // What a page leaves to the browser: quitting (the browser closes pages) and the screenshot
-// (F12 is the browser's developer tools). Their keys reach the page as nothing, and its help
-// card leaves them out.
-inline constexpr player::ActionSet kPageLeavesOut{player::Action::Quit, player::Action::Screenshot};
+// (F12 is the browser's developer tools), and the looks, which the page's own control sets.
+// Their keys reach the page as nothing, and its help card leaves them out.
+inline constexpr player::ActionSet kPageLeavesOut{
+    player::Action::Quit, player::Action::Screenshot, player::Action::ScreenPicture,
+    player::Action::ToggleWholeMultiples, player::Action::ToggleScanlines};
 
 std::optional<player::Key> KeyNamed(std::string_view name);
 // While the player's prompt is open it takes every key the page names (the characters it types,

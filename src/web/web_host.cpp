@@ -132,7 +132,7 @@ CanvasLayout WebHost::place_picture() {
   CanvasLayout layout = TakeLayout();
   const player::Presented presented = canvas_.Presented({});
   const player::Rect rect = player::PictureRect(layout.width, layout.height, presented.width,
-                                                presented.height, square_pixels_);
+                                                presented.height, square_pixels_, whole_multiples_);
   if (rect != player::Rect{layout.x, layout.y, layout.w, layout.h}) {
     PlacePicture(rect.x, rect.y, rect.w, rect.h);
     layout.x = rect.x, layout.y = rect.y, layout.w = rect.w, layout.h = rect.h;
@@ -237,6 +237,9 @@ bool WebHost::apply_setting(const Command& command) {
       return true;
     case CommandKind::kStill:
       canvas_.Still(command.request);
+      return true;
+    case CommandKind::kWhole:
+      whole_multiples_ = command.whole;
       return true;
     default:
       return false;

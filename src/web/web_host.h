@@ -90,6 +90,7 @@ class WebHost : public player::Pacer {
   std::uint64_t on_screen_ = 0;  // the frame the page shows
   bool hidden_paused_ = false;   // paused because the tab was hidden
   bool square_pixels_ = false;   // else 4:3
+  bool whole_multiples_ = false;
   std::string data_directory_;
   std::vector<Job> jobs_;
   double yielded_ms_ = 0;

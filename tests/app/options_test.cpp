@@ -46,6 +46,9 @@ TEST(Options, ValuesAreTaken) {
   const auto timeline = ParseOptions({"--palette-timeline", "t.png", "--every", "10"}).options;
   EXPECT_EQ(timeline.palette_timeline_file, "t.png");
   EXPECT_EQ(timeline.timeline_every, 10u);
+  const player::Look both = ParseOptions({"--integer-scale", "--look", "scanlines"}).options.look;
+  EXPECT_EQ(both, (player::Look{true, true}));
+  EXPECT_EQ(ParseOptions({"--look", "sharp"}).options.look, player::Look{});
 }
 
 TEST(Options, StartPausedAndSpeed) {
@@ -124,6 +127,7 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--palette-timeline", "t.png", "--every", "0"},
        "--every takes a whole number of frames from 1 to 25481"},
       {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
+      {{"--look", "crt"}, "--look takes sharp or scanlines"},
       {{"--scale", "2x"}, "--scale takes a whole number from 1 to 16"},
       {{"--aspect", "16:9"}, "--aspect takes 4:3 or 1:1"},
       {{"--start", "0"}, kStartUsage},

@@ -33,8 +33,7 @@ std::set<std::string> lines(const std::string& text) {
 TEST(PageNames, EveryBoundKeyHasANameThatLeadsBackToIt) {
   const std::set<std::string> names = lines(web::KeyNames());
   for (const player::KeyBinding& binding : player::KeyBindings()) {
-    const bool left_to_browser =
-        binding.action == player::Action::Quit || binding.action == player::Action::Screenshot;
+    const bool left_to_browser = web::kPageLeavesOut.Has(binding.action);
     bool named = false;
     for (const std::string& name : names)
       named = named || web::KeyNamed(name) == binding.key;
@@ -82,7 +81,7 @@ TEST(PageNames, SpeedsAndCommandNumbersAreTheProgramsOwn) {
     const int number = std::stoi(line.substr(space + 1));
     EXPECT_TRUE(by_number.emplace(number, line.substr(0, space)).second) << line;
   }
-  for (int kind = 1; kind <= static_cast<int>(web::CommandKind::kStill); ++kind)
+  for (int kind = 1; kind <= static_cast<int>(web::CommandKind::kWhole); ++kind)
     EXPECT_TRUE(by_number.count(kind)) << "no name for command " << kind;
   EXPECT_EQ(by_number[static_cast<int>(web::CommandKind::kSeek)], "seek");
   EXPECT_FALSE(by_number.count(static_cast<int>(web::CommandKind::kNone)));

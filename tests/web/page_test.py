@@ -381,6 +381,28 @@ def test_picture_lies_where_the_program_places_it(browser):
     browser.resize(960, 600)
 
 
+def test_look_control_whole_multiples_and_scanlines(browser):
+    # 900 x 500 device pixels: whole multiples make the 4:3 picture two rows a row, 533 x 400 in
+    # the middle (not 667 x 500); with scanlines the second of each pair is at 5/8 of the first.
+    browser.resize(900, 600)
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    controls = browser.evaluate("document.getElementById('controls').offsetHeight")
+    browser.resize(900, 500 + controls)
+    browser.wait_for("quentaribol.frame() === 15000 && JSON.stringify(qbPage.layout()) === "
+                     "'[900,500,116,0,667,500]'")
+    browser.evaluate("(() => { const s = document.getElementById('b-look');"
+                     " s.value = 'whole scanlines'; s.dispatchEvent(new Event('change')); })()")
+    browser.wait_for("JSON.stringify(qbPage.layout()) === '[900,500,183,50,533,400]'")
+    bright, dark = browser.evaluate(
+        "(() => { const d = document.getElementById('screen').getContext('2d')"
+        ".getImageData(183, 50, 533, 400).data; const sums = [0, 0];"
+        " for (let i = 0; i < d.length; i += 4) sums[Math.floor(i / 4 / 533) % 2] +="
+        " d[i] + d[i + 1] + d[i + 2]; return sums; })()")
+    assert bright > 0 and 0.6 < dark / bright < 0.65, (bright, dark)
+    browser.screenshot(shot("look-whole-scanlines"))
+    browser.resize(960, 600)
+
+
 def test_overlay_palette_and_timeline(browser):
     browser.open(PAGE_URL + "#frame=15000&paused")
     overlay = "document.getElementById('overlay')"

@@ -153,6 +153,17 @@ std::string set_aspect(Options& options, const std::string& text) {
   return "";
 }
 
+std::string set_integer_scale(Options& options, const std::string&) {
+  options.look.whole_multiples = true;
+  return "";
+}
+
+std::string set_look(Options& options, const std::string& text) {
+  if (text != "sharp" && text != "scanlines") return "--look takes sharp or scanlines";
+  options.look.scanlines = text == "scanlines";
+  return "";
+}
+
 }  // namespace
 
 bool HasFrameOutputs(const Options& options) {
@@ -263,6 +274,20 @@ const std::vector<OptionSpec>& option_table() {
        "request (a bare X server such as Xvfb), the window is moved and resized over the display "
        "by the program itself.",
        set_switch<&Options::fullscreen>},
+      {"--integer-scale", "", "",
+       "the window shows each row of the picture a whole number of screen\n"
+       "rows tall (the largest that fits), black around it; key I",
+       "With square pixels each column is a whole number of screen columns wide as well; at 4:3 "
+       "the width follows from the height. A window smaller than the picture shows it as large "
+       "as it fits. Like the overlay, it never reaches --png, --hashes or --record.",
+       set_integer_scale},
+      {"--look", "", "sharp|scanlines",
+       "sharp (default), or scanlines: each row of the picture drawn as a\n"
+       "bright row and a darker one, where it is at least two screen rows\n"
+       "tall; key S",
+       "The darker rows are the lower half of each row's screen rows, at 5/8 of the brightness. "
+       "Like the overlay, the look never reaches --png, --hashes or --record.",
+       set_look},
       {"--stats", "", "",
        "at the end, print frames (of the range), emulated seconds, wall\n"
        "seconds and speed on standard error; the window adds a line of the\n"
@@ -384,9 +409,10 @@ std::string HelpText() {
 In the window a click on the timeline seeks there, a click on an entry of the palette
 view marks it (its pixels blink), and F12 writes the frame on screen, without what the
 player draws over it, as quentaribol-frame-NNNNNN.png (NNNNNN its number) in the
-current directory. G opens a prompt that takes a frame or a time m:ss.mmm and goes
-there; L marks a loop's start, then its end, then clears it, and Shift+L loops the whole
-run. While an output is attached, seeking, loops and speed changes are refused.
+current directory; Shift+F12 writes what the screen shows (the scaled picture in its
+look, with what the player draws over it) as an RGB quentaribol-screen-NNNNNN.png
+there. G opens a prompt that takes a frame or a time m:ss.mmm and goes there; L marks
+a loop's start, then its end, then clears it, and Shift+L loops the whole run. While an output is attached, seeking, loops and speed changes are refused.
 Ctrl+C, SIGTERM or SIGHUP quits too; a video being recorded is finished and plays (an
 ffmpeg that has not finished 2 s later is stopped). A recording or a headless run shows
 its progress on standard error when that is a terminal.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "player/picture_rect.h"
 #include "player/player.h"
 
 namespace host {
@@ -35,6 +36,7 @@ struct Options {
   int scale = 0;               // 0: the back end's default
   bool square_pixels = false;  // --aspect 1:1
   bool fullscreen = false;
+  player::Look look;  // --integer-scale, --look: the window's only
   bool stats = false;
   bool help = false;
   bool version = false;

@@ -57,7 +57,11 @@ std::optional<player::Key> PlayerKey(const SDL_Keysym& sym) {
     case SDLK_F11:
       return Key::F11;
     case SDLK_F12:
-      return Key::F12;
+      return (sym.mod & KMOD_SHIFT) != 0 ? Key::ShiftF12 : Key::F12;
+    case SDLK_i:
+      return Key::I;
+    case SDLK_s:
+      return Key::S;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       return alt ? Key::AltEnter : Key::Enter;

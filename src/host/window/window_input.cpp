@@ -74,12 +74,17 @@ bool WindowInput::prompt(Input input) {
 }
 
 void WindowInput::on_key(const SDL_KeyboardEvent& key) {
-  overlay_.Poke(MonotonicNs());
   redraw_ = true;
   const std::optional<player::Key> player_key = PlayerKey(key.keysym);
   if (player_key && prompt(*player_key)) return;
   const std::optional<player::Action> action =
       player_key ? player::ActionFor(*player_key) : std::nullopt;
+  // The screen as it is when the key goes down: this key does not bring up the information.
+  if (action == player::Action::ScreenPicture) {
+    if (key.repeat == 0) screen_picture_ = true;
+    return;
+  }
+  overlay_.Poke(MonotonicNs());
   if (action && (key.repeat == 0 || player::KeyRepeats(*player_key))) act(*action);
 }
 
@@ -115,6 +120,16 @@ void WindowInput::act(player::Action action) {
       break;
     case player::HostDuty::Screenshot:
       if (shown_ != nullptr) save_frame(*shown_);
+      break;
+    case player::HostDuty::WholeMultiples:
+    case player::HostDuty::Scanlines: {
+      player::Look look = presenter_.look();
+      (duty == player::HostDuty::Scanlines ? look.scanlines : look.whole_multiples) ^= true;
+      presenter_.SetLook(look);
+      break;
+    }
+    case player::HostDuty::ScreenPicture:
+      screen_picture_ = true;
       break;
     case player::HostDuty::None:
       break;

@@ -47,6 +47,24 @@ const qbPage = (() => {
   // Where the program placed the picture on the canvas: the player's letterbox rectangle.
   let picture = { x: 0, y: 0, w: 0, h: 0 };
   let haveFrame = false;
+  let scanlines = false;  // the look the page's control chose
+
+  // The scanline look, as the window draws it: of each source row's screen rows, those whose
+  // centres lie past its middle at 5/8 of their brightness, where a row is at least two tall.
+  function drawScanlines(rect, rows) {
+    if (rect.h < 2 * rows) return;
+    context.fillStyle = 'rgba(0, 0, 0, 0.375)';
+    for (let i = 0; i < rect.h;) {
+      const dark = (n) => ((2 * n + 1) * rows) % (2 * rect.h) > rect.h;
+      if (!dark(i)) {
+        ++i;
+        continue;
+      }
+      const first = i;
+      while (i < rect.h && dark(i)) ++i;
+      context.fillRect(rect.x, rect.y + first, rect.w, i - first);
+    }
+  }
 
   // Crisp at any size: nearest-neighbour to the whole multiple at or above the target size,
   // then one smoothing step down to it (none at an exact multiple), at the device's pixels.
@@ -67,17 +85,18 @@ const qbPage = (() => {
     if (rect.w === kx * w && rect.h === ky * h) {
       context.imageSmoothingEnabled = false;
       context.drawImage(source, rect.x, rect.y, rect.w, rect.h);
-      return;
+    } else {
+      if (middle.width !== kx * w || middle.height !== ky * h) {
+        middle.width = kx * w;
+        middle.height = ky * h;
+      }
+      middleContext.imageSmoothingEnabled = false;
+      middleContext.drawImage(source, 0, 0, middle.width, middle.height);
+      context.imageSmoothingEnabled = true;
+      context.imageSmoothingQuality = 'low';
+      context.drawImage(middle, rect.x, rect.y, rect.w, rect.h);
     }
-    if (middle.width !== kx * w || middle.height !== ky * h) {
-      middle.width = kx * w;
-      middle.height = ky * h;
-    }
-    middleContext.imageSmoothingEnabled = false;
-    middleContext.drawImage(source, 0, 0, middle.width, middle.height);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'low';
-    context.drawImage(middle, rect.x, rect.y, rect.w, rect.h);
+    if (scanlines) drawScanlines(rect, h);
   }
 
   function showState() {
@@ -469,6 +488,13 @@ const qbPage = (() => {
     $('b-frame').onclick = () => saveFrame().catch((error) => showReport(error.message));
     $('b-clip').onclick = () => saveClip();
     $('findings-close').onclick = () => showFindings('', 0);
+    // The looks: whole multiples are where the program places the picture, scanlines the page's.
+    $('b-look').onchange = (event) => {
+      const look = event.target.value.split(' ');
+      scanlines = look.includes('scanlines');
+      fromUser('whole', look.includes('whole') ? 1 : 0);
+      draw();
+    };
     $('b-built-in').onclick = $('report-built-in').onclick = () => {
       showReport('');
       startRun('builtIn');

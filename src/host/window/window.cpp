@@ -241,7 +241,7 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
     const vga::Frame* shown = nullptr;
     player::ChangedEntries changed;
     int blinking = -1;
-    bool ended = false, redraw = false;
+    bool ended = false, redraw = false, drawn_animating = false;
     const auto act = [&](player::Action action) {
       player::HostDuty duty;
       {
@@ -332,8 +332,9 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
         state = player::StateOf(transport);
       }
       // Frames and the demo's end arrive as events; an overlay that fades or blinks by itself
-      // is drawn again at about the display's rate.
-      const bool animating = overlay.Animating(state, MonotonicNs());
+      // is drawn again at about the display's rate, and once more after the last drawing made
+      // while it did: however late a slow machine comes back, the fade's end is drawn.
+      const bool animating = drawn_animating || overlay.Animating(state, MonotonicNs());
       if (SDL_WaitEventTimeout(&event, animating ? 15 : 250) != 0) {
         handle(event);
         while (SDL_PollEvent(&event) != 0)
@@ -377,6 +378,7 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
         presenter->Draw(painter);
         presenter->Present();  // waits for the display's refresh, where it can
         redraw = false;
+        drawn_animating = overlay.Animating(state, now);
       }
     }
   } catch (...) {

@@ -8,8 +8,8 @@
 #include "gfx/pages.h"
 #include "picture/picture.h"
 #include "runtime/runtime.h"
+#include "scenes/program_state.h"
 #include "scenes/rotation.h"
-#include "scenes/shared.h"
 
 namespace qbbench {
 

@@ -334,6 +334,15 @@ def main():
              150, " ms")
         for frame in sorted(seeks)[:-1]:
             info(f"  to frame {frame}", ns(seeks[frame]) / 1e6, " ms")
+    if "BM_ExplainWholeRun" in bench:
+        goal("--explain of the whole run: demo, analyser and file (one core)",
+             ns(bench["BM_ExplainWholeRun"]) / 1e9, 1.0, " s")
+        worst = bench["BM_DescribeChangeWorstFrame"]
+        goal("  the analyser's search on the run's dearest frame", ns(worst) / 1e6, 0.3, " ms")
+        info("  the search alone over every frame", ns(bench["BM_DescribeChangeWholeRun"]) / 1e6,
+             " ms", f"the dearest is frame {int(worst['frame'])}")
+        goal("--palette-timeline of the whole run: demo, picture and file (one core)",
+             ns(bench["BM_PaletteTimelineWholeRun"]) / 1e9, 0.5, " s")
     for name, b in bench.items():
         if name.startswith("run_scene/") or name == "BM_FadeToPass":
             label = name.replace("run_scene/", "").replace("BM_FadeToPass", "FadeTo, one pass")

@@ -6,6 +6,12 @@
 - the page's size (goal: at most 1.5 MB);
 - hashes(1, 25481) timed inside the page, the median of five (goal: at least 300 times real
   time, 1.2 s);
+- a seek across the run (frame 1 to 25400, a replay of 25,400 frames): its time, and the widest
+  gap between the browser's animation frames meanwhile (goal: a frame or two, as the page yields
+  during a seek), at full speed and on a processor slowed twenty times;
+- a seek to the last frame from the first, paused (goal: at most 50 ms);
+- save clip of ten seconds (701 frames, WebM) from the program's frames to the file, and the
+  widest gap between animation frames meanwhile (goal: at most 5 s; the page goes on answering);
 - the pacing: how far the frame on screen is from the frame due by the clock after ten seconds
   of play (goal: within one frame); with --whole, sampled every few seconds over the whole run
   in real time (six minutes), its first and last samples and the widest.
@@ -39,12 +45,38 @@ def main():
         real = RUN_FRAMES * FRAME_S
         print(f"hashes(1, {RUN_FRAMES}): {t:.3f} s, {real / t:.0f} times real time "
               f"(goal: at least 300, 1.2 s); all five: {', '.join(f'{x:.3f}' for x in times)}")
+        for rate in (1, 20):
+            browser.call("Emulation.setCPUThrottlingRate", rate=rate)
+            took, gap = long_seek(browser)
+            print(f"seek 1 -> 25400 on a processor {rate}x slower: {took:.0f} ms, the widest gap "
+                  f"between animation frames {gap:.0f} ms (goal: a frame or two)")
+        browser.call("Emulation.setCPUThrottlingRate", rate=1)
+        seeks = sorted(browser.evaluate(
+            f"(async () => {{ await quentaribol.pause(); const t = []; for (let i = 0; i < 5; ++i)"
+            f" {{ await quentaribol.seek(1); const s = performance.now();"
+            f" await quentaribol.seek({RUN_FRAMES}); t.push(performance.now() - s); }}"
+            " return t; })()"))
+        print(f"seek 1 -> {RUN_FRAMES}, paused: median {seeks[2]:.0f} ms (goal: at most 50 ms);"
+              f" all five: {', '.join(f'{x:.0f}' for x in seeks)}")
+        took, gap, frames = browser.evaluate("""(async () => {
+          await quentaribol.seek(15000);
+          let last = performance.now(), widest = 0, saving = true;
+          const tick = now => { widest = Math.max(widest, now - last); last = now;
+                                if (saving) requestAnimationFrame(tick); };
+          requestAnimationFrame(tick);
+          const start = performance.now();
+          const { frames } = await quentaribol.clip(15000, 15700);
+          saving = false;
+          return [performance.now() - start, widest, frames];
+        })()""", within=120)
+        print(f"save clip of {frames} frames (10 s): {took / 1000:.2f} s (goal: at most 5 s), the"
+              f" widest gap between animation frames {gap:.0f} ms")
         # Play from frame 1000, and compare the frames shown over ten seconds with the frames due
         # in that time. Each sample is taken at an animation frame, after the page has shown the
         # newest frame due (sampled between two animation frames, the picture would lag by up to
         # one of them, 1.2 frames at 60 Hz, however exact the pacing), and each end is the median
         # of five, as a browser busy elsewhere is late to some animation frames.
-        browser.evaluate("quentaribol.seek(1000)")
+        browser.evaluate("quentaribol.seek(1000).then(() => quentaribol.play())")
         while at_animation_frame(browser)[0] < 1000:
             pass  # the seek is carried out at the page's next animation frame
         first = [at_animation_frame(browser) for _ in range(5)]
@@ -59,6 +91,28 @@ def main():
             whole_run(browser)
     finally:
         browser.close()
+
+
+def long_seek(browser):
+    """The time of a seek from frame 1 to 25400, and the widest gap between animation frames
+    during it, in milliseconds."""
+    browser.evaluate("quentaribol.pause().then(() => quentaribol.seek(1))")
+    return browser.evaluate("""(async () => {
+      let last = performance.now(), widest = 0, seeking = true;
+      const tick = now => {
+        widest = Math.max(widest, now - last);
+        last = now;
+        if (seeking) requestAnimationFrame(tick);
+      };
+      await new Promise(requestAnimationFrame);
+      last = performance.now();
+      requestAnimationFrame(tick);
+      const start = performance.now();
+      await quentaribol.seek(25400);
+      const took = performance.now() - start;
+      seeking = false;
+      return [took, Math.max(widest, performance.now() - last)];
+    })()""", within=300)
 
 
 def median(values):

@@ -8,6 +8,10 @@
 #
 # PROGRAM defaults to build/src/host/quentaribol; --quick records a few frames of each instead,
 # to check that the script itself works.
+#
+# The recordings go to a scratch folder under $TMPDIR (default /tmp), one at a time, and need
+# about 5 GB there: the lossless MKV of the static screen alone is 4.8 GB. The script checks the
+# room before it starts (QB_RECORDING_NEEDS_MB, default 5000, or 50 with --quick).
 set -euo pipefail
 
 quick=0
@@ -27,6 +31,14 @@ pin=()
 command -v taskset > /dev/null && pin=(taskset -c 0,1)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+
+needs_mb=${QB_RECORDING_NEEDS_MB:-$((quick ? 50 : 5000))}
+free_mb=$(df -Pm "$scratch" | awk 'NR == 2 { print $4 }')
+if [ "$free_mb" -lt "$needs_mb" ]; then
+  echo "measure-recording.sh: $(dirname "$scratch") has $free_mb MB free; the recordings need" \
+    "about $needs_mb MB there: free some, or set TMPDIR to a folder with room" >&2
+  exit 1
+fi
 
 # measure LABEL FILE RANGE [OPTION]...
 measure() {

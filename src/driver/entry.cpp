@@ -5,7 +5,7 @@
 #include "driver/script.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 
 void DemoMain() {
   PaletteWhite(MainPalette);

@@ -6,7 +6,7 @@
 #include "gfx/vga.h"
 #include "picture/picture.h"
 #include "runtime/runtime.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 
 void PowerOn() {
   runtime::ResetRuntime();

@@ -6,7 +6,7 @@
 #include "gfx/palette.h"
 #include "runtime/runtime.h"
 #include "scenes/logo.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 #include "sprite/byte_access.h"
 #include "sprite/sprite.h"
 

@@ -11,9 +11,9 @@
 #include "scenes/crossfade.h"
 #include "scenes/lines.h"
 #include "scenes/logo.h"
+#include "scenes/program_state.h"
 #include "scenes/rainbow.h"
 #include "scenes/rotation.h"
-#include "scenes/shared.h"
 #include "scenes/static_screen.h"
 #include "scenes/transitions.h"
 

@@ -1,4 +1,5 @@
-// The key table, in the order the help card lists it (mpv's conventions where they fit).
+// The key table, in the order the help card lists it, with the keys media players have made
+// familiar where they fit.
 #include "player/keys.h"
 
 #include <array>
@@ -8,30 +9,30 @@ namespace player {
 namespace {
 
 constexpr std::array<KeyBinding, 24> kBindings{{
-    {Key::Space, Action::TogglePause, "Space", "pause / play"},
-    {Key::Period, Action::StepForward, ".", "one frame on (pauses)"},
-    {Key::Comma, Action::StepBack, ",", "one frame back (pauses)"},
-    {Key::Right, Action::Forward, "Right", "paused: a frame on; playing: 5 s on"},
-    {Key::Left, Action::Back, "Left", "paused: a frame back; playing: 5 s back"},
-    {Key::Up, Action::MinuteForward, "Up", "one minute on"},
-    {Key::Down, Action::MinuteBack, "Down", "one minute back"},
-    {Key::PageDown, Action::NextChapter, "Page Down", "next chapter"},
-    {Key::PageUp, Action::PreviousChapter, "Page Up", "previous chapter"},
-    {Key::Home, Action::FirstFrame, "Home", "the first frame"},
-    {Key::End, Action::LastChapter, "End", "the start of the last chapter"},
-    {Key::RightBracket, Action::Faster, "]", "faster (up to 4x)"},
-    {Key::LeftBracket, Action::Slower, "[", "slower (down to 1/4x)"},
-    {Key::Backspace, Action::NormalSpeed, "Backspace", "normal speed"},
-    {Key::Tab, Action::ToggleInfo, "Tab", "pin the information / unpin it"},
-    {Key::P, Action::TogglePalette, "P", "palette view; click an entry to mark it"},
-    {Key::H, Action::ToggleHelp, "H", "this list of keys"},
-    {Key::F1, Action::ToggleHelp, "F1", ""},
-    {Key::F, Action::FullScreen, "F", "full screen"},
-    {Key::F11, Action::FullScreen, "F11", ""},
-    {Key::AltEnter, Action::FullScreen, "Alt+Enter", ""},
-    {Key::F12, Action::Screenshot, "F12", "save the frame as a PNG"},
-    {Key::Q, Action::Quit, "Q", "quit"},
-    {Key::Escape, Action::Close, "Esc", "close the help, clear the mark, or quit"},
+    {Key::Space, Action::TogglePause, false, "Space", "pause / play"},
+    {Key::Period, Action::StepForward, true, ".", "one frame on (pauses)"},
+    {Key::Comma, Action::StepBack, true, ",", "one frame back (pauses)"},
+    {Key::Right, Action::Forward, true, "Right", "paused: a frame on; playing: 5 s on"},
+    {Key::Left, Action::Back, true, "Left", "paused: a frame back; playing: 5 s back"},
+    {Key::Up, Action::MinuteForward, true, "Up", "one minute on"},
+    {Key::Down, Action::MinuteBack, true, "Down", "one minute back"},
+    {Key::PageDown, Action::NextChapter, true, "Page Down", "next chapter"},
+    {Key::PageUp, Action::PreviousChapter, true, "Page Up", "previous chapter"},
+    {Key::Home, Action::FirstFrame, false, "Home", "the first frame"},
+    {Key::End, Action::LastChapter, false, "End", "the start of the last chapter"},
+    {Key::RightBracket, Action::Faster, false, "]", "faster (up to 4x)"},
+    {Key::LeftBracket, Action::Slower, false, "[", "slower (down to 1/4x)"},
+    {Key::Backspace, Action::NormalSpeed, false, "Backspace", "normal speed"},
+    {Key::Tab, Action::ToggleInfo, false, "Tab", "pin the information / unpin it"},
+    {Key::P, Action::TogglePalette, false, "P", "palette view; click an entry to mark it"},
+    {Key::H, Action::ToggleHelp, false, "H", "this list of keys"},
+    {Key::F1, Action::ToggleHelp, false, "F1", ""},
+    {Key::F, Action::FullScreen, false, "F", "full screen"},
+    {Key::F11, Action::FullScreen, false, "F11", ""},
+    {Key::AltEnter, Action::FullScreen, false, "Alt+Enter", ""},
+    {Key::F12, Action::Screenshot, false, "F12", "save the frame as a PNG"},
+    {Key::Q, Action::Quit, false, "Q", "quit"},
+    {Key::Escape, Action::Close, false, "Esc", "close the help, clear the mark, or quit"},
 }};
 
 static_assert(static_cast<unsigned>(Action::Screenshot) < 32, "an ActionSet holds 32 actions");
@@ -49,6 +50,13 @@ std::optional<Action> ActionFor(Key key) {
   return std::nullopt;
 }
 
+bool KeyRepeats(Key key) {
+  for (const KeyBinding& b : kBindings) {
+    if (b.key == key) return b.repeats;
+  }
+  return false;
+}
+
 std::vector<HelpLine> HelpLines(ActionSet left_out) {
   std::vector<HelpLine> lines;
   for (const KeyBinding& b : kBindings) {
@@ -64,6 +72,15 @@ std::vector<HelpLine> HelpLines(ActionSet left_out) {
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+std::string HelpLinesText(ActionSet left_out, std::size_t key_width) {
+  std::string text;
+  for (const HelpLine& line : HelpLines(left_out)) {
+    const std::size_t pad = line.keys.size() < key_width ? key_width - line.keys.size() : 1;
+    text += "  " + line.keys + std::string(pad, ' ') + line.description + "\n";
+  }
+  return text;
 }
 
 }  // namespace player

@@ -66,12 +66,17 @@ enum class Action : std::uint8_t {
 struct KeyBinding {
   Key key;
   Action action;
+  // Held down, the key acts again at the keyboard's repeat rate (stepping and seeking); the
+  // others act once a press, so that a held Space does not pause and play by turns.
+  bool repeats;
   const char* label;        // the key as the help card names it
   const char* description;  // empty for a second key of the line above
 };
 
 std::span<const KeyBinding> KeyBindings();
 std::optional<Action> ActionFor(Key key);
+// The table's repeats column: false for a key it does not bind.
+bool KeyRepeats(Key key);
 
 // Some actions: those a host leaves out (a web page cannot quit, and F12 is the browser's own).
 class ActionSet {
@@ -98,5 +103,8 @@ struct HelpLine {
 };
 // The help card's lines, in the table's order, without the actions the host leaves out.
 std::vector<HelpLine> HelpLines(ActionSet left_out = {});
+// The help card's lines as text, one a line: two spaces, the keys padded to key_width
+// columns (or one space after longer keys), the description.
+std::string HelpLinesText(ActionSet left_out = {}, std::size_t key_width = 20);
 
 }  // namespace player

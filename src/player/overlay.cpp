@@ -23,10 +23,10 @@ std::uint8_t expand(std::uint8_t c) {
 }
 
 // A line of text on a panel, clipped to the canvas by the canvas.
-void line(Canvas& canvas, const Layout& l, int x, int& y, const std::string& text, Rgba colour,
+void line(Canvas& canvas, const Layout& layout, int x, int& y, const std::string& text, Rgba colour,
           int alpha) {
-  canvas.Text(x, y, text, l.scale, Canvas::Faded(colour, alpha));
-  y += kGlyphHeight * l.scale;
+  canvas.Text(x, y, text, layout.scale, Canvas::Faded(colour, alpha));
+  y += kGlyphHeight * layout.scale;
 }
 
 std::string frame_text(std::uint64_t frame) {
@@ -37,11 +37,6 @@ std::string frame_text(std::uint64_t frame) {
 }
 
 }  // namespace
-
-TransportState StateOf(const Player& player) {
-  return {player.position(),    player.paused(), player.seeking(),
-          player.speed_index(), player.note(),   player.note_ns()};
-}
 
 std::array<Rgba, 256> ShownColours(const std::uint8_t* dac, int blinking_entry) {
   std::array<Rgba, 256> colours;
@@ -57,20 +52,22 @@ std::array<Rgba, 256> ShownColours(const std::uint8_t* dac, int blinking_entry) 
 }
 
 Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out) {
-  Layout l;
-  l.scale = std::max(1, height / 700);
-  const int s = l.scale, m = 8 * s, gh = kGlyphHeight * s;
-  l.info = {picture.x + m, picture.y + m, 48 * kGlyphWidth * s + 2 * m, 4 * gh + m};
-  l.timeline_hit = {picture.x, picture.y + picture.h - 10 * s - 2 * m, picture.w, 10 * s + 2 * m};
-  l.timeline = {picture.x + m, l.timeline_hit.y + m + 3 * s, std::max(1, picture.w - 2 * m), 4 * s};
-  l.cell = std::max(6 * s, picture.h / 2 / 16);
-  const int grid = 16 * l.cell;
-  l.palette = {picture.x + picture.w - m - grid, picture.y + m, grid, grid};
-  l.palette_text = {l.palette.x, l.palette.y + grid + s, grid, 2 * gh + m};
+  Layout layout;
+  layout.scale = std::max(1, height / 700);
+  const int s = layout.scale, m = 8 * s, gh = kGlyphHeight * s;
+  layout.info = {picture.x + m, picture.y + m, 48 * kGlyphWidth * s + 2 * m, 4 * gh + m};
+  layout.timeline_hit = {picture.x, picture.y + picture.h - 10 * s - 2 * m, picture.w,
+                         10 * s + 2 * m};
+  layout.timeline = {picture.x + m, layout.timeline_hit.y + m + 3 * s,
+                     std::max(1, picture.w - 2 * m), 4 * s};
+  layout.cell = std::max(6 * s, picture.h / 2 / 16);
+  const int grid = 16 * layout.cell;
+  layout.palette = {picture.x + picture.w - m - grid, picture.y + m, grid, grid};
+  layout.palette_text = {layout.palette.x, layout.palette.y + grid + s, grid, 2 * gh + m};
   const int rows = 2 + static_cast<int>(HelpLines(left_out).size());
   const int help_w = 60 * kGlyphWidth * s + 2 * m, help_h = rows * gh + 2 * m;
-  l.help = {(width - help_w) / 2, (height - help_h) / 2, help_w, help_h};
-  return l;
+  layout.help = {(width - help_w) / 2, (height - help_h) / 2, help_w, help_h};
+  return layout;
 }
 
 bool Overlay::Apply(Action action, std::int64_t now_ns) {
@@ -151,9 +148,9 @@ bool Overlay::Animating(const TransportState& state, std::int64_t now_ns) const 
   return fading || marked_ >= 0 || note_showing(state, now_ns) || state.seeking;
 }
 
-void Overlay::draw_info(Canvas& canvas, const Layout& l, const TransportState& state,
+void Overlay::draw_info(Canvas& canvas, const Layout& layout, const TransportState& state,
                         std::int64_t now_ns, int alpha) const {
-  const int s = l.scale, m = 8 * s;
+  const int s = layout.scale, m = 8 * s;
   const bool note = note_showing(state, now_ns);
   const std::uint64_t frame = std::max<std::uint64_t>(state.position, 1);
   const std::string top = frame_text(frame), chapter = Chapters()[ChapterAt(frame)].name;
@@ -162,23 +159,23 @@ void Overlay::draw_info(Canvas& canvas, const Layout& l, const TransportState& s
   if (state.seeking) status += "  seeking";
   std::size_t chars = std::max({top.size(), chapter.size(), status.size()});
   if (note) chars = std::max(chars, state.note.size());
-  Rect box = l.info;
+  Rect box = layout.info;
   box.w = std::min(box.w, TextWidth(std::string(chars, ' '), s) + 2 * m);
   if (!note) box.h -= kGlyphHeight * s;
   canvas.Fill(box, Canvas::Faded(kPanel, alpha));
   int y = box.y + m / 2;
   const int x = box.x + m;
-  line(canvas, l, x, y, top, kInk, alpha);
-  line(canvas, l, x, y, chapter, kDim, alpha);
-  line(canvas, l, x, y, status, state.paused ? kAccent : kInk, alpha);
-  if (note) line(canvas, l, x, y, state.note, kAccent, 256);
+  line(canvas, layout, x, y, top, kInk, alpha);
+  line(canvas, layout, x, y, chapter, kDim, alpha);
+  line(canvas, layout, x, y, status, state.paused ? kAccent : kInk, alpha);
+  if (note) line(canvas, layout, x, y, state.note, kAccent, 256);
 }
 
-void Overlay::draw_timeline(Canvas& canvas, const Layout& l, const TransportState& state,
+void Overlay::draw_timeline(Canvas& canvas, const Layout& layout, const TransportState& state,
                             int alpha) const {
-  const int s = l.scale;
-  const Rect& bar = l.timeline;
-  canvas.Fill(l.timeline_hit, Canvas::Faded(kPanel, alpha));
+  const int s = layout.scale;
+  const Rect& bar = layout.timeline;
+  canvas.Fill(layout.timeline_hit, Canvas::Faded(kPanel, alpha));
   const auto x_of = [&](std::uint64_t frame) {
     return bar.x + static_cast<int>(static_cast<std::uint64_t>(bar.w - 1) * (frame - 1) /
                                     (kDemoFrames - 1));
@@ -194,26 +191,29 @@ void Overlay::draw_timeline(Canvas& canvas, const Layout& l, const TransportStat
   canvas.Fill({at - s, bar.y - 4 * s, 3 * s, bar.h + 8 * s}, Canvas::Faded(kAccent, alpha));
 }
 
-void Overlay::draw_palette(Canvas& canvas, const Layout& l, const Presented& picture) const {
-  const int s = l.scale, m = 8 * s, c = l.cell;
+void Overlay::draw_palette(Canvas& canvas, const Layout& layout, const Presented& picture) const {
+  const int s = layout.scale, m = 8 * s, c = layout.cell;
   const std::array<Rgba, 256> colours = ShownColours(picture.dac, -1);
-  canvas.Fill({l.palette.x - s, l.palette.y - s, l.palette.w + 2 * s, l.palette.h + 2 * s}, kPanel);
+  canvas.Fill({layout.palette.x - s, layout.palette.y - s, layout.palette.w + 2 * s,
+               layout.palette.h + 2 * s},
+              kPanel);
   int hover = -1;
-  if (pointer_ && l.palette.Contains(pointer_x_, pointer_y_)) {
-    hover = (pointer_y_ - l.palette.y) / c * 16 + (pointer_x_ - l.palette.x) / c;
+  if (pointer_ && layout.palette.Contains(pointer_x_, pointer_y_)) {
+    hover = (pointer_y_ - layout.palette.y) / c * 16 + (pointer_x_ - layout.palette.x) / c;
   }
   for (int i = 0; i < 256; ++i) {
-    const Rect cell{l.palette.x + i % 16 * c, l.palette.y + i / 16 * c, c, c};
+    const Rect cell{layout.palette.x + i % 16 * c, layout.palette.y + i / 16 * c, c, c};
     canvas.Fill({cell.x + s, cell.y + s, c - 2 * s, c - 2 * s}, colours[i]);
     if (picture.changed[static_cast<std::size_t>(i)]) canvas.Outline(cell, s, kInk);
     if (i == marked_) canvas.Outline(cell, 2 * s, kAccent);
   }
   if (hover >= 0)
-    canvas.Outline({l.palette.x + hover % 16 * c, l.palette.y + hover / 16 * c, c, c}, s, kAccent);
+    canvas.Outline({layout.palette.x + hover % 16 * c, layout.palette.y + hover / 16 * c, c, c}, s,
+                   kAccent);
 
-  canvas.Fill(l.palette_text, kPanel);
-  int y = l.palette_text.y + m / 2;
-  const int x = l.palette_text.x + m / 2;
+  canvas.Fill(layout.palette_text, kPanel);
+  int y = layout.palette_text.y + m / 2;
+  const int x = layout.palette_text.x + m / 2;
   char text[64];
   const int entry = hover >= 0 ? hover : marked_;
   if (entry >= 0) {
@@ -223,24 +223,24 @@ void Overlay::draw_palette(Canvas& canvas, const Layout& l, const Presented& pic
   } else {
     std::snprintf(text, sizeof text, "entry: point at the grid");
   }
-  line(canvas, l, x, y, text, kInk, 256);
+  line(canvas, layout, x, y, text, kInk, 256);
   const Rect& p = picture.rect;
   if (pointer_ && hover < 0 && p.Contains(pointer_x_, pointer_y_) && picture.indices != nullptr) {
     const int px = (pointer_x_ - p.x) * picture.width / p.w;
     const int py = (pointer_y_ - p.y) * picture.height / p.h;
     std::snprintf(text, sizeof text, "pixel %d,%d: %d", px, py,
                   picture.indices[static_cast<std::size_t>(py) * picture.width + px]);
-    line(canvas, l, x, y, text, kDim, 256);
+    line(canvas, layout, x, y, text, kDim, 256);
   }
 }
 
-void Overlay::draw_help(Canvas& canvas, const Layout& l) const {
-  const int s = l.scale, m = 8 * s;
-  canvas.Fill(l.help, Rgba{0, 0, 0, 216});
-  canvas.Outline(l.help, s, kDim);
-  int y = l.help.y + m;
-  const int x = l.help.x + m;
-  line(canvas, l, x, y, "QUENTARIBOL keys (H, F1 or Esc closes this)", kAccent, 256);
+void Overlay::draw_help(Canvas& canvas, const Layout& layout) const {
+  const int s = layout.scale, m = 8 * s;
+  canvas.Fill(layout.help, Rgba{0, 0, 0, 216});
+  canvas.Outline(layout.help, s, kDim);
+  int y = layout.help.y + m;
+  const int x = layout.help.x + m;
+  line(canvas, layout, x, y, "QUENTARIBOL keys (H, F1 or Esc closes this)", kAccent, 256);
   y += kGlyphHeight * s / 2;
   for (const HelpLine& help_line : HelpLines(left_out_)) {
     canvas.Text(x, y, help_line.keys, s, kInk);
@@ -251,32 +251,16 @@ void Overlay::draw_help(Canvas& canvas, const Layout& l) const {
 
 void Overlay::Draw(Canvas& canvas, const Presented& picture, const TransportState& state,
                    std::int64_t now_ns) const {
-  const Layout l = LayoutFor(canvas.width, canvas.height, picture.rect, left_out_);
+  const Layout layout = LayoutFor(canvas.width, canvas.height, picture.rect, left_out_);
   const int alpha = info_alpha(now_ns);
-  if (palette_ && picture.dac != nullptr) draw_palette(canvas, l, picture);
+  if (palette_ && picture.dac != nullptr) draw_palette(canvas, layout, picture);
   if (alpha > 0) {
-    draw_timeline(canvas, l, state, alpha);
-    draw_info(canvas, l, state, now_ns, alpha);
+    draw_timeline(canvas, layout, state, alpha);
+    draw_info(canvas, layout, state, now_ns, alpha);
   } else if (note_showing(state, now_ns)) {
-    draw_info(canvas, l, state, now_ns, 256);
+    draw_info(canvas, layout, state, now_ns, 256);
   }
-  if (help_) draw_help(canvas, l);
-}
-
-HostDuty Dispatch(Action action, Player& player, Overlay& overlay, std::int64_t now_ns) {
-  overlay.Poke(now_ns);
-  if (overlay.Apply(action, now_ns) || player.Apply(action)) return HostDuty::None;
-  switch (action) {
-    case Action::Quit:
-    case Action::Close:
-      return HostDuty::Quit;
-    case Action::FullScreen:
-      return HostDuty::FullScreen;
-    case Action::Screenshot:
-      return HostDuty::Screenshot;
-    default:
-      return HostDuty::None;
-  }
+  if (help_) draw_help(canvas, layout);
 }
 
 }  // namespace player

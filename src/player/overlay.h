@@ -14,21 +14,11 @@
 #include <string>
 
 #include "player/canvas.h"
+#include "player/dispatch.h"
 #include "player/keys.h"
 #include "player/player.h"
 
 namespace player {
-
-// The transport as the overlay shows it, read once a presentation.
-struct TransportState {
-  std::uint64_t position = 0;
-  bool paused = false;
-  bool seeking = false;
-  int speed_index = kNormalSpeed;
-  std::string note;
-  std::int64_t note_ns = 0;
-};
-TransportState StateOf(const Player& player);
 
 // The picture as presented: colour indices (a text screen rendered to 720 x 400), its 6-bit
 // colour table, the entries changed since the frame before, and where it lies on the canvas.
@@ -110,11 +100,5 @@ class Overlay {
   int marked_ = -1;
   std::int64_t marked_ns_ = 0;
 };
-
-// What a host does with an action beyond the player and the overlay.
-enum class HostDuty { None, Quit, FullScreen, Screenshot };
-// One dispatch for every host: the overlay first (Esc closes the card or clears the mark), then
-// the transport, then what is the host's own.
-HostDuty Dispatch(Action action, Player& player, Overlay& overlay, std::int64_t now_ns);
 
 }  // namespace player

@@ -26,7 +26,7 @@ class Entered {
 }  // namespace
 
 std::string SpeedText(int speed_index) {
-  const Speed s = kSpeeds[static_cast<std::size_t>(std::clamp(speed_index, 0, 4))];
+  const Speed s = kSpeeds[static_cast<std::size_t>(std::clamp(speed_index, 0, kFastestSpeed))];
   return s.den == 1 ? std::to_string(s.num) + "x" : "1/" + std::to_string(s.den) + "x";
 }
 
@@ -40,7 +40,7 @@ int SpeedIndex(double speed) {
 Player::Player(Pacer& pacer, const StartPoint& start)
     : pacer_(pacer),
       paused_(start.paused),
-      speed_(std::clamp(start.speed_index, 0, static_cast<int>(kSpeeds.size()) - 1)),
+      speed_(std::clamp(start.speed_index, 0, kFastestSpeed)),
       outputs_attached_(start.outputs_attached),
       last_(std::clamp<std::uint64_t>(start.last_frame, 1, kDemoFrames)) {
   anchor_ns_ = pacer_.NowNs();
@@ -158,20 +158,21 @@ void Player::SetPaused(bool paused) {
   paused_ = paused;
 }
 
+void Player::SetSpeed(int speed_index) {
+  speed_index = std::clamp(speed_index, 0, kFastestSpeed);
+  if (speed_index == speed_) return;
+  if (outputs_attached_) {
+    refuse("outputs take every frame: the speed stays 1x");
+    return;
+  }
+  anchor(shown_);
+  speed_ = speed_index;
+}
+
 bool Player::Apply(Action action) {
   const auto from = static_cast<std::int64_t>(std::max<std::uint64_t>(position(), 1));
   const std::size_t chapter = ChapterAt(static_cast<std::uint64_t>(from));
   const auto seek_by = [&](std::int64_t frames) { SeekTo(clamp(from + frames)); };
-  const auto set_speed = [&](int index) {
-    index = std::clamp(index, 0, static_cast<int>(kSpeeds.size()) - 1);
-    if (index == speed_) return;
-    if (outputs_attached_) {
-      refuse("outputs take every frame: the speed stays 1x");
-      return;
-    }
-    anchor(shown_);
-    speed_ = index;
-  };
   const auto five_s = static_cast<std::int64_t>(FramesInSeconds(5));
   const auto minute = static_cast<std::int64_t>(FramesInSeconds(60));
   switch (action) {
@@ -211,13 +212,13 @@ bool Player::Apply(Action action) {
       SeekTo(Chapters().back().first);
       return true;
     case Action::Faster:
-      set_speed(speed_ + 1);
+      SetSpeed(speed_ + 1);
       return true;
     case Action::Slower:
-      set_speed(speed_ - 1);
+      SetSpeed(speed_ - 1);
       return true;
     case Action::NormalSpeed:
-      set_speed(kNormalSpeed);
+      SetSpeed(kNormalSpeed);
       return true;
     default:
       return false;

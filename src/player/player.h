@@ -42,6 +42,7 @@ struct Speed {
 };
 inline constexpr std::array<Speed, 5> kSpeeds{{{1, 4}, {1, 2}, {1, 1}, {2, 1}, {4, 1}}};
 inline constexpr int kNormalSpeed = 2;
+inline constexpr int kFastestSpeed = static_cast<int>(kSpeeds.size()) - 1;
 // "1/4x", "1x", "2x".
 std::string SpeedText(int speed_index);
 // The index of an exact speed of kSpeeds, or -1.
@@ -83,6 +84,8 @@ class Player : public vga::Clock {
   bool Apply(Action action);
   void SeekTo(std::uint64_t frame);
   void SetPaused(bool paused);
+  // The speed of kSpeeds at that index, clamped to the list; refused while outputs are attached.
+  void SetSpeed(int speed_index);
 
   // The frame on screen (0 before the first), or a seek's target while the seek runs.
   std::uint64_t position() const { return target_ != 0 ? target_ : shown_; }

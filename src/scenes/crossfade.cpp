@@ -6,8 +6,8 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "runtime/runtime.h"
+#include "scenes/program_state.h"
 #include "scenes/rotation.h"
-#include "scenes/shared.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "scenes/program_state.h"
 #include "scenes/rotation.h"
-#include "scenes/shared.h"
 
 std::uint16_t LineX1, LineY1, LineX2, LineY2;
 std::int8_t LineStepX1, LineStepY1, LineStepX2, LineStepY2;

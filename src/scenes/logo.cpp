@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "scenes/program_state.h"
 #include "scenes/rotation.h"
-#include "scenes/shared.h"
 #include "sprite/sprite.h"
 
 std::uint8_t LogoY = 0;

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "gfx/palette.h"
+#include "scenes/program_state.h"
 #include "scenes/rotation.h"
-#include "scenes/shared.h"
 
 Palette RainbowTable{};
 

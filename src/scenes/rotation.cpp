@@ -7,7 +7,7 @@
 
 #include "gfx/pages.h"
 #include "picture/picture.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 
 std::uint8_t DirectionCounter = 0;
 

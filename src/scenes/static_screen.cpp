@@ -12,8 +12,8 @@
 
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "scenes/program_state.h"
 #include "scenes/rotation.h"
-#include "scenes/shared.h"
 #include "sprite/sprite.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "scenes/lines.h"
+#include "scenes/program_state.h"
 #include "scenes/rotation.h"
-#include "scenes/shared.h"
 
 namespace {
 

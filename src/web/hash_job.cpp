@@ -3,12 +3,14 @@
 #include "web/hash_job.h"
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
 #include "driver/entry.h"
 #include "driver/power_on.h"
 #include "gfx/vga.h"
+#include "host/error/host_error.h"
 #include "host/output/hash_output.h"
 #include "runtime/runtime.h"
 
@@ -29,25 +31,56 @@ class StopAfter : public vga::Clock {
   std::uint64_t last_;
 };
 
-}  // namespace
-
-HashResult HashFrames(std::uint64_t first, std::uint64_t last) {
-  HashResult result;
+// Runs the demo into the hash file; the run's status, or throws HostError when the file could
+// not be written or no frame of the range came.
+int write_hashes(std::uint64_t first, std::uint64_t last) {
+  struct Detach {
+    ~Detach() { vga::Attach(nullptr, nullptr); }
+  };
+  host::HashOutput output(kHashFile, host::FrameRange{first, last});
+  StopAfter clock(last);
+  int status = 0;
   {
-    host::HashOutput output(kHashFile, host::FrameRange{first, last});
-    StopAfter clock(last);
     PowerOn();
+    const Detach detach;
     vga::Attach(&clock, &output);
     try {
       DemoMain();
     } catch (const runtime::ProgramEnd& end) {
-      result.status = end.status;
+      status = end.status;
     }
-    vga::Attach(nullptr, nullptr);
+  }
+  // A run that failed before the range has its own report; no word of the empty file then.
+  try {
     output.Finish();
+  } catch (const host::HostError& error) {
+    if (status == 0) throw;
+  }
+  return status;
+}
+
+}  // namespace
+
+HashResult HashFrames(std::uint64_t first, std::uint64_t last) {
+  HashResult result;
+  if (first > last) {
+    result.failure = "no frames from " + std::to_string(first) + " to " + std::to_string(last) +
+                     ": the first comes after the last";
+    return result;
+  }
+  try {
+    result.status = write_hashes(first, last);
+  } catch (const host::HostError& error) {
+    result.failure = error.nothing_written
+                         ? "no frames: the run ended before frame " + std::to_string(first)
+                         : error.message;
+  } catch (const std::exception& error) {
+    result.failure = error.what();
   }
   std::ifstream in(kHashFile, std::ios::binary);
-  result.lines.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in) {
+    result.lines.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   std::remove(kHashFile);
   return result;
 }

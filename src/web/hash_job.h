@@ -10,9 +10,12 @@ namespace web {
 struct HashResult {
   int status = 0;     // 0, or the run-time error that ended the run
   std::string lines;  // "N MODE HASH\n" for each frame of the range that the run showed
+  // Why there are no lines when the run itself did not fail: no frame of the range came, or the
+  // lines could not be written.
+  std::string failure;
 };
 
-// Leaves the demo's state as the run left it: the caller powers on again to play.
+// Never throws. Leaves the demo's state as the run left it: the caller powers on again to play.
 HashResult HashFrames(std::uint64_t first, std::uint64_t last);
 
 }  // namespace web

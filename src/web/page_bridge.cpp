@@ -25,8 +25,14 @@ EM_JS(void, qb_present_overlay, (const std::uint8_t* rgba, int width, int height
 EM_JS(void, qb_clear_overlay, (), {
   qbPage.clearOverlay();
 });
-EM_JS(void, qb_set_keys, (const char* names, const char* full_screen), {
-  qbPage.setKeys(UTF8ToString(names), UTF8ToString(full_screen));
+EM_JS(void, qb_set_keys, (const char* names, const char* repeating, const char* full_screen), {
+  qbPage.setKeys(UTF8ToString(names), UTF8ToString(repeating), UTF8ToString(full_screen));
+});
+EM_JS(void, qb_set_transport, (const char* speeds, const char* commands), {
+  qbPage.setTransport(UTF8ToString(speeds), UTF8ToString(commands));
+});
+EM_JS(void, qb_place_picture, (int x, int y, int w, int h), {
+  qbPage.placePicture(x, y, w, h);
 });
 EM_JS(void, qb_set_run_frames, (double frames), {
   qbPage.setRunFrames(frames);
@@ -37,14 +43,17 @@ EM_ASYNC_JS(void, qb_wait_for_animation_frame, (), {
 EM_JS(void, qb_present, (const std::uint8_t* rgba, int width, int height, double number), {
   qbPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, number);
 });
-EM_JS(void, qb_report_state, (double frame, int paused, int speed_index, int ended,
-                              const char* speed, const char* time, const char* chapter), {
+EM_JS(void, qb_report_state, (double frame, int paused, int speed_index, int ended, int seeking,
+                              const char* speed, const char* time, const char* chapter,
+                              const double* spans), {
   qbPage.state({frame: frame, paused: paused !== 0, speedIndex: speed_index, ended: ended !== 0,
-                speedText: UTF8ToString(speed), time: UTF8ToString(time),
-                chapter: UTF8ToString(chapter)});
+                seeking: seeking !== 0, speedText: UTF8ToString(speed), time: UTF8ToString(time),
+                chapter: UTF8ToString(chapter), loop_first: HEAPF64[spans >> 3],
+                loop_last: HEAPF64[(spans >> 3) + 1], chapter_first: HEAPF64[(spans >> 3) + 2],
+                chapter_last: HEAPF64[(spans >> 3) + 3]});
 });
-EM_JS(void, qb_report_error, (int status), {
-  qbPage.error(status);
+EM_JS(void, qb_report_error, (int status, const char* failure, int size), {
+  qbPage.error(status, UTF8ToString(failure, size));
 });
 EM_JS(void, qb_report_run_started, (int built_in), {
   qbPage.runStarted(built_in !== 0);
@@ -52,22 +61,75 @@ EM_JS(void, qb_report_run_started, (int built_in), {
 EM_JS(void, qb_resolve_hashes, (int request, const char* text, int size), {
   qbPage.hashesDone(request, UTF8ToString(text, size));
 });
-EM_JS(void, qb_reject_hashes, (int request, int status), {
-  qbPage.hashesFailed(request, status);
+EM_JS(void, qb_reject_hashes, (int request, int status, const char* failure, int size), {
+  qbPage.hashesFailed(request, status, UTF8ToString(failure, size));
+});
+EM_JS(int, qb_clip_frame, (int request, const std::uint8_t* rgba, int width, int height,
+                           double number), {
+  return qbPage.clipFrame(request, HEAPU8.subarray(rgba, rgba + width * height * 4), width,
+                          height, number) ? 1 : 0;
+});
+EM_ASYNC_JS(void, qb_wait_for_clip, (), {
+  await qbPage.clipReady();
+});
+EM_JS(void, qb_clip_ended, (int request, int status, const char* failure, int size), {
+  qbPage.clipEnded(request, status, UTF8ToString(failure, size));
+});
+EM_JS(void, qb_still, (int request, const std::uint8_t* rgba, int width, int height,
+                       double number), {
+  qbPage.still(request, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, number);
+});
+EM_JS(void, qb_report_findings, (const char* lines, int size, int status), {
+  qbPage.findings(UTF8ToString(lines, size), status);
 });
 // clang-format on
 
 namespace web {
 
 Command TakeCommand() {
-  double out[3] = {};
+  double values[3] = {};
   char text[64] = {};
   Command command;
-  command.kind = static_cast<CommandKind>(qb_take_command(out, text, sizeof text));
-  command.text = text;
-  command.a = out[0];
-  command.b = out[1];
-  command.c = out[2];
+  command.kind = static_cast<CommandKind>(qb_take_command(values, text, sizeof text));
+  const double first = values[0], second = values[1], third = values[2];
+  switch (command.kind) {
+    case CommandKind::kKey:
+    case CommandKind::kButton:
+      command.name = text;
+      break;
+    case CommandKind::kSeek:
+      command.frame = first;
+      break;
+    case CommandKind::kSpeed:
+      command.speed = first;
+      break;
+    case CommandKind::kHidden:
+      command.hidden = first != 0;
+      break;
+    case CommandKind::kSquare:
+      command.square_pixels = first != 0;
+      break;
+    case CommandKind::kStill:
+      command.request = static_cast<int>(first);
+      break;
+    case CommandKind::kHashes:
+    case CommandKind::kClip:
+      command.first = first;
+      command.last = second;
+      command.request = static_cast<int>(third);
+      break;
+    case CommandKind::kPointer:
+      command.inside = third != 0;
+      command.x = first;
+      command.y = second;
+      break;
+    case CommandKind::kClick:
+      command.x = first;
+      command.y = second;
+      break;
+    default:
+      break;
+  }
   return command;
 }
 
@@ -97,9 +159,19 @@ void ClearOverlay() {
   qb_clear_overlay();
 }
 
-void SetKeys(std::string_view names, std::string_view full_screen_names) {
-  const std::string keys(names), full_screen(full_screen_names);
-  qb_set_keys(keys.c_str(), full_screen.c_str());
+void PlacePicture(int x, int y, int w, int h) {
+  qb_place_picture(x, y, w, h);
+}
+
+void SetKeys(std::string_view names, std::string_view repeating_names,
+             std::string_view full_screen_names) {
+  const std::string keys(names), repeating(repeating_names), full_screen(full_screen_names);
+  qb_set_keys(keys.c_str(), repeating.c_str(), full_screen.c_str());
+}
+
+void SetTransport(std::string_view speeds, std::string_view commands) {
+  const std::string speed_list(speeds), command_list(commands);
+  qb_set_transport(speed_list.c_str(), command_list.c_str());
 }
 
 void SetRunFrames(std::uint64_t frames) {
@@ -108,12 +180,15 @@ void SetRunFrames(std::uint64_t frames) {
 
 void ReportState(const State& state) {
   const std::string speed(state.speed), time(state.time), chapter(state.chapter);
+  const double spans[4] = {
+      static_cast<double>(state.loop_first), static_cast<double>(state.loop_last),
+      static_cast<double>(state.chapter_first), static_cast<double>(state.chapter_last)};
   qb_report_state(static_cast<double>(state.frame), state.paused, state.speed_index, state.ended,
-                  speed.c_str(), time.c_str(), chapter.c_str());
+                  state.seeking, speed.c_str(), time.c_str(), chapter.c_str(), spans);
 }
 
-void ReportError(int status) {
-  qb_report_error(status);
+void ReportError(int status, std::string_view failure) {
+  qb_report_error(status, failure.data(), static_cast<int>(failure.size()));
 }
 
 void ReportRunStarted(bool built_in) {
@@ -124,8 +199,28 @@ void ResolveHashes(int request, std::string_view lines) {
   qb_resolve_hashes(request, lines.data(), static_cast<int>(lines.size()));
 }
 
-void RejectHashes(int request, int status) {
-  qb_reject_hashes(request, status);
+void RejectHashes(int request, int status, std::string_view failure) {
+  qb_reject_hashes(request, status, failure.data(), static_cast<int>(failure.size()));
+}
+
+bool ClipFrame(int request, const std::uint8_t* rgba, int width, int height, std::uint64_t number) {
+  return qb_clip_frame(request, rgba, width, height, static_cast<double>(number)) != 0;
+}
+
+void WaitForClip() {
+  qb_wait_for_clip();
+}
+
+void ClipEnded(int request, int status, std::string_view failure) {
+  qb_clip_ended(request, status, failure.data(), static_cast<int>(failure.size()));
+}
+
+void Still(int request, const std::uint8_t* rgba, int width, int height, std::uint64_t number) {
+  qb_still(request, rgba, width, height, static_cast<double>(number));
+}
+
+void ReportFindings(std::string_view lines, int status) {
+  qb_report_findings(lines.data(), static_cast<int>(lines.size()), status);
 }
 
 }  // namespace web

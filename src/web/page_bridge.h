@@ -12,29 +12,42 @@
 
 namespace web {
 
+// The page queues each command as its name (page_names.h) and up to three numbers and a text;
+// the program tells the page the numbers of the names at start.
 enum class CommandKind : int {
   kNone = 0,
   kPlay = 1,
   kPause = 2,
-  kKey = 3,       // the key named by the text (see page_names.h)
-  kButton = 4,    // the button named by the text
-  kSeek = 5,      // to frame a
-  kSpeed = 6,     // the player's speed a (an index of player::kSpeeds)
-  kHidden = 7,    // the tab was hidden (a = 1) or shown again (a = 0)
-  kHashes = 8,    // hash lines of frames a to b, for request id c
+  kKey = 3,       // the key of that name (page_names.h)
+  kButton = 4,    // the button of that name
+  kSeek = 5,      // to a frame
+  kSpeed = 6,     // times normal: one of player::kSpeeds, or nothing
+  kHidden = 7,    // the tab was hidden, or shown again
+  kHashes = 8,    // hash lines of frames first to last, for a request
   kLoadData = 9,  // the page wrote the files into /user: play them
   kBuiltIn = 10,  // back to the built-in art
-  kPointer = 11,  // the pointer at device pixel (a, b) of the canvas (c = 1), or it left (c = 0)
-  kClick = 12,    // a click or a tap at device pixel (a, b)
+  kPointer = 11,  // the pointer over the canvas, or it left
+  kClick = 12,    // a click or a tap
+  kSquare = 13,   // the picture's shape: square pixels, or 4:3
+  kClip = 14,     // the frames first to last, one by one, for a request (a saved clip)
+  kStill = 15,    // the frame on screen as shown, without the blink of a marked entry
 };
 
 // Where the page puts the files dropped on it.
 inline constexpr const char* kUserDataDirectory = "/user";
 
+// A command with what it carries; the fields its kind does not use stay as they are here.
 struct Command {
   CommandKind kind = CommandKind::kNone;
-  double a = 0, b = 0, c = 0;
-  std::string text;
+  std::string name;            // kKey, kButton
+  double frame = 0;            // kSeek
+  double speed = 0;            // kSpeed
+  bool hidden = false;         // kHidden
+  bool square_pixels = false;  // kSquare
+  double first = 0, last = 0;  // kHashes, kClip: the frames
+  int request = 0;             // kHashes, kClip, kStill: the id its answer goes back with
+  double x = 0, y = 0;         // kPointer, kClick: in the canvas's device pixels
+  bool inside = false;         // kPointer: over the canvas (false: it left)
 };
 
 // The next command queued by the page, or kNone.
@@ -49,21 +62,29 @@ void WaitForAnimationFrame();
 // Draws width x height pixels (bytes r, g, b, a) of frame `number` on the canvas.
 void Present(const std::uint8_t* rgba, int width, int height, std::uint64_t number);
 
-// The canvas in device pixels, and where the picture lies on it.
+// The canvas in device pixels, and where the picture lies on it as last placed.
 struct CanvasLayout {
   int width = 0, height = 0;
   int x = 0, y = 0, w = 0, h = 0;
   bool operator==(const CanvasLayout&) const = default;
 };
 CanvasLayout TakeLayout();
+// Where the page draws the picture from now on (the player's letterbox rectangle); it draws
+// again at once.
+void PlacePicture(int x, int y, int w, int h);
 
 // The layer over the picture: width x height pixels (r, g, b, a, the canvas's size) of which the
 // rectangle x, y, w, h is new; or nothing over the picture.
 void PresentOverlay(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void ClearOverlay();
 
-// The keys the page hands on (one name a line), and those it toggles full screen with itself.
-void SetKeys(std::string_view names, std::string_view full_screen_names);
+// The keys the page hands on (one name a line), those it hands on again while they are held,
+// and those it toggles full screen with itself.
+void SetKeys(std::string_view names, std::string_view repeating_names,
+             std::string_view full_screen_names);
+// The player's speeds (one a line, times normal) and the command names with their numbers
+// ("seek 5", one a line): what the page sends in.
+void SetTransport(std::string_view speeds, std::string_view commands);
 // The frames of a whole run, to which the page's seeks and hash requests reach.
 void SetRunFrames(std::uint64_t frames);
 
@@ -73,17 +94,39 @@ struct State {
   bool paused = false;
   int speed_index = 0;
   bool ended = false;
+  bool seeking = false;  // a seek's replay runs: the frame on screen is the one before it
+  // The loop's ends, 0 when there is none; the chapter on screen's first and last frames.
+  std::uint64_t loop_first = 0, loop_last = 0;
+  std::uint64_t chapter_first = 0, chapter_last = 0;
   std::string_view speed, time, chapter;  // as the player writes them
 };
 void ReportState(const State& state);
 
-// A run ended with run-time error `status`; its report is the last line the program printed.
-void ReportError(int status);
+// A run ended with run-time error `status`; its report is the last line the program printed, or
+// `failure` when the host itself failed.
+void ReportError(int status, std::string_view failure = {});
 // A new run has started on the built-in art or on the dropped files.
 void ReportRunStarted(bool built_in);
 
-// Answers a kHashes request: the lines, or the run time's report when the run failed.
+// Answers a kHashes request: the lines, or why there are none: the run time's report when the
+// run failed (status), else `failure`.
 void ResolveHashes(int request, std::string_view lines);
-void RejectHashes(int request, int status);
+void RejectHashes(int request, int status, std::string_view failure = {});
+
+// A frame of a kClip request (bytes r, g, b, a), in order. True when the page asks the program
+// to wait for it (WaitForClip) before the next: its encoder is behind, or the page is due an
+// event.
+bool ClipFrame(int request, const std::uint8_t* rgba, int width, int height, std::uint64_t number);
+// Yields to the browser until the page is ready for more of a clip.
+void WaitForClip();
+// The end of a kClip request: every frame handed on (status 0, no failure), or why not.
+void ClipEnded(int request, int status, std::string_view failure = {});
+
+// Answers a kStill request: the frame on screen, or width 0 before the first.
+void Still(int request, const std::uint8_t* rgba, int width, int height, std::uint64_t number);
+
+// The check of the files dropped on the page, before they play: the lines of
+// `quentaribol-assets check`, and the error the demo would stop with first (0: none).
+void ReportFindings(std::string_view lines, int status);
 
 }  // namespace web

@@ -2,7 +2,11 @@
 #include "web/page_names.h"
 
 #include <array>
+#include <cstdio>
+#include <string>
 #include <utility>
+
+#include "player/player.h"
 
 namespace web {
 namespace {
@@ -53,6 +57,25 @@ constexpr std::array<std::pair<std::string_view, Action>, 8> kButtonNames{{
     {"ToggleHelp", Action::ToggleHelp},
 }};
 
+// As page.js sends them.
+constexpr std::array<std::pair<std::string_view, CommandKind>, 15> kCommandNames{{
+    {"play", CommandKind::kPlay},
+    {"pause", CommandKind::kPause},
+    {"key", CommandKind::kKey},
+    {"button", CommandKind::kButton},
+    {"seek", CommandKind::kSeek},
+    {"speed", CommandKind::kSpeed},
+    {"hidden", CommandKind::kHidden},
+    {"hashes", CommandKind::kHashes},
+    {"loadData", CommandKind::kLoadData},
+    {"builtIn", CommandKind::kBuiltIn},
+    {"pointer", CommandKind::kPointer},
+    {"click", CommandKind::kClick},
+    {"square", CommandKind::kSquare},
+    {"clip", CommandKind::kClip},
+    {"still", CommandKind::kStill},
+}};
+
 bool taken(Key key) {
   const std::optional<Action> action = player::ActionFor(key);
   return action && !kPageLeavesOut.Has(*action);
@@ -87,6 +110,31 @@ std::string FullScreenKeyNames() {
   for (const auto& [name, key] : kKeyNames) {
     if (player::ActionFor(key) == Action::FullScreen) names.append(name).append("\n");
   }
+  return names;
+}
+
+std::string RepeatingKeyNames() {
+  std::string names;
+  for (const auto& [name, key] : kKeyNames) {
+    if (taken(key) && player::KeyRepeats(key)) names.append(name).append("\n");
+  }
+  return names;
+}
+
+std::string SpeedList() {
+  std::string list;
+  for (const player::Speed speed : player::kSpeeds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g\n", static_cast<double>(speed.num) / speed.den);
+    list += text;
+  }
+  return list;
+}
+
+std::string CommandNames() {
+  std::string names;
+  for (const auto& [name, kind] : kCommandNames)
+    names.append(name).append(" ").append(std::to_string(static_cast<int>(kind))).append("\n");
   return names;
 }
 

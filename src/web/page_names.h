@@ -1,6 +1,7 @@
-// The names the page gives the player's keys and the actions of its buttons. The keys are the
-// browser's KeyboardEvent.key values ("ArrowRight", " ", "PageDown"; "Alt+Enter" for that chord);
-// what each does is the player's own key table.
+// The names the page gives the player's keys, the actions of its buttons and the program's
+// commands, and the lists the page learns from the program at start, so that it copies none of
+// the player's tables. The keys are the browser's KeyboardEvent.key values ("ArrowRight", " ",
+// "PageDown"; "Alt+Enter" for that chord); what each does is the player's own key table.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "player/keys.h"
+#include "web/page_bridge.h"
 
 namespace web {
 
@@ -25,5 +27,12 @@ std::optional<player::Action> ButtonNamed(std::string_view name);
 // (which the page does itself, within the key's event, as browsers require).
 std::string KeyNames();
 std::string FullScreenKeyNames();
+// The names of the keys that act again while held, as the key table's repeats column says.
+std::string RepeatingKeyNames();
+
+// The player's speeds, times normal ("0.25"), one a line in the list's order.
+std::string SpeedList();
+// The name the page queues each command by and its number ("seek 5"), one a line.
+std::string CommandNames();
 
 }  // namespace web

@@ -3,21 +3,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "driver/entry.h"
 #include "player/chapters.h"
 #include "player/frame_time.h"
 #include "player/keys.h"
+#include "player/picture_rect.h"
+#include "remix/check.h"
 #include "runtime/runtime.h"
 #include "web/built_in_data.h"
+#include "web/clip_job.h"
 #include "web/hash_job.h"
 #include "web/page_names.h"
 
 namespace web {
 namespace {
 
-// However many retraces are due, the page gets a picture and its events at least this often.
-constexpr double kLongestWorkMs = 100;
+// However many retraces are due or a seek runs through, the page gets a picture and its events
+// at least this often.
+constexpr double kLongestWorkMs = 50;
+
+// What a failure of the host's own (not the demo's) says.
+std::string failure_of(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return std::string("The page's program failed: ") + error.what();
+  } catch (...) {
+    return "The page's program failed.";
+  }
+}
 
 std::uint64_t to_frame(double value) {
   if (!(value >= 1)) return 1;
@@ -37,13 +54,16 @@ void WebHost::WaitUntil(std::int64_t) {
   yield_to_page();
 }
 
-void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntries& changed) {
-  host_.canvas_.Show(frame, changed);
+// The yield comes after the gate has handed the frame on and before the adapter goes on, where
+// the demo waits for its next retrace: nothing the page asks for meanwhile reaches the frame.
+void WebHost::Gate::ShowView(const vga::FrameView& frame) {
+  FrameGate::ShowView(frame);
   if (NowMs() - host_.yielded_ms_ >= kLongestWorkMs) host_.yield_to_page();
 }
 
 [[noreturn]] void WebHost::Run() {
-  SetKeys(KeyNames(), FullScreenKeyNames());
+  SetKeys(KeyNames(), RepeatingKeyNames(), FullScreenKeyNames());
+  SetTransport(SpeedList(), CommandNames());
   SetRunFrames(kDemoFrames);
   // Where the page's address starts: its first commands, taken before the first run.
   try {
@@ -56,18 +76,22 @@ void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntri
   // The first frame is a seek's too, so that it shows even when paused from the start.
   if (!player_.seeking()) player_.SeekTo(1);
   for (;;) {
-    run_hashes();
+    run_jobs();
     runtime::SetDataDirectory(data_directory_);
     canvas_.Clear();
     ended_ = false;
     ReportRunStarted(data_directory_ == kBuiltInDataDirectory);
     int status = 0;
+    std::string failure;
     running_ = true;
     try {
       status = player::RunPlayer(player_, gate_);
     } catch (const Unwind&) {
       running_ = false;
       continue;
+    } catch (...) {
+      status = 1;
+      failure = failure_of(std::current_exception());
     }
     running_ = false;
     // A run that failed on the way to a seek's frame shows where it stopped, and the seek ends
@@ -81,7 +105,7 @@ void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntri
       overlay_changed_ = true;
     }
     ended_ = true;
-    if (status != 0) ReportError(status);
+    if (status != 0) ReportError(status, failure);
     // Shows the end until a command needs a new run.
     try {
       for (;;)
@@ -94,7 +118,7 @@ void WebHost::Sink::Show(const vga::FrameView& frame, const player::ChangedEntri
 void WebHost::yield_to_page() {
   const std::int64_t now = NowNs();
   canvas_.Present(overlay_.BlinkingEntry(now));
-  draw_overlay(now);
+  draw_overlay(place_picture(), now);
   report();
   WaitForAnimationFrame();
   yielded_ms_ = NowMs();
@@ -104,8 +128,19 @@ void WebHost::yield_to_page() {
   }
 }
 
-void WebHost::draw_overlay(std::int64_t now_ns) {
-  const CanvasLayout layout = TakeLayout();
+CanvasLayout WebHost::place_picture() {
+  CanvasLayout layout = TakeLayout();
+  const player::Presented presented = canvas_.Presented({});
+  const player::Rect rect = player::PictureRect(layout.width, layout.height, presented.width,
+                                                presented.height, square_pixels_);
+  if (rect != player::Rect{layout.x, layout.y, layout.w, layout.h}) {
+    PlacePicture(rect.x, rect.y, rect.w, rect.h);
+    layout.x = rect.x, layout.y = rect.y, layout.w = rect.w, layout.h = rect.h;
+  }
+  return layout;
+}
+
+void WebHost::draw_overlay(const CanvasLayout& layout, std::int64_t now_ns) {
   const player::TransportState state = player::StateOf(player_);
   const player::Rect picture{layout.x, layout.y, layout.w, layout.h};
   const player::Presented presented = canvas_.Presented(picture);
@@ -152,32 +187,75 @@ void WebHost::draw_overlay(std::int64_t now_ns) {
 }
 
 void WebHost::report() {
+  // A new run replays to its first frame with the last run's picture on the page.
+  if (canvas_.newest() != 0) on_screen_ = canvas_.newest();
   State state;
-  state.frame = canvas_.newest();
+  state.frame = on_screen_;
   state.paused = player_.paused();
   state.speed_index = player_.speed_index();
   state.ended = ended_;
+  state.seeking = player_.seeking();
   const std::string speed = player::SpeedText(player_.speed_index());
   const std::string time = player::TimeText(std::max<std::uint64_t>(state.frame, 1));
   state.speed = speed;
   state.time = time;
-  state.chapter = player::Chapters()[player::ChapterAt(state.frame)].name;
+  const std::size_t chapter = player::ChapterAt(state.frame);
+  state.chapter = player::Chapters()[chapter].name;
+  state.chapter_first = player::Chapters()[chapter].first;
+  state.chapter_last = player::ChapterLast(chapter);
   ReportState(state);
 }
 
 void WebHost::apply(const Command& command) {
-  // After the end, whatever moves the transport needs a new run, from the frame it asks for.
-  const std::uint64_t was_at = player_.position();
-  const auto restart_if_ended = [&] {
-    if (running_ || player_.position() == was_at) return;
-    const std::uint64_t target = player_.position();
-    player_.Restarted();
-    player_.SeekTo(target);
-    throw Unwind{};
-  };
+  if (command.kind == CommandKind::kNone || apply_setting(command)) return;
+  apply_to_run(command);
+  apply_to_transport(command);
+}
+
+bool WebHost::apply_setting(const Command& command) {
   switch (command.kind) {
-    case CommandKind::kNone:
-      return;
+    case CommandKind::kPointer:
+      point(command);
+      return true;
+    case CommandKind::kSpeed:
+      set_speed(command.speed);
+      return true;
+    case CommandKind::kHidden:
+      set_hidden(command.hidden);
+      return true;
+    case CommandKind::kSquare:
+      square_pixels_ = command.square_pixels;
+      return true;
+    case CommandKind::kStill:
+      canvas_.Still(command.request);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void WebHost::apply_to_run(const Command& command) {
+  if (command.kind == CommandKind::kHashes || command.kind == CommandKind::kClip) {
+    jobs_.push_back(
+        {command.kind, command.request, to_frame(command.first), to_frame(command.last)});
+    // Back to the frame on screen afterwards.
+    restart_at(std::max<std::uint64_t>(player_.position(), 1));
+  }
+  if (command.kind == CommandKind::kLoadData || command.kind == CommandKind::kBuiltIn) {
+    data_directory_ =
+        command.kind == CommandKind::kLoadData ? kUserDataDirectory : kBuiltInDataDirectory;
+    // Dropped files are checked as `quentaribol-assets check` does, before they play.
+    if (command.kind == CommandKind::kLoadData) {
+      const remix::SetCheck check = remix::CheckSet(kUserDataDirectory);
+      ReportFindings(remix::FormatCheck(check), check.status);
+    }
+    restart_at(1);
+  }
+}
+
+void WebHost::apply_to_transport(const Command& command) {
+  const std::uint64_t was_at = player_.position();
+  switch (command.kind) {
     case CommandKind::kPlay:
       player_.SetPaused(false);
       if (ended_) player_.SeekTo(1);
@@ -186,71 +264,64 @@ void WebHost::apply(const Command& command) {
       player_.SetPaused(true);
       break;
     case CommandKind::kKey:
-      if (const std::optional<player::Key> key = KeyNamed(command.text)) {
-        if (const std::optional<player::Action> action = player::ActionFor(*key)) {
-          dispatch(*action);
-        }
+      if (const std::optional<player::Key> key = KeyNamed(command.name)) {
+        if (const std::optional<player::Action> action = player::ActionFor(*key)) dispatch(*action);
       }
       break;
     case CommandKind::kButton:
-      if (const std::optional<player::Action> action = ButtonNamed(command.text)) {
-        dispatch(*action);
-      }
+      if (const std::optional<player::Action> action = ButtonNamed(command.name)) dispatch(*action);
       break;
-    case CommandKind::kPointer:
-      overlay_changed_ = true;
-      if (command.c != 0) {
-        overlay_.Poke(NowNs());
-        overlay_.PointerAt(static_cast<int>(command.a), static_cast<int>(command.b));
-      } else {
-        overlay_.PointerLeft();
-      }
-      return;
-    case CommandKind::kClick: {
-      overlay_changed_ = true;
-      const std::int64_t now = NowNs();
-      overlay_.Poke(now);
-      const player::Layout parts = player::LayoutFor(
-          layout_.width, layout_.height, player::Rect{layout_.x, layout_.y, layout_.w, layout_.h},
-          overlay_.left_out());
-      if (const std::optional<std::uint64_t> frame = overlay_.ClickAt(
-              static_cast<int>(command.a), static_cast<int>(command.b), parts, now)) {
-        player_.SeekTo(*frame);
-      }
-      break;
-    }
     case CommandKind::kSeek:
-      player_.SeekTo(to_frame(command.a));
+      player_.SeekTo(to_frame(command.frame));
       break;
-    case CommandKind::kSpeed:
-      set_speed(static_cast<int>(command.a));
+    case CommandKind::kClick:
+      click(command.x, command.y);
+      break;
+    default:
       return;
-    case CommandKind::kHidden:
-      // A hidden tab pauses the demo; shown again, it plays on from where it was.
-      if (command.a != 0 && !player_.paused()) {
-        player_.SetPaused(true);
-        hidden_paused_ = true;
-      } else if (command.a == 0 && hidden_paused_) {
-        player_.SetPaused(false);
-        hidden_paused_ = false;
-      }
-      return;
-    case CommandKind::kHashes:
-      hashes_.push_back({static_cast<int>(command.c), to_frame(command.a), to_frame(command.b)});
-      [[fallthrough]];
-    case CommandKind::kLoadData:
-    case CommandKind::kBuiltIn: {
-      if (command.kind == CommandKind::kLoadData) data_directory_ = kUserDataDirectory;
-      if (command.kind == CommandKind::kBuiltIn) data_directory_ = kBuiltInDataDirectory;
-      // Hashes come back to the frame on screen; new data starts at the first frame.
-      const std::uint64_t resume =
-          command.kind == CommandKind::kHashes ? std::max<std::uint64_t>(player_.position(), 1) : 1;
-      player_.Restarted();
-      player_.SeekTo(resume);
-      throw Unwind{};
-    }
   }
-  restart_if_ended();
+  // After the end, whatever moved the transport needs a new run, from the frame it asks for.
+  if (!running_ && player_.position() != was_at) restart_at(player_.position());
+}
+
+void WebHost::restart_at(std::uint64_t frame) {
+  player_.Restarted();
+  player_.SeekTo(frame);
+  throw Unwind{};
+}
+
+void WebHost::point(const Command& command) {
+  overlay_changed_ = true;
+  if (command.inside) {
+    overlay_.Poke(NowNs());
+    overlay_.PointerAt(static_cast<int>(command.x), static_cast<int>(command.y));
+  } else {
+    overlay_.PointerLeft();
+  }
+}
+
+void WebHost::click(double x, double y) {
+  overlay_changed_ = true;
+  const std::int64_t now = NowNs();
+  overlay_.Poke(now);
+  const player::Layout parts = player::LayoutFor(
+      layout_.width, layout_.height, player::Rect{layout_.x, layout_.y, layout_.w, layout_.h},
+      overlay_.left_out());
+  if (const std::optional<std::uint64_t> frame =
+          overlay_.ClickAt(static_cast<int>(x), static_cast<int>(y), parts, now)) {
+    player_.SeekTo(*frame);
+  }
+}
+
+void WebHost::set_hidden(bool hidden) {
+  // A hidden tab pauses the demo; shown again, it plays on from where it was.
+  if (hidden && !player_.paused()) {
+    player_.SetPaused(true);
+    hidden_paused_ = true;
+  } else if (!hidden && hidden_paused_) {
+    player_.SetPaused(false);
+    hidden_paused_ = false;
+  }
 }
 
 void WebHost::dispatch(player::Action action) {
@@ -264,24 +335,26 @@ void WebHost::dispatch(player::Action action) {
   player::Dispatch(action, player_, overlay_, NowNs());
 }
 
-void WebHost::set_speed(int index) {
-  index = std::clamp(index, 0, static_cast<int>(player::kSpeeds.size()) - 1);
-  while (player_.speed_index() < index)
-    player_.Apply(player::Action::Faster);
-  while (player_.speed_index() > index)
-    player_.Apply(player::Action::Slower);
+// A speed not in the list (a page's address may ask for any) changes nothing.
+void WebHost::set_speed(double speed) {
+  const int index = player::SpeedIndex(speed);
+  if (index >= 0) player_.SetSpeed(index);
 }
 
-void WebHost::run_hashes() {
-  while (!hashes_.empty()) {
-    const HashRequest request = hashes_.front();
-    hashes_.erase(hashes_.begin());
+void WebHost::run_jobs() {
+  while (!jobs_.empty()) {
+    const Job job = jobs_.front();
+    jobs_.erase(jobs_.begin());
     runtime::SetDataDirectory(data_directory_);
-    const HashResult result = HashFrames(request.first, request.last);
-    if (result.status == 0) {
-      ResolveHashes(request.id, result.lines);
+    if (job.kind == CommandKind::kClip) {
+      ClipFrames(job.id, job.first, job.last);
+      continue;
+    }
+    const HashResult result = HashFrames(job.first, job.last);
+    if (result.status == 0 && result.failure.empty()) {
+      ResolveHashes(job.id, result.lines);
     } else {
-      RejectHashes(request.id, result.status);
+      RejectHashes(job.id, result.status, result.failure);
     }
   }
 }

@@ -6,9 +6,11 @@
 // next animation frame and takes the page's commands. Every retrace is emulated, so the page
 // shows what a headless run writes.
 //
-// Seeking is the player's replay from power-on. hashes() and new data also need the demo from
-// power-on: the host unwinds the running demo (Unwind, thrown from the pacer), does that, and
-// starts the player again at the frame it was on.
+// Seeking is the player's replay from power-on, during which the host yields to the browser as
+// well. hashes() and new data also need the demo from power-on: the host unwinds the running demo
+// (Unwind, thrown from the pacer), does that, and starts the player again at the frame it was on.
+// Whatever fails on the C++ side ends as the page's report or a rejected promise; the page goes
+// on.
 #pragma once
 
 #include <cstdint>
@@ -34,17 +36,21 @@ class WebHost : public player::Pacer {
   void WaitUntil(std::int64_t deadline_ns) override;
 
  private:
-  struct HashRequest {
+  // Work that needs the demo from power-on, done between runs: hash lines or a clip's frames.
+  struct Job {
+    CommandKind kind;
     int id;
     std::uint64_t first, last;
   };
   // Thrown from the pacer to unwind the demo.
   struct Unwind {};
-  // Shows frames as the gate hands them on, and yields to the page during a long catch-up.
-  class Sink : public player::FrameSink {
+  // The frame gate, which also yields to the page every so often during long work: over the
+  // frames a seek's replay runs through as over those it shows, so the page is answered during a
+  // seek. The frames stay as they are.
+  class Gate : public player::FrameGate {
    public:
-    explicit Sink(WebHost& host) : host_(host) {}
-    void Show(const vga::FrameView& frame, const player::ChangedEntries& changed) override;
+    explicit Gate(WebHost& host) : FrameGate(host.player_, host.canvas_), host_(host) {}
+    void ShowView(const vga::FrameView& frame) override;
 
    private:
     WebHost& host_;
@@ -52,26 +58,40 @@ class WebHost : public player::Pacer {
 
   // Carries out one command; throws Unwind when the demo must start again from power-on.
   void apply(const Command& command);
-  void set_speed(int index);
+  // What never needs a new run, even after the end (the pointer, the speed, a hidden tab, the
+  // picture's shape): true when the command was one of them.
+  bool apply_setting(const Command& command);
+  // What needs the demo from power-on (hash lines, a clip, other data): throws Unwind.
+  void apply_to_run(const Command& command);
+  // What moves the transport: after the end, a new run from the frame it asks for.
+  void apply_to_transport(const Command& command);
+  [[noreturn]] void restart_at(std::uint64_t frame);
+  void set_speed(double speed);
+  void set_hidden(bool hidden);
+  void point(const Command& command);
+  void click(double x, double y);
   // A key or a button: the overlay's, the transport's, or nothing on a page.
   void dispatch(player::Action action);
   // Shows the newest frame, yields to the browser and takes the commands that came meanwhile.
   void yield_to_page();
+  // The picture where the player's letterbox rectangle puts it on the page's canvas.
+  CanvasLayout place_picture();
   // The overlay over the picture, drawn again when anything of it changed.
-  void draw_overlay(std::int64_t now_ns);
+  void draw_overlay(const CanvasLayout& layout, std::int64_t now_ns);
   void report();
-  void run_hashes();
+  void run_jobs();
 
   player::Player player_;
   player::Overlay overlay_{kPageLeavesOut};
   CanvasBackend canvas_;
-  Sink sink_{*this};
-  player::FrameGate gate_{player_, sink_};
+  Gate gate_{*this};
   bool running_ = false;  // the demo is between its start and its end
   bool ended_ = false;
-  bool hidden_paused_ = false;  // paused because the tab was hidden
+  std::uint64_t on_screen_ = 0;  // the frame the page shows
+  bool hidden_paused_ = false;   // paused because the tab was hidden
+  bool square_pixels_ = false;   // else 4:3
   std::string data_directory_;
-  std::vector<HashRequest> hashes_;
+  std::vector<Job> jobs_;
   double yielded_ms_ = 0;
 
   // The overlay as last drawn: on the canvas or not, over which frame and layout, and whether

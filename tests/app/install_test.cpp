@@ -4,6 +4,7 @@
 // unless --data says otherwise; a moved prefix still works.
 #include <gtest/gtest.h>
 
+#include "host/app/options.h"
 #include "support/process.h"
 
 namespace {
@@ -83,6 +84,23 @@ TEST_F(Installed, ProgramDataAndManualPageInTheirPlaces) {
   const std::string tool_title = title_line("quentaribol-assets.6");
   EXPECT_EQ(tool_title.rfind(".TH QUENTARIBOL-ASSETS 6 ", 0), 0u) << tool_title;
   EXPECT_NE(tool_title.find(named), std::string::npos) << tool_title << " lacks " << named;
+}
+
+// The page's options are written from the program's own table: each is a paragraph of its own,
+// its name in roff's escapes ("\\-\\-png").
+TEST_F(Installed, ManualPageListsEveryOption) {
+  const std::string page = qbtest::FileText(*root_ / "prefix/share/man/man6/quentaribol.6");
+  for (const host::OptionSpec& option : host::OptionTable()) {
+    std::string name;
+    for (const char c : std::string(option.name))
+      name += c == '-' ? std::string("\\-") : std::string(1, c);
+    // A switch, a switch with a second name, an option with a value.
+    const bool listed = page.find(".TP\n.B " + name + "\n") != std::string::npos ||
+                        page.find(".TP\n.BR " + name + " ") != std::string::npos ||
+                        page.find(".TP\n.BI \"" + name + " \" ") != std::string::npos;
+    EXPECT_TRUE(listed) << option.name;
+  }
+  EXPECT_EQ(page.find("the option table"), std::string::npos) << "the mark was left in the page";
 }
 
 TEST_F(Installed, PlaysFromAnyDirectory) {

@@ -1,11 +1,17 @@
 // The command line: what each option sets, and the one-line errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "host/app/options.h"
+#include "support/process.h"
 
 namespace {
 
 using host::ParseOptions;
+
+constexpr const char* kRangeUsage =
+    "--range takes FIRST-LAST, frames from 1 to the last, 25481 (for example 1-600)";
 
 TEST(Options, ValuesAreTaken) {
   const auto r = ParseOptions({"--data", "d", "--headless", "--png", "p", "--hashes", "h",
@@ -26,6 +32,13 @@ TEST(Options, ValuesAreTaken) {
   EXPECT_EQ(o.record_file, "v.mp4");
   EXPECT_EQ(ParseOptions({"--range", "100-"}).options.last_frame, UINT64_MAX);
   EXPECT_FALSE(ParseOptions({"--aspect", "4:3"}).options.square_pixels);
+  // "-" is standard output, as the usual tools take it; a name of "-" is still "./-".
+  EXPECT_EQ(ParseOptions({"--hashes", "-"}).options.hashes_file, "/dev/stdout");
+  EXPECT_EQ(ParseOptions({"--hashes", "./-"}).options.hashes_file, "./-");
+  EXPECT_EQ(ParseOptions({"--explain", "-"}).options.explain_file, "/dev/stdout");
+  const auto timeline = ParseOptions({"--palette-timeline", "t.png", "--every", "10"}).options;
+  EXPECT_EQ(timeline.palette_timeline_file, "t.png");
+  EXPECT_EQ(timeline.timeline_every, 10u);
 }
 
 TEST(Options, StartPausedAndSpeed) {
@@ -41,6 +54,7 @@ TEST(Options, StartPausedAndSpeed) {
       // Headless, or with outputs and no range, the start is where the outputs begin.
       {{"--headless", "--start", "700"}, 700, 700, false, 2},
       {{"--png", "p", "--start", "700"}, 700, 700, false, 2},
+      {{"--explain", "x.jsonl", "--start", "700"}, 700, 700, false, 2},
       // A window may start before the outputs' range, never after its first frame.
       {{"--hashes", "h", "--range", "800-900", "--start", "700"}, 700, 800, false, 2},
   };
@@ -63,9 +77,14 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--png"}, "option --png needs a value"},
       {{"--hashes", ""}, "option --hashes needs a value"},
       {{"--record", "", "--headless"}, "option --record needs a value"},
-      {{"--range", "9-5"}, "--range takes FIRST-LAST, frames counted from 1 (for example 1-600)"},
-      {{"--range", "0-5"}, "--range takes FIRST-LAST, frames counted from 1 (for example 1-600)"},
-      {{"--range", "x"}, "--range takes FIRST-LAST, frames counted from 1 (for example 1-600)"},
+      {{"--range", "9-5"}, kRangeUsage},
+      {{"--range", "0-5"}, kRangeUsage},
+      {{"--range", "x"}, kRangeUsage},
+      {{"--range", "25482"}, kRangeUsage},
+      {{"--range", "25482-25490"}, "--range starts after the demo's last frame, 25481"},
+      {{"--every", "10"}, "--every thins the columns of --palette-timeline; give that too"},
+      {{"--palette-timeline", "t.png", "--every", "0"},
+       "--every takes a whole number of frames from 1 to 25481"},
       {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
       {{"--scale", "2x"}, "--scale takes a whole number from 1 to 16"},
       {{"--aspect", "16:9"}, "--aspect takes 4:3 or 1:1"},
@@ -85,6 +104,25 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ParseOptions(c.args).error, c.error) << c.args[0];
+}
+
+// --help, the README's table of options and the parser read one table: every option is in the
+// help and the README, and the help's speeds are the player's.
+TEST(Options, HelpAndReadmeNameEveryOption) {
+  const std::string help = host::HelpText();
+  const std::string readme = qbtest::FileText(std::filesystem::path(QB_SOURCE_DIR) / "README.md");
+  for (const host::OptionSpec& option : host::OptionTable()) {
+    EXPECT_NE(help.find(std::string("\n  ") + option.name), std::string::npos) << option.name;
+    EXPECT_NE(readme.find(std::string("`") + option.name), std::string::npos) << option.name;
+    if (option.value[0] != '\0') {
+      EXPECT_EQ(ParseOptions({option.name}).error,
+                std::string("option ") + option.name + " needs a value");
+    }
+  }
+  for (const char* says : {"0.25 and 0.5", "quentaribol-frame-NNNNNN.png", "frames presented",
+                           "wake-up", "- is standard output"}) {
+    EXPECT_NE(help.find(says), std::string::npos) << says;
+  }
 }
 
 }  // namespace

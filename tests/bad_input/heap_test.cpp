@@ -9,7 +9,7 @@
 #include "driver/resources.h"
 #include "font/font.h"
 #include "runtime/runtime.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 #include "scenes/static_screen.h"
 #include "sprite/sprite.h"
 #include "support/demo_fixture.h"

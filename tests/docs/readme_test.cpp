@@ -30,7 +30,7 @@ const struct {
     {"cmake --install build --prefix", "tests/app/install_test.cpp installs into a prefix"},
     {"make package", "tests/package/package_test.cpp builds the package with CPack"},
     {"make web", "make test builds the page; tests/web/page_test.py plays it in chromium"},
-    {"cd build && sudo apt-get install ./quentaribol_",
+    {"apt-get install ./build/quentaribol_",
      "tests/package/package_test.cpp unpacks the package into a scratch root and plays it"},
     {"gimp ", "a person paints here; scripts/remix_example.py paints in its place"},
     {"build/src/host/quentaribol --start 12000 --paused",
@@ -219,6 +219,42 @@ TEST(Readme, RemixPicturesAreWhatTheWorkedExampleMakesNow) {
         << "docs/" << p.shown << " is not what scripts/remix_example.py makes now ("
         << p.made.filename().string() << ")";
   }
+}
+
+// What the examples write into the clone when typed there is ignored by git, so that it never
+// shows as untracked.
+TEST(Readme, WhatTheExamplesWriteIsIgnored) {
+  std::vector<std::string> outputs;  // folders end with '/'
+  for (const auto& line : example_lines()) {
+    const auto args = words(line);
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+      if (args[i] == "--hashes" || args[i] == "--record" || args[i] == "--contact-sheet") {
+        outputs.push_back(args[i + 1]);
+      } else if (args[i] == "--png" ||
+                 ((args[i] == "export" || args[i] == "import") && i + 2 < args.size())) {
+        const std::string out = args[i + (args[i] == "--png" ? 1 : 2)];
+        outputs.push_back(fs::path(out).begin()->string() + "/");
+      }
+    }
+  }
+  ASSERT_GT(outputs.size(), 5u);
+  for (const auto& out : outputs) {
+    if (out.rfind("docs/", 0) == 0) continue;  // the README's own pictures, made on purpose
+    const auto r = qbtest::Run(
+        qbtest::Command({"git", "-C", QB_SOURCE_DIR, "check-ignore", "-q", "--no-index", out}));
+    EXPECT_EQ(r.status, 0) << out << " is not in .gitignore";
+  }
+}
+
+TEST(Readme, MeasureRecordingStopsFirstWithoutRoom) {
+  qbtest::Command command({(fs::path(QB_SOURCE_DIR) / "scripts/measure-recording.sh").string(),
+                           "--quick", "/nonexistent/quentaribol"});
+  command.env = {"QB_RECORDING_NEEDS_MB=1000000000"};
+  const auto r = qbtest::Run(command);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("MB free; the recordings need about 1000000000 MB"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "gfx/palette.h"
 #include "picture/picture.h"
 #include "runtime/runtime.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 #include "support/demo_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "driver/resources.h"
 #include "font/font.h"
 #include "gfx/palette.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 #include "sprite/sprite.h"
 #include "support/demo_fixture.h"
 

@@ -11,7 +11,7 @@
 
 #include "driver/resources.h"
 #include "host/clock/virtual_clock.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 #include "support/demo_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "font/font.h"
 #include "gfx/pages.h"
 #include "scenes/logo.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 #include "support/demo_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "font/font.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 #include "support/demo_fixture.h"
 
 namespace {

@@ -7,7 +7,6 @@
 
 #include "gfx/palette.h"
 #include "gfx/vga.h"
-#include "host/frame/frame_image.h"
 #include "support/demo_fixture.h"
 
 namespace {
@@ -43,19 +42,6 @@ TEST(VgaColorTable, GraphicsTableHasColoursGreysAndHueCircles) {
                {248, {0, 0, 0}},   {255, {0, 0, 0}}};
   for (const auto& c : cases)
     EXPECT_EQ(entry(t, c.index), c.rgb) << c.index;
-}
-
-TEST(VgaColorTable, SixToEightBitsForAllSixtyFourLevels) {
-  for (int c = 0; c < 64; ++c) {
-    const int expected = c * 255 / 63;  // the shift-and-or form is within 1 of the exact scale
-    const int got = host::Expand6To8(static_cast<std::uint8_t>(c));
-    EXPECT_EQ(got, (c << 2) | (c >> 4));
-    EXPECT_LE(std::abs(got - expected), 1) << c;
-  }
-  EXPECT_EQ(host::Expand6To8(0), 0);
-  EXPECT_EQ(host::Expand6To8(1), 4);
-  EXPECT_EQ(host::Expand6To8(62), 251);
-  EXPECT_EQ(host::Expand6To8(63), 255);
 }
 
 // A string of accesses to the DAC's data port against the same accesses one at a time: from any

@@ -3,10 +3,8 @@
 // line of the program's own and status 1 (or the run-time error's number), leaving nothing cut
 // or foreign under a name and replacing nothing but files.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -41,14 +39,6 @@ void expect_one_line(const qbtest::ProgramResult& r, const std::string& says) {
   EXPECT_EQ(r.err.rfind("quentaribol: ", 0), 0u) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
-}
-
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir))
-    names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(OutputFaults, ANameThatCantBeExaminedIsOneLine) {
@@ -88,15 +78,6 @@ TEST(OutputFaults, ANameThatCantBeExaminedIsOneLine) {
   fs::permissions(dir / "locked", fs::perms::owner_all);
 }
 
-void make_socket(const fs::path& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(fd);
-}
-
 // A device, FIFO, socket or directory under an output's name stays what it is; only --hashes,
 // a stream, writes into a device (through it, not over it).
 TEST(OutputFaults, ANameThatHoldsNoFileIsRefusedAndKept) {
@@ -119,14 +100,14 @@ TEST(OutputFaults, ANameThatHoldsNoFileIsRefusedAndKept) {
       const fs::path node = png ? name / "frame-000001.png" : name;
       if (png) fs::create_directory(name);
       if (kind.type == fs::file_type::fifo) ::mkfifo(node.c_str(), 0644);
-      if (kind.type == fs::file_type::socket) make_socket(node);
+      if (kind.type == fs::file_type::socket) qbtest::MakeSocket(node);
       if (kind.type == fs::file_type::directory) fs::create_directory(node);
       // Only root makes device nodes; anyone else checks the other kinds.
       if (kind.type == fs::file_type::character &&
           ::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
         continue;
       }
-      const auto before = names_in(dir);
+      const auto before = qbtest::NamesIn(dir);
       const auto r = qbtest::RunProgram({"--headless", "--data", qbtest::DataDir(), "--range",
                                          "1-1", output.option, name.string()});
       if (stream && kind.type == fs::file_type::character) {
@@ -135,9 +116,9 @@ TEST(OutputFaults, ANameThatHoldsNoFileIsRefusedAndKept) {
         expect_one_line(r, node.string());
       }
       EXPECT_EQ(fs::symlink_status(node).type(), kind.type);
-      EXPECT_EQ(names_in(dir), before);
+      EXPECT_EQ(qbtest::NamesIn(dir), before);
       if (png) {
-        EXPECT_EQ(names_in(name), std::vector<std::string>{"frame-000001.png"});
+        EXPECT_EQ(qbtest::NamesIn(name), std::vector<std::string>{"frame-000001.png"});
       }
     }
   }
@@ -176,7 +157,7 @@ TEST(OutputFaults, AFullDiskLeavesTheOldFile) {
     EXPECT_EQ(r.err.find("Write Error"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
     EXPECT_TRUE(text_of(old) == "old") << "the old file was replaced";
-    EXPECT_EQ(names_in(old.parent_path()), std::vector<std::string>{old.filename()});
+    EXPECT_EQ(qbtest::NamesIn(old.parent_path()), std::vector<std::string>{old.filename()});
   }
 }
 
@@ -229,7 +210,7 @@ TEST(OutputFaults, ARunTimeErrorKeepsItsNumberAndLeavesNoEmptyOutput) {
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.out, "Runtime error 002 at LoadPicture(mirran.011).\n");
     EXPECT_NE(r.err.find("nothing was written to"), std::string::npos) << r.err;
-    EXPECT_EQ(names_in(dir), std::vector<std::string>{});
+    EXPECT_EQ(qbtest::NamesIn(dir), std::vector<std::string>{});
   }
 }
 
@@ -255,23 +236,38 @@ TEST(OutputFaults, NoTwoOutputsAndNoOutputAndTheDataShareAFile) {
       {{"--hashes", "v.mp4", "--record", "sub/../v.mp4"}, "--hashes and --record both name"},
       {{"--contact-sheet", "s.png", "--record", "s.png"}, "both name"},
       {{"--png", "frames", "--hashes", "frames/frame-000001.png"}, "one of the frames of --png"},
+      // Every name is checked before any output is made: no directory of --png is left behind.
+      {{"--hashes", "x.txt", "--png", "x.txt"}, "--hashes and --png both name x.txt"},
+      {{"--png", "q1", "--record", "foo.avi"}, "--record needs a file name ending in .mp4"},
       {{"--hashes", "data/mirran.000"}, "which the run reads as"},
       {{"--contact-sheet", "data-link/mirran.011"}, "which the run reads as"},
       {{"--hashes", "logo-link"}, "which the run reads as"},
       {{"--record", "logo"}, "which the run reads as"},
   };
-  const auto before = names_in(dir);
+  const auto before = qbtest::NamesIn(dir);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[1] + " " + c.args.back());
     qbtest::Command command({QB_PROGRAM, "--data", "data", "--headless", "--range", "1-1"});
     command.args.insert(command.args.end(), c.args.begin(), c.args.end());
     command.dir = dir;
     expect_one_line(qbtest::Run(command), c.says);
-    EXPECT_EQ(names_in(dir), before);
+    EXPECT_EQ(qbtest::NamesIn(dir), before);
     EXPECT_TRUE(fs::is_symlink(dir / "logo-link"));
     EXPECT_EQ(text_of(data / "mirran.000"), text_of(qbtest::DataDir() / "mirran.000"));
     EXPECT_EQ(text_of(dir / "logo"), text_of(qbtest::DataDir() / "mirran.005"));
   }
+}
+
+// "--hashes -" is standard output, as the usual tools take it, and makes no file named "-".
+TEST(OutputFaults, HashesToDashGoToStandardOutput) {
+  qbtest::Command command({QB_PROGRAM, "--data", qbtest::DataDir().string(), "--headless",
+                           "--hashes", "-", "--range", "1-3"});
+  command.dir = qbtest::TempDir();
+  const auto r = qbtest::Run(command);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out;
+  EXPECT_EQ(r.out.rfind("1 03h ", 0), 0u) << r.out;
+  EXPECT_TRUE(std::filesystem::is_empty(command.dir));
 }
 
 // A program started with its standard output closed: no file it opens takes the descriptor's
@@ -296,7 +292,7 @@ TEST(OutputFaults, AClosedStandardOutputIsNoFile) {
   stream.stdout_closed = true;
   expect_one_line(qbtest::Run(stream), "Bad file descriptor");
   EXPECT_TRUE(fs::is_symlink(dir / "stdout"));
-  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"h.txt", "stdout"}));
+  EXPECT_EQ(qbtest::NamesIn(dir), (std::vector<std::string>{"h.txt", "stdout"}));
 }
 
 // Ctrl+C, SIGTERM and SIGHUP (the terminal gone) each end a run with every output finished up
@@ -313,7 +309,7 @@ TEST(OutputFaults, EveryQuitSignalFinishesTheOutputs) {
     const auto r = qbtest::WaitAtMost(started, qbtest::kPatience);
     // Status 0, not the signal's own 128 + N: the run was ended by the quit, not killed.
     EXPECT_EQ(r.status, 0) << r.err;
-    const auto frames = names_in(dir / "f");
+    const auto frames = qbtest::NamesIn(dir / "f");
     for (const auto& entry : fs::recursive_directory_iterator(dir))
       EXPECT_NE(entry.path().extension(), ".part") << entry.path();
     const std::string hashes = text_of(dir / "h.txt");
@@ -331,7 +327,7 @@ TEST(OutputFaults, ARunThatFailsSaysOnlyWhatFailed) {
   command.env = {"SDL_VIDEODRIVER=nonexistent"};
   const auto r = qbtest::Run(command);
   expect_one_line(r, "no display");
-  EXPECT_EQ(names_in(dir), std::vector<std::string>{"frames"});
+  EXPECT_EQ(qbtest::NamesIn(dir), std::vector<std::string>{"frames"});
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 // The one writer of every output: what each kind of name becomes when a file or a stream is
 // written to it, and what a failure leaves.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,15 +20,6 @@ namespace fs = std::filesystem;
 std::string text_of(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void make_socket(const fs::path& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(fd);
 }
 
 // The names in the directory besides those given: what a write left behind.
@@ -73,7 +62,7 @@ TEST(OutputFile, WhatEachKindOfNameBecomes) {
        true, kRefused, "Too many levels of symbolic links"},
       {"a directory", [](const fs::path& p) { fs::create_directory(p); }, true, kRefused,
        "it is a directory"},
-      {"a socket", [](const fs::path& p) { make_socket(p); }, true, kRefused, "socket"},
+      {"a socket", [](const fs::path& p) { qbtest::MakeSocket(p); }, true, kRefused, "socket"},
       {"a FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }, false, kRefused, "FIFO"},
       {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, false,
        kRefused, "device"},

@@ -1,7 +1,7 @@
 // The Debian package, built by CPack from this build and unpacked into a scratch root: it holds
 // everything an installation holds, under /usr, with the menu entry, the icons and the metainfo
 // that the desktop's own validators accept, its dependencies taken from the linked libraries;
-// and the program in it plays headless from there.
+// Debian's checker finds nothing wrong with it; and the program in it plays headless from there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,11 +77,17 @@ TEST_F(Package, HoldsWhatAnInstallationHoldsUnderUsr) {
     if (!entry.is_regular_file()) continue;
     ++files;
     const fs::path relative = fs::relative(entry.path(), prefix);
-    const fs::path packed = *root_ / "usr" / relative;
+    // Manual pages are packed compressed.
+    const bool manual = relative.parent_path().parent_path() == "share/man";
+    const fs::path packed = *root_ / "usr" / (relative.string() + (manual ? ".gz" : ""));
     ASSERT_TRUE(fs::is_regular_file(packed)) << relative;
     // Programs and the window module are stripped in the package; everything else is the same
     // bytes.
-    if (*relative.begin() == "bin") {
+    if (manual) {
+      EXPECT_EQ(qbtest::Run(qbtest::Command({"gzip", "-dc", packed.string()})).out,
+                qbtest::FileText(entry.path()))
+          << relative;
+    } else if (*relative.begin() == "bin") {
       EXPECT_EQ(::access(packed.c_str(), X_OK), 0) << relative;
     } else if (relative.extension() != ".so") {
       EXPECT_TRUE(qbtest::ReadFile(packed) == qbtest::ReadFile(entry.path())) << relative;
@@ -104,6 +110,54 @@ TEST_F(Package, DependsOnTheLinkedLibrariesAndRecommendsFfmpeg) {
   for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libc6"})
     EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
   EXPECT_EQ(field("Recommends"), "ffmpeg\n");
+}
+
+// No error and no warning; one that can't be helped would be overridden, with its reason, in
+// the package's lintian overrides.
+TEST_F(Package, LintianFindsNothingWrong) {
+  const auto r =
+      qbtest::Run(qbtest::Command({"lintian", "--fail-on", "error,warning", deb_->string()}));
+  ASSERT_NE(r.status, 127) << "no lintian: scripts/install-deps.sh dev installs it";
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Package, CopyrightIsTheLicenceAndTheChangelogNamesThisVersion) {
+  const std::string copyright = qbtest::FileText(*root_ / "usr/share/doc/quentaribol/copyright");
+  EXPECT_EQ(copyright.rfind(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+            0u);
+  EXPECT_NE(copyright.find("\nCopyright: 2026 the QUENTARIBOL authors\nLicense: Expat\n"),
+            std::string::npos)
+      << copyright;
+  // The licence's paragraphs, each line indented, the empty ones as " .".
+  std::string licence = qbtest::FileText(fs::path(QB_SOURCE_DIR) / "LICENSE");
+  ASSERT_NE(licence.find("Copyright (c) 2026 the QUENTARIBOL authors\n"), std::string::npos);
+  licence = licence.substr(licence.find("Permission"));
+  std::string indented = " ";
+  for (std::size_t i = 0; i + 1 < licence.size(); ++i)
+    indented +=
+        licence[i] == '\n' ? (licence[i + 1] == '\n' ? "\n ." : "\n ") : std::string(1, licence[i]);
+  EXPECT_NE(copyright.find("\nLicense: Expat\n" + indented + "\n"), std::string::npos) << copyright;
+
+  const auto changelog = qbtest::Run(qbtest::Command(
+      {"gzip", "-dc", (*root_ / "usr/share/doc/quentaribol/changelog.gz").string()}));
+  ASSERT_EQ(changelog.status, 0) << changelog.err;
+  const std::string version = field("Version");
+  EXPECT_EQ(changelog.out.rfind("quentaribol (" + version.substr(0, version.size() - 1) + ") ", 0),
+            0u)
+      << changelog.out;
+}
+
+TEST_F(Package, EachManualPageSeesTheOther) {
+  for (const auto& [page, other] : {std::pair{"quentaribol.6", "quentaribol\\-assets (6)"},
+                                    std::pair{"quentaribol-assets.6", "quentaribol (6)"}}) {
+    const auto text = qbtest::Run(qbtest::Command(
+        {"gzip", "-dc", (*root_ / "usr/share/man/man6" / (std::string(page) + ".gz")).string()}));
+    const std::size_t see_also = text.out.find("\n.SH SEE ALSO\n");
+    ASSERT_NE(see_also, std::string::npos) << page;
+    EXPECT_NE(text.out.find(std::string("\n.BR ") + other, see_also), std::string::npos) << page;
+  }
 }
 
 TEST_F(Package, DesktopEntryAndMetainfoValidate) {

@@ -89,6 +89,13 @@ const BadImport kCases[] = {
      "its colours differ in 255 entries from mirran.002's, which mirran.001 is shown in, so its "
      "own are not kept: put the new colours into mirran.002 (import this PNG as mirran.002 too), "
      "or paint in the exported palette"},
+    {"pixels past the palette's end", "sunset.png", "mirran.000",
+     [](const fs::path& p) {
+       std::vector<std::uint8_t> pixels(64000, 3);
+       pixels[1234] = 255;
+       remixtest::WritePackedPng(p, 320, 200, 8, pixels, 16);
+     },
+     "its pixels use palette entries up to 255, but its palette has only 16 entries"},
     {"flash sprite recoloured", "flash.png", "mirran.010",
      [](const fs::path& p) { remixtest::WritePng(p, Indexed(20, 10, 16, 32)); },
      "its colours differ in 31 entries from the static screen's fixed colours"},

@@ -1,8 +1,11 @@
 // The whole remix path as a person takes it: picture one exported, repainted in a paint program
 // (here an indexed PNG this test writes itself, in the exported palette), imported into a copy
 // of the data, checked, and played headless: the frames of scene 5 show the new pixels while
-// their colours turn.
+// their colours turn. And picture two's colours changed the way the README tells: in the raw
+// palette's .gpl, its other two views deleted.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "remix_support.h"
 
@@ -73,6 +76,30 @@ TEST(Repaint, PictureOneImportedChecksAndPlaysInSceneFive) {
   EXPECT_TRUE(sea_down || sea_up);
   EXPECT_NE(entry(later, 2), entry(first, 2));
   EXPECT_EQ(entry(later, 122), entry(first, 122));
+}
+
+TEST(Repaint, PictureTwosRawPaletteEditedAsItsGplImports) {
+  const fs::path root = qbtest::TempDir();
+  const fs::path art = root / "art", data = root / "data";
+  ASSERT_EQ(Assets({"export", qbtest::DataDir().string(), art.string()}).status, 0);
+  // Entry 7 made magenta in a text editor; mirran.001.png stays as exported.
+  std::string gpl = qbtest::FileText(art / "mirran.002.gpl");
+  const std::size_t at = gpl.find("\tentry 7\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t line = gpl.rfind('\n', at) + 1;
+  gpl.replace(line, at - line, "255   0 255");
+  std::ofstream(art / "mirran.002.gpl") << gpl;
+  fs::remove(art / "mirran.002.pal");
+  fs::remove(art / "mirran.002.png");
+
+  const auto imported = Assets({"import", art.string(), data.string()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const auto palette = qbtest::ReadFile(data / "mirran.002");
+  EXPECT_EQ(std::vector<std::uint8_t>(palette.begin() + 21, palette.begin() + 24),
+            (std::vector<std::uint8_t>{63, 0, 63}));
+  EXPECT_EQ(qbtest::ReadFile(data / "mirran.001"),
+            qbtest::ReadFile(qbtest::DataDir() / "mirran.001"));
+  EXPECT_EQ(Assets({"check", data.string()}).status, 0);
 }
 
 }  // namespace

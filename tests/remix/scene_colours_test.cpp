@@ -7,7 +7,7 @@
 #include "gfx/pages.h"
 #include "remix/data_set.h"
 #include "scenes/crossfade.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 #include "scenes/static_screen.h"
 #include "support/demo_fixture.h"
 

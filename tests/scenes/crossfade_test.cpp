@@ -12,7 +12,7 @@
 
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 #include "support/demo_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gfx/pages.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 #include "support/demo_fixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "driver/scroller.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "scenes/program_state.h"
 #include "scenes/rotation.h"
-#include "scenes/shared.h"
 #include "support/demo_fixture.h"
 
 namespace {

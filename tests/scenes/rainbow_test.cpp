@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "gfx/palette.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 #include "support/demo_fixture.h"
 
 namespace {

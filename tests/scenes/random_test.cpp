@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "runtime/runtime.h"
-#include "scenes/shared.h"
+#include "scenes/program_state.h"
 #include "scenes/static_screen.h"
 #include "sprite/sprite.h"
 #include "support/demo_fixture.h"

@@ -11,8 +11,8 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "scenes/lines.h"
+#include "scenes/program_state.h"
 #include "scenes/rainbow.h"
-#include "scenes/shared.h"
 #include "support/demo_fixture.h"
 
 namespace {

@@ -58,6 +58,10 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
 // Copies the generated data files into dir.
 void CopyData(const std::filesystem::path& dir);
+// The names of what dir holds, sorted: what a run left there.
+std::vector<std::string> NamesIn(const std::filesystem::path& dir);
+// A Unix socket bound at path (and closed): a name that holds neither a file nor a stream.
+void MakeSocket(const std::filesystem::path& path);
 
 struct ProgramResult {
   int status = -1;

@@ -24,14 +24,6 @@ class RecorderFaults : public ::testing::Test {
   }
 };
 
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir))
-    names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The name is a file name, always: each of these is written as exactly that file, and nothing
 // else is made.
 TEST_F(RecorderFaults, ANameIsNeverAnOptionOrAProtocol) {
@@ -45,7 +37,7 @@ TEST_F(RecorderFaults, ANameIsNeverAnOptionOrAProtocol) {
     const auto r = qbtest::Run(command);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(names_in(dir), std::vector<std::string>{name});
+    EXPECT_EQ(qbtest::NamesIn(dir), std::vector<std::string>{name});
     EXPECT_FALSE(qbtest::Probe(dir / name)["nb_read_frames"].empty());
   }
 }
@@ -101,7 +93,7 @@ TEST_F(RecorderFaults, AnFfmpegThatStopsReadingCantHoldTheProgram) {
     EXPECT_EQ(r.err.rfind("quentaribol: ffmpeg ", 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find("v.mp4 was not written"), std::string::npos) << r.err;
-    EXPECT_EQ(names_in(runs[i].dir), std::vector<std::string>{});
+    EXPECT_EQ(qbtest::NamesIn(runs[i].dir), std::vector<std::string>{});
   }
 }
 
@@ -131,7 +123,7 @@ TEST_F(RecorderFaults, AnFfmpegThatFailsOrWritesNothingLeavesNoFile) {
     const auto r = qbtest::Run(command);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, std::string("quentaribol: ") + c.says + "\n");
-    EXPECT_EQ(names_in(dir), std::vector<std::string>{});
+    EXPECT_EQ(qbtest::NamesIn(dir), std::vector<std::string>{});
   }
 }
 

@@ -1,5 +1,10 @@
 """A small client of Chromium's DevTools protocol: starts Debian's headless chromium on a page
-and drives it over one WebSocket, through python3-websocket."""
+and drives it over one WebSocket, through python3-websocket.
+
+Every call has a deadline (BrowserError when it passes), so a page that does not answer fails a
+wait, not the whole test run. The browser keeps its files in a temporary folder of its own, is
+closed through the protocol so that it cleans up after itself, and the folder is removed after
+it."""
 
 import base64
 import json
@@ -17,6 +22,10 @@ class BrowserError(Exception):
     pass
 
 
+class CallTimeout(BrowserError):
+    """A call the browser did not answer within its deadline."""
+
+
 def find_chromium():
     for name in ("chromium", "chromium-browser", "google-chrome"):
         path = shutil.which(name)
@@ -29,8 +38,15 @@ class Browser:
     """One headless chromium with one page. Console messages and exceptions of the page are kept
     in self.console as (level, text)."""
 
+    # How long a call may take unless it says otherwise, in seconds.
+    CALL_SECONDS = 60
+
     def __init__(self, width=960, height=600, scale=1):
-        self.profile = tempfile.mkdtemp(prefix="qb-chromium-")
+        # Chromium's own temporary files (org.chromium.Chromium.*) and its profile.
+        self.home = tempfile.mkdtemp(prefix="qb-chromium-")
+        self.tmpdir = os.path.join(self.home, "tmp")
+        self.profile = os.path.join(self.home, "profile")
+        os.mkdir(self.tmpdir)
         args = [
             find_chromium(),
             "--headless=new",
@@ -49,8 +65,9 @@ class Browser:
         ]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
+        self.ws = self.browser_url = None
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                        text=True)
+                                        text=True, env=dict(os.environ, TMPDIR=self.tmpdir))
         browser_url = None
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
@@ -64,14 +81,15 @@ class Browser:
         if browser_url is None:
             self.close()
             raise BrowserError("chromium did not start its DevTools server")
+        self.browser_url = browser_url
         port = re.search(r":(\d+)/", browser_url).group(1)
         # The page target of about:blank.
         import urllib.request
 
         targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
         page = next(t for t in targets if t["type"] == "page")
-        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=120,
-                                              suppress_origin=True)
+        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"],
+                                              timeout=self.CALL_SECONDS, suppress_origin=True)
         self.next_id = 1
         self.console = []
         self.events = []
@@ -97,17 +115,27 @@ class Browser:
         else:
             self.events.append(message)
 
-    def call(self, method, **params):
+    def call(self, method, within=None, **params):
+        """The result of a method of the protocol, answered within `within` seconds."""
+        deadline = time.monotonic() + (self.CALL_SECONDS if within is None else within)
         request_id = self.next_id
         self.next_id += 1
         self.ws.send(json.dumps({"id": request_id, "method": method, "params": params}))
         while True:
-            message = json.loads(self.ws.recv())
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise CallTimeout(f"{method}: no answer in time")
+            self.ws.settimeout(left)
+            try:
+                message = json.loads(self.ws.recv())
+            except websocket.WebSocketTimeoutException:
+                raise CallTimeout(f"{method}: no answer in time") from None
             if message.get("id") == request_id:
                 if "error" in message:
                     raise BrowserError(f"{method}: {message['error']}")
                 return message.get("result", {})
-            self._handle_event(message)
+            if "id" not in message:  # not the late answer of a call that timed out
+                self._handle_event(message)
 
     def open(self, url):
         """Loads the page anew (a blank page in between, so that no state of the last one is
@@ -118,25 +146,29 @@ class Browser:
             self.wait_for(f"location.href === {json.dumps(step)}")
         self.wait_for("typeof window.quentaribol === 'object' && quentaribol.frame() > 0")
 
-    def evaluate(self, expression):
+    def evaluate(self, expression, within=None):
         """The value of a JavaScript expression; a promise is awaited."""
-        result = self.call("Runtime.evaluate", expression=expression, awaitPromise=True,
-                           returnByValue=True)
+        result = self.call("Runtime.evaluate", within=within, expression=expression,
+                           awaitPromise=True, returnByValue=True)
         if "exceptionDetails" in result:
             details = result["exceptionDetails"]
             raise BrowserError(details.get("exception", {}).get("description", details["text"]))
         return result["result"].get("value")
 
     def wait_for(self, condition, timeout=60):
+        """Waits until a JavaScript expression holds; each look at it has what is left of the
+        time, so a page that stops answering fails here."""
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise BrowserError(f"timed out waiting for {condition}")
             try:
-                if self.evaluate(f"!!({condition})"):
+                if self.evaluate(f"!!({condition})", within=left):
                     return
             except BrowserError:
                 pass
-            time.sleep(0.05)
-        raise BrowserError(f"timed out waiting for {condition}")
+            time.sleep(min(0.05, max(0, deadline - time.monotonic())))
 
     def key(self, key, code=None, key_code=0):
         for kind in ("keyDown", "keyUp"):
@@ -149,15 +181,28 @@ class Browser:
             f.write(base64.b64decode(data))
 
     def close(self):
+        """Closes the browser as a user would (killed, it leaves its temporary files), then
+        removes its folder."""
         try:
-            if getattr(self, "ws", None):
+            if self.ws:
                 self.ws.close()
+            if self.browser_url and self.process.poll() is None:
+                browser = websocket.create_connection(self.browser_url, timeout=10,
+                                                      suppress_origin=True)
+                try:
+                    browser.send(json.dumps({"id": 1, "method": "Browser.close"}))
+                    browser.recv()
+                except (websocket.WebSocketException, OSError):
+                    pass  # it closed the connection as it went
+                finally:
+                    browser.close()
+                self.process.wait(30)
+        except (websocket.WebSocketException, OSError, subprocess.TimeoutExpired):
+            pass
         finally:
             if self.process.poll() is None:
-                self.process.terminate()
-                try:
-                    self.process.wait(10)
-                except subprocess.TimeoutExpired:
-                    self.process.kill()
-                    self.process.wait()
-            shutil.rmtree(self.profile, ignore_errors=True)
+                self.process.kill()
+                self.process.wait()
+            self.process.stderr.close()
+            self.left_behind = sorted(os.listdir(self.tmpdir))
+            shutil.rmtree(self.home, ignore_errors=True)

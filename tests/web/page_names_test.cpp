@@ -1,21 +1,32 @@
-// The page's key names against the player's key table: every key the player binds reaches it
-// from the page, except what a page leaves to the browser (quitting, F12).
+// The page's names and lists against the player's own tables: every key the player binds
+// reaches it from the page, except what a page leaves to the browser (quitting, F12); a held key
+// goes on where the key table says so; the speeds and the command numbers the page learns are
+// the program's.
 #include "web/page_names.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "player/player.h"
 
 namespace {
 
-std::set<std::string> lines(const std::string& text) {
-  std::set<std::string> out;
+std::vector<std::string> ordered_lines(const std::string& text) {
+  std::vector<std::string> out;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);)
-    out.insert(line);
+    out.push_back(line);
   return out;
+}
+
+std::set<std::string> lines(const std::string& text) {
+  const std::vector<std::string> ordered = ordered_lines(text);
+  return {ordered.begin(), ordered.end()};
 }
 
 TEST(PageNames, EveryBoundKeyHasANameThatLeadsBackToIt) {
@@ -40,6 +51,37 @@ TEST(PageNames, FullScreenKeysAreKeysOfFullScreen) {
     EXPECT_TRUE(keys.count(name)) << name;
     EXPECT_EQ(player::ActionFor(*web::KeyNamed(name)), player::Action::FullScreen) << name;
   }
+}
+
+TEST(PageNames, HeldKeysGoOnWhereTheKeyTableSays) {
+  const std::set<std::string> repeating = lines(web::RepeatingKeyNames());
+  for (const std::string& name : lines(web::KeyNames())) {
+    EXPECT_EQ(repeating.count(name) == 1, player::KeyRepeats(*web::KeyNamed(name))) << name;
+  }
+  for (const char* name : {"ArrowRight", "ArrowLeft", ".", "PageDown"})
+    EXPECT_TRUE(repeating.count(name)) << name;
+  for (const char* name : {" ", "]", "Tab", "p", "Escape", "F11", "Alt+Enter"})
+    EXPECT_FALSE(repeating.count(name)) << name;
+}
+
+TEST(PageNames, SpeedsAndCommandNumbersAreTheProgramsOwn) {
+  const std::vector<std::string> speeds = ordered_lines(web::SpeedList());
+  ASSERT_EQ(speeds.size(), player::kSpeeds.size());
+  for (std::size_t i = 0; i < speeds.size(); ++i)
+    EXPECT_EQ(player::SpeedIndex(std::stod(speeds[i])), static_cast<int>(i)) << speeds[i];
+
+  // Every command the program takes has one name, and no two names share a number.
+  std::map<int, std::string> by_number;
+  for (const std::string& line : ordered_lines(web::CommandNames())) {
+    const std::size_t space = line.find(' ');
+    ASSERT_NE(space, std::string::npos) << line;
+    const int number = std::stoi(line.substr(space + 1));
+    EXPECT_TRUE(by_number.emplace(number, line.substr(0, space)).second) << line;
+  }
+  for (int kind = 1; kind <= static_cast<int>(web::CommandKind::kStill); ++kind)
+    EXPECT_TRUE(by_number.count(kind)) << "no name for command " << kind;
+  EXPECT_EQ(by_number[static_cast<int>(web::CommandKind::kSeek)], "seek");
+  EXPECT_FALSE(by_number.count(static_cast<int>(web::CommandKind::kNone)));
 }
 
 TEST(PageNames, UnknownNamesAreNothing) {

@@ -3,7 +3,8 @@
 the hash lines, the pixels on the canvas, the keys, file:// and a static server, your own data
 files and the run time's report, and no console error anywhere.
 
-usage: page_test.py --page HTML --program QUENTARIBOL --data DIR [--shots DIR]
+usage: page_test.py --page HTML --program QUENTARIBOL --assets QUENTARIBOL-ASSETS --data DIR
+                    [--shots DIR]
 Exits 77 (skipped) when the page was not built because Emscripten is not installed."""
 
 import argparse
@@ -27,10 +28,56 @@ import devtools  # noqa: E402
 RUN_FRAMES = 25481
 SKIPPED = 77
 
+# In the page: the CRC-32 (as zlib's) of each row's r, g, b bytes of an ImageData, so that the
+# pixels are compared without carrying megabytes out of the page.
+ROW_CRCS = """(image => {
+  const table = new Uint32Array(256);
+  for (let n = 0; n < 256; ++n) {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    table[n] = c >>> 0;
+  }
+  const d = image.data, rows = [];
+  for (let y = 0; y < image.height; ++y) {
+    let c = 0xffffffff;
+    for (let i = y * image.width * 4, end = i + image.width * 4; i < end; i += 4) {
+      c = table[(c ^ d[i]) & 255] ^ (c >>> 8);
+      c = table[(c ^ d[i + 1]) & 255] ^ (c >>> 8);
+      c = table[(c ^ d[i + 2]) & 255] ^ (c >>> 8);
+    }
+    rows.push((c ^ 0xffffffff) >>> 0);
+  }
+  return rows;
+})"""
+
+# In the page: resolves once the page's clock has run `ms` and the browser has given it `frames`
+# animation frames, each a chance for the program to move on.
+PAGE_TIME = """((ms, frames) => new Promise(resolve => {
+  const start = performance.now();
+  const step = now => (--frames <= 0 && now - start >= ms) ? resolve() :
+      requestAnimationFrame(step);
+  requestAnimationFrame(step);
+}))"""
+
 
 def native(args, data):
     return subprocess.run([ARGS.program, "--data", data, *args], capture_output=True, text=True,
                           timeout=120)
+
+
+def native_rows(frame):
+    """The rows of r, g, b bytes of the native frame's PNG (320 x 200 in graphics mode)."""
+    with tempfile.TemporaryDirectory() as out:
+        run = native(["--headless", "--png", out, "--range", f"{frame}-{frame}"], ARGS.data)
+        assert run.returncode == 0, run.stdout + run.stderr
+        width, height, rows, palette = read_indexed_png(
+            os.path.join(out, f"frame-{frame:06d}.png"))
+    return width, height, [b"".join(bytes(palette[i]) for i in row) for row in rows]
+
+
+# In the page: the bytes of a Blob, as base64.
+BLOB_BASE64 = """(blob => new Promise(resolve => { const r = new FileReader();
+  r.onload = () => resolve(r.result.split(',')[1]); r.readAsDataURL(blob); }))"""
 
 
 def native_hashes(first, last):
@@ -96,6 +143,74 @@ def test_hashes_equal_the_native_lines(browser):
     assert browser.evaluate("[quentaribol.frame(), quentaribol.state().paused]") == [15001, True]
 
 
+def test_hashes_over_no_frame_reject_and_the_page_goes_on(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    for first, last in [(2, 1), (RUN_FRAMES, 1)]:
+        error = rejection(browser, f"quentaribol.hashes({first}, {last})")
+        assert f"no frames from {first} to {last}" in error, error
+        # Seeks and hashes answer as before.
+        assert browser.evaluate("quentaribol.seek(100)") == 100
+        assert browser.evaluate("quentaribol.hashes(99, 101)") == native_hashes(99, 101)
+        assert browser.evaluate("quentaribol.seek(15000)") == 15000
+    assert browser.evaluate("quentaribol.state().paused")
+
+
+def test_bad_calls_reject_and_do_nothing(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    for call in ["seek('x')", "seek()", "seek(NaN)", "seek({})", "hashes('x', 3)",
+                 "hashes(1, NaN)"]:
+        error = rejection(browser, f"quentaribol.{call}")
+        assert "is not a frame number" in error, (call, error)
+        assert browser.evaluate("[quentaribol.frame(), quentaribol.state().paused]") == \
+            [15000, True], call
+    assert browser.evaluate("quentaribol.seek(15001)") == 15001
+
+
+def test_overtaken_calls_settle_with_the_later_one(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    # calls made at once, what they resolve to, and the state after them
+    cases = [
+        ("[quentaribol.seek(100), quentaribol.seek(200)]", [200, 200], True),
+        ("[quentaribol.play(), quentaribol.pause()]", None, True),
+        ("[quentaribol.pause(), quentaribol.play()]", None, False),
+        ("Array.from({length: 5000}, (_, i) => i % 2 ? quentaribol.pause() : quentaribol.play())",
+         None, True),
+        ("[quentaribol.seek(20000), quentaribol.pause(), quentaribol.seek(300)]", [300] * 3,
+         True),
+    ]
+    for calls, resolved, paused in cases:
+        frames = browser.evaluate(f"Promise.all({calls})", within=30)
+        assert len(set(frames)) == 1, (calls, set(frames))
+        if resolved is not None:
+            assert frames == resolved, (calls, frames)
+        assert browser.evaluate("quentaribol.state().paused") == paused, calls
+    # Where the last seek went, paused: a step goes on from there.
+    browser.key("ArrowRight")
+    browser.wait_for("quentaribol.frame() === 301")
+
+
+def test_page_answers_during_a_long_seek(browser):
+    browser.open(PAGE_URL + "#frame=25000&paused")
+    # A processor ten times slower, as on a loaded machine: the replay of 25,000 frames takes a
+    # second or two.
+    browser.call("Emulation.setCPUThrottlingRate", rate=10)
+    try:
+        browser.evaluate("quentaribol.seek(1).then(() => quentaribol.seek(25400))"
+                         ".then(f => window.seekEnded = f), 0")
+        # Meanwhile DevTools and the page's state are answered, again and again.
+        answers = 0
+        while True:
+            ended, seeking = browser.evaluate("[window.seekEnded, quentaribol.state().seeking]")
+            if ended is not None:
+                break
+            answers += bool(seeking)
+            time.sleep(0.05)  # the replay's time is the page's, not these calls'
+    finally:
+        browser.call("Emulation.setCPUThrottlingRate", rate=1)
+    assert answers >= 3, f"the page answered {answers} times during the seek"
+    assert ended == 25400 and browser.evaluate("quentaribol.frame()") == 25400
+
+
 def test_fragment_shows_the_native_frame_at_the_same_size(browser):
     # 800 x 600 page pixels at a device pixel ratio of 2: 1600 x 1200 device pixels, five by six
     # times 320 x 200, where the 4:3 picture is drawn by whole multiples only, as the window does.
@@ -106,10 +221,8 @@ def test_fragment_shows_the_native_frame_at_the_same_size(browser):
     canvas = "document.getElementById('screen')"
     browser.wait_for("quentaribol.frame() === 15000 && quentaribol.state().paused &&"
                      f" {canvas}.width === 1600 && {canvas}.height === 1200")
-    pixels = base64.b64decode(browser.evaluate(
-        f"(() => {{ const d = {canvas}.getContext('2d').getImageData(0, 0, 1600, 1200).data;"
-        " let s = ''; for (let i = 0; i < d.length; i += 4)"
-        " s += String.fromCharCode(d[i], d[i + 1], d[i + 2]); return btoa(s); })()"))
+    row_crcs = browser.evaluate(f"{ROW_CRCS}({canvas}.getContext('2d')"
+                                ".getImageData(0, 0, 1600, 1200))")
     with tempfile.TemporaryDirectory() as out:
         run = native(["--headless", "--png", out, "--range", "15000-15000"], ARGS.data)
         assert run.returncode == 0, run.stdout + run.stderr
@@ -119,8 +232,7 @@ def test_fragment_shows_the_native_frame_at_the_same_size(browser):
     for y in range(1200):
         source = rows[y // 6]
         expected = b"".join(bytes(palette[source[x // 5]]) for x in range(1600))
-        line = pixels[y * 4800:(y + 1) * 4800]
-        if line != expected:
+        if zlib.crc32(expected) != row_crcs[y]:
             wrong += 1
     assert wrong == 0, f"{wrong} of 1200 rows differ from the native frame"
     browser.screenshot(shot("frame-15000"))
@@ -156,7 +268,8 @@ def test_hidden_tab_pauses_and_plays_on_where_it_was(browser):
     browser.evaluate(f"{hide}(true)")
     browser.wait_for("quentaribol.state().paused")
     held = browser.evaluate("quentaribol.frame()")
-    time.sleep(3)  # three seconds hidden: 210 frames' worth
+    # Three seconds hidden, 210 frames' worth, and at least 120 wake-ups of the page.
+    browser.evaluate(f"{PAGE_TIME}(3000, 120)")
     assert browser.evaluate("quentaribol.frame()") == held
     browser.evaluate(f"{hide}(false)")
     browser.wait_for("!quentaribol.state().paused")
@@ -208,6 +321,47 @@ def test_keys_move_as_in_the_window(browser):
     browser.wait_for(f"quentaribol.frame() < {first}")
     start = browser.evaluate("quentaribol.frame()")
     assert start <= before and browser.evaluate("quentaribol.state().chapter") == chapter
+
+
+def test_held_keys_go_on_only_where_the_key_table_says(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    browser.wait_for("quentaribol.frame() === 15000")
+
+    def press(key, repeat=False):
+        browser.call("Input.dispatchKeyEvent", type="keyDown", key=key, code=key,
+                     autoRepeat=repeat)
+
+    # Held Right steps on at each repeat, as in the window.
+    press("ArrowRight")
+    browser.wait_for("quentaribol.frame() === 15001")
+    for want in (15002, 15003):
+        press("ArrowRight", repeat=True)
+        browser.wait_for(f"quentaribol.frame() === {want}")
+    browser.call("Input.dispatchKeyEvent", type="keyUp", key="ArrowRight", code="ArrowRight")
+    # Held Space plays once, and its repeats do not pause it again.
+    press(" ")
+    browser.wait_for("!quentaribol.state().paused")
+    for _ in range(3):
+        press(" ", repeat=True)
+        # Two wake-ups of the page, each a chance for the program to take a queued command.
+        browser.evaluate(f"{PAGE_TIME}(0, 2)")
+    browser.call("Input.dispatchKeyEvent", type="keyUp", key=" ", code=" ")
+    assert not browser.evaluate("quentaribol.state().paused")
+
+
+def test_picture_lies_where_the_program_places_it(browser):
+    # 800 x 600 device pixels of canvas: 320 x 200 at 4:3 fills it; with square pixels it has
+    # bars above and below.
+    browser.resize(800, 700)
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    controls = browser.evaluate("document.getElementById('controls').offsetHeight")
+    browser.resize(800, 600 + controls)
+    for fragment, picture in [("#frame=15000&paused", [0, 0, 800, 600]),
+                              ("#frame=15000&paused&square", [0, 50, 800, 500])]:
+        browser.open(PAGE_URL + fragment)
+        browser.wait_for(f"JSON.stringify(qbPage.layout()) === '{[800, 600] + picture}'"
+                         .replace(" ", ""))
+    browser.resize(960, 600)
 
 
 def test_overlay_palette_and_timeline(browser):
@@ -269,8 +423,19 @@ def test_dropped_data_plays_or_shows_the_report(browser):
                     f.write(content)
             report = native(["--headless"], data).stdout.strip().splitlines()[-1]
             assert report.startswith("Runtime error"), report
+            check = subprocess.run([ARGS.assets, "check", data], capture_output=True, text=True,
+                                   timeout=60)
             browser.open(PAGE_URL)
             drop(browser, files)
+            # The check's findings, as `quentaribol-assets check` prints them, before the run
+            # reaches the bad file.
+            browser.wait_for("quentaribol.state().findings !== ''")
+            assert browser.evaluate("quentaribol.state().findings") == check.stdout, label
+            assert browser.evaluate("quentaribol.state().error") == "", label
+            listed = browser.evaluate("[...document.querySelectorAll('#findings-list li.error')]"
+                                      ".map(li => li.textContent)")
+            assert any(report in line for line in listed), (label, listed)
+            browser.screenshot(shot("findings-" + label.replace(" ", "-")))
             # Straight on to where the run fails.
             browser.wait_for("!quentaribol.state().builtIn")
             browser.evaluate(f"quentaribol.seek({RUN_FRAMES})")
@@ -278,12 +443,11 @@ def test_dropped_data_plays_or_shows_the_report(browser):
             shown = browser.evaluate("document.getElementById('report-text').textContent")
             assert shown == report, f"{label}: the page shows {shown!r}, the program {report!r}"
             browser.screenshot(shot("report-" + label.replace(" ", "-")))
-            # hashes() of the same data fails with the same report.
-            try:
-                browser.evaluate(f"quentaribol.hashes(1, {RUN_FRAMES})")
-                raise AssertionError(f"{label}: hashes() of bad data resolved")
-            except devtools.BrowserError as error:
-                assert report in str(error), f"{label}: {error}"
+            # hashes() of the same data fails with the same report, over frames the run shows
+            # and over frames after its end alike.
+            for first in [1, RUN_FRAMES]:
+                error = rejection(browser, f"quentaribol.hashes({first}, {RUN_FRAMES})")
+                assert report in error, f"{label}: {error}"
             # The built-in art comes back.
             browser.evaluate("document.getElementById('report-built-in').click()")
             browser.wait_for("quentaribol.state().builtIn && quentaribol.state().error === ''"
@@ -303,13 +467,136 @@ def test_every_part_of_the_run_shows(browser):
     browser.screenshot(shot("last-frame"))
 
 
+def test_two_quick_drops_the_later_wins(browser):
+    names = sorted(n for n in os.listdir(ARGS.data) if n.startswith("mirran."))
+    good = {n: open(os.path.join(ARGS.data, n), "rb").read() for n in names}
+    browser.open(PAGE_URL)
+    # The first drop's 100 MB mirran.011 is still being read when the second drop comes.
+    big = "new File([new Uint8Array(100 << 20)], 'mirran.011')"
+    first = [file_js(n, b) for n, b in good.items() if n != "mirran.011"] + [big]
+    browser.evaluate(f"{DROP}([{','.join(first)}]), {DROP}({files_js(good)})")
+    browser.wait_for("!quentaribol.state().builtIn && quentaribol.frame() > 30")
+    # Long enough for the first drop's read to end: as long as reading its file again.
+    browser.evaluate(f"{big}.arrayBuffer().then(() => {PAGE_TIME}(0, 10))")
+    sizes = browser.evaluate("Object.fromEntries(Module.FS.readdir('/user').filter(n =>"
+                             " n[0] !== '.').map(n => [n, Module.FS.stat('/user/' + n).size]))")
+    assert sizes == {n: len(b) for n, b in good.items()}, sizes
+    assert browser.evaluate("quentaribol.state().error") == ""
+
+
+def test_address_follows_pauses_seeks_and_speed(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    browser.wait_for("quentaribol.frame() === 15000")
+    entries = browser.evaluate("history.length")
+    # what is done, then the fragment the address bar holds
+    browser.key("ArrowRight")
+    browser.wait_for("location.hash === '#frame=15001&paused'")
+    browser.evaluate("quentaribol.seek(20000)")
+    browser.wait_for("location.hash === '#frame=20000&paused'")
+    browser.evaluate("quentaribol.play()")
+    browser.wait_for("location.hash === '#frame=20000'")
+    # Playing, it stays as it is: never at every frame.
+    browser.evaluate(f"{PAGE_TIME}(500, 20)")
+    assert browser.evaluate("location.hash") == "#frame=20000"
+    browser.key("]")
+    browser.wait_for("location.hash.endsWith('&speed=2')")
+    browser.evaluate("quentaribol.pause()")
+    frame = browser.evaluate("quentaribol.frame()")
+    browser.wait_for(f"location.hash === '#frame={frame}&paused&speed=2'")
+    assert browser.evaluate("quentaribol.link()").endswith(f"#frame={frame}&paused&speed=2")
+    # Replaced, never pushed: Back leaves the page as before.
+    assert browser.evaluate("history.length") == entries
+    # The address opens where it was.
+    browser.open(PAGE_URL + browser.evaluate("location.hash"))
+    browser.wait_for(f"quentaribol.frame() === {frame} && quentaribol.state().paused")
+    assert browser.evaluate("quentaribol.state().speedText") == "2x"
+
+
+def test_saved_frame_is_the_native_frame(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    browser.wait_for("quentaribol.frame() === 15000")
+    # A marked entry blinks on the canvas, never in the saved frame.
+    browser.key("p")
+    browser.evaluate("quentaribol.seek(12741)")
+    size, rows = browser.evaluate(
+        "quentaribol.still().then(async ({blob, frame}) => { const image ="
+        " await createImageBitmap(blob); const c = new OffscreenCanvas(image.width,"
+        " image.height); const g = c.getContext('2d'); g.drawImage(image, 0, 0); return"
+        f" [[image.width, image.height, frame, blob.type], {ROW_CRCS}(g.getImageData(0, 0,"
+        " image.width, image.height))]; })")
+    width, height, expected = native_rows(12741)
+    assert size == [width, height, 12741, "image/png"], size
+    wrong = [y for y in range(height) if zlib.crc32(expected[y]) != rows[y]]
+    assert not wrong, f"{len(wrong)} rows differ from the native frame, the first {wrong[0]}"
+    browser.screenshot(shot("share-buttons"))
+
+
+def test_saved_clip_has_every_frame_once_at_the_rate(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    browser.wait_for("quentaribol.frame() === 15000")
+    first, last = 15000, 15140
+    data = browser.evaluate(f"quentaribol.clip({first}, {last})"
+                            f".then(({{blob}}) => {BLOB_BASE64}(blob))", within=120)
+    with tempfile.TemporaryDirectory() as out:
+        path = os.path.join(out, "clip.webm")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+        probe = subprocess.run(
+            ["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+             "stream=codec_name,width,height,nb_read_frames,avg_frame_rate,r_frame_rate",
+             "-of", "default=noprint_wrappers=1", path], capture_output=True, text=True,
+            timeout=60)
+        assert probe.returncode == 0, probe.stderr
+        fields = dict(line.split("=", 1) for line in probe.stdout.split())
+        # Each frame's time as the file holds it.
+        times = subprocess.run(
+            ["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+             "frame=pts_time", "-of", "csv=p=0", path], capture_output=True, text=True,
+            timeout=60).stdout.split()
+    assert fields["codec_name"] in ("vp8", "vp9") and (fields["width"], fields["height"]) == \
+        ("640", "480"), fields
+    assert int(fields["nb_read_frames"]) == last - first + 1, fields
+    # Frame n at n * 1796/125875 s, to the whole millisecond WebM keeps.
+    assert len(times) == last - first + 1
+    for n, t in enumerate(times):
+        assert abs(float(t) - n * 1796 / 125875) < 0.001, (n, t)
+    num, den = map(int, fields["r_frame_rate"].split("/"))
+    assert abs(num / den - 125875 / 1796) < 0.01, fields
+    # The page is where it was, paused.
+    assert browser.evaluate("[quentaribol.frame(), quentaribol.state().paused]") == [15000, True]
+    # By default the chapter on screen (no loop is set).
+    state = browser.evaluate("quentaribol.state()")
+    assert state["loop_first"] == 0 and state["chapter_first"] <= 15000 <= state["chapter_last"]
+
+
+def rejection(browser, expression):
+    """The message of the promise's rejection (an AssertionError when it resolves)."""
+    try:
+        value = browser.evaluate(expression)
+    except devtools.CallTimeout:
+        raise
+    except devtools.BrowserError as error:
+        return str(error)
+    raise AssertionError(f"{expression} resolved to {str(value)[:80]!r}")
+
+
+# In the page: drops the files on the page as a person would, through a drop event.
+DROP = """(files => { const t = new DataTransfer(); for (const f of files) t.items.add(f);
+  window.dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true,
+                                              cancelable: true})); })"""
+
+
+def file_js(name, content):
+    return (f"new File([Uint8Array.from(atob('{base64.b64encode(content).decode()}'),"
+            f" c => c.charCodeAt(0))], '{name}')")
+
+
+def files_js(files):
+    return "[" + ",".join(file_js(n, b) for n, b in files.items()) + "]"
+
+
 def drop(browser, files):
-    """Drops the files on the page as a person would, through a drop event."""
-    parts = ",".join(f"new File([Uint8Array.from(atob('{base64.b64encode(b).decode()}'),"
-                     f" c => c.charCodeAt(0))], '{n}')" for n, b in files.items())
-    browser.evaluate(f"(() => {{ const t = new DataTransfer(); for (const f of [{parts}])"
-                     " t.items.add(f); window.dispatchEvent(new DragEvent('drop',"
-                     " {dataTransfer: t, bubbles: true, cancelable: true})); })()")
+    browser.evaluate(f"{DROP}({files_js(files)})")
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -326,6 +613,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
     parser.add_argument("--program", required=True)
+    parser.add_argument("--assets", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--shots")
     parser.add_argument("cases", nargs="*", help="run only the cases whose names hold these")
@@ -349,18 +637,23 @@ def main():
     try:
         for name, case in cases:
             browser.console.clear()
+            start = time.monotonic()
             try:
                 case(browser)
                 errors = [c for c in browser.console if c[0] in ("error", "exception", "assert")]
                 assert not errors, f"console errors: {errors}"
                 passed += 1
-                print(f"ok: {name}")
+                print(f"ok: {name} ({time.monotonic() - start:.1f} s)")
             except Exception:
                 failed += 1
                 print(f"FAILED: {name}")
                 traceback.print_exc(file=sys.stdout)
     finally:
         browser.close()
+    # Closed, the browser has left none of its temporary files (org.chromium.Chromium.*).
+    if browser.left_behind:
+        failed += 1
+        print(f"FAILED: the browser left {browser.left_behind} behind")
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
 

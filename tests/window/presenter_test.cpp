@@ -1,6 +1,6 @@
-// The window's picture and the hand-over of frames to it: where the picture goes in the output,
-// its colours, that scaling keeps it crisp (drawn by SDL's software renderer into a surface), and
-// that the triple buffer never gives the window a frame the demo is still writing.
+// The window's picture and the hand-over of frames to it: its colours, that scaling keeps it
+// crisp where the player's letterbox rectangle puts it (drawn by SDL's software renderer into a
+// surface), and that the triple buffer never gives the window a frame the demo is still writing.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,37 +11,11 @@
 #include "host/frame/sharp_scaler.h"
 #include "host/window/frame_mailbox.h"
 #include "host/window/presenter.h"
+#include "player/picture_rect.h"
 
 namespace {
 
 using host::PixelRect;
-
-struct RectCase {
-  const char* name;
-  int out_w, out_h, width, height;
-  bool square_pixels;
-  PixelRect want;
-};
-
-TEST(PictureRect, LargestOfItsShapeCentred) {
-  const RectCase cases[] = {
-      {"graphics fill a 4:3 window", 960, 720, 320, 200, false, {0, 0, 960, 720}},
-      {"text fill a 4:3 window too", 960, 720, 720, 400, false, {0, 0, 960, 720}},
-      {"wide output: bars left and right", 1000, 600, 320, 200, false, {100, 0, 800, 600}},
-      {"tall output: bars above and below", 1280, 1024, 320, 200, false, {0, 32, 1280, 960}},
-      {"odd pixel left over", 961, 720, 320, 200, false, {0, 0, 960, 720}},
-      {"square pixels, exact double", 640, 400, 320, 200, true, {0, 0, 640, 400}},
-      {"square pixels, 4:3 window", 960, 720, 320, 200, true, {0, 60, 960, 600}},
-      {"square pixels, text rounded", 640, 400, 720, 400, true, {0, 22, 640, 356}},
-      {"never smaller than a pixel", 1, 1, 320, 200, false, {0, 0, 1, 1}},
-      {"no output", 0, 0, 320, 200, false, {0, 0, 0, 0}},
-  };
-  for (const RectCase& c : cases) {
-    const PixelRect got = host::PictureRect(c.out_w, c.out_h, c.width, c.height, c.square_pixels);
-    EXPECT_EQ(got, c.want) << c.name << ": got " << got.x << "," << got.y << " " << got.w << "x"
-                           << got.h;
-  }
-}
 
 constexpr Uint32 kBlack = 0xFF000000;
 
@@ -202,7 +176,7 @@ TEST(Presenter, ScalingOnTheProcessorMatchesTheTwoTextures) {
     Draw(cpu, *frame, c.square_pixels, true);
     const int pw = c.mode == vga::kModeGraphics ? vga::kScreenWidth : vga::kTextWidth;
     const int ph = c.mode == vga::kModeGraphics ? vga::kScreenHeight : vga::kTextHeight;
-    const PixelRect r = host::PictureRect(c.w, c.h, pw, ph, c.square_pixels);
+    const PixelRect r = player::PictureRect(c.w, c.h, pw, ph, c.square_pixels);
     const auto across = host::SharpScaler::axis(pw, r.w), down = host::SharpScaler::axis(ph, r.h);
     int worst = 0, unblended_differ = 0;
     for (int y = 0; y < c.h; ++y) {

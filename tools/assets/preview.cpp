@@ -3,12 +3,13 @@
 // all 136 glyphs shaded with rows 1 to 10 of the logo's ramp in white.
 #include "preview.h"
 
-#include <png.h>
-
-#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "formats.h"
+#include "host/png/rgb_png.h"
 
 namespace {
 
@@ -22,25 +23,13 @@ std::uint8_t to8(std::uint8_t c) {
 }
 
 bool write_rgb(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgb) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < h; ++y)
-    png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * w * 3);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  const std::vector<std::uint8_t> png =
+      host::EncodeRgbPng(w, h, rgb.data(), static_cast<std::size_t>(w) * 3);
+  if (png.empty()) return false;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();
+  return !out.fail();
 }
 
 // Indexed pixels through a 6-bit palette, each pixel zoom x zoom.

@@ -16,6 +16,7 @@
 
 #include "host/frame/area_scaler.h"
 #include "host/frame/frame_image.h"
+#include "host/png/rgb_png.h"
 
 namespace {
 
@@ -31,25 +32,14 @@ Bytes read_all(const std::string& path) {
 }
 
 bool write_png(const std::string& path, int w, int h, int channels, const Bytes& pixels) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-               channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < h; ++y)
-    png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * w * channels);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  const std::size_t stride = static_cast<std::size_t>(w) * channels;
+  const Bytes png = channels == 4 ? host::EncodeRgbaPng(w, h, pixels.data(), stride)
+                                  : host::EncodeRgbPng(w, h, pixels.data(), stride);
+  if (png.empty()) return false;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();
+  return !out.fail();
 }
 
 // An 8-bit palette PNG as the program writes its frames: indices and 256 RGB entries.

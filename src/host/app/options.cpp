@@ -1,4 +1,4 @@
-// Parsing of the command line.
+// The command line: the table of options, the parser that reads it, and the help it prints.
 #include "host/app/options.h"
 
 #include <charconv>
@@ -6,10 +6,11 @@
 
 #include "driver/entry.h"
 #include "player/keys.h"
-#include "player/player.h"
 
 namespace host {
 namespace {
+
+const std::string kDemoLast = std::to_string(kDemoFrames);
 
 bool parse_number(const std::string& text, std::uint64_t& value) {
   const char* end = text.data() + text.size();
@@ -17,16 +18,15 @@ bool parse_number(const std::string& text, std::uint64_t& value) {
   return ec == std::errc() && ptr == end && !text.empty();
 }
 
-bool parse_range(const std::string& text, Options& o) {
-  const auto dash = text.find('-');
-  if (dash == std::string::npos) return false;
-  const std::string first = text.substr(0, dash), last = text.substr(dash + 1);
-  if (!parse_number(first, o.first_frame) || o.first_frame == 0) return false;
-  if (last.empty()) {
-    o.last_frame = UINT64_MAX;
-    return true;
+// "1/4, 1/2, 1, 2 or 4": the player's speeds, as --speed takes them.
+std::string speed_list() {
+  std::string list;
+  for (std::size_t i = 0; i < player::kSpeeds.size(); ++i) {
+    const player::Speed s = player::kSpeeds[i];
+    if (i > 0) list += i + 1 == player::kSpeeds.size() ? " or " : ", ";
+    list += std::to_string(s.num) + (s.den == 1 ? "" : "/" + std::to_string(s.den));
   }
-  return parse_number(last, o.last_frame) && o.last_frame >= o.first_frame;
+  return list;
 }
 
 // 0.25, 1/4, 2 and the like; -1 when the text is not one of the player's speeds.
@@ -48,182 +48,305 @@ int parse_speed(const std::string& text) {
   return player::SpeedIndex(speed);
 }
 
-bool has_output(const Options& o) {
-  return !o.png_dir.empty() || !o.hashes_file.empty() || !o.record_file.empty();
+// What a switch sets, and what an option whose value is a name sets.
+template <bool Options::*field>
+std::string set_switch(Options& options, const std::string&) {
+  options.*field = true;
+  return "";
 }
 
-// What the options mean together; an error when they cannot all hold.
-std::string combine(Options& o) {
-  const bool headless = o.headless || !o.contact_sheet_file.empty();
-  if (headless && (o.paused || o.speed_given)) {
-    return "--paused and --speed are for the window; leave out --headless";
+template <std::string Options::*field>
+std::string set_name(Options& options, const std::string& name) {
+  options.*field = name;
+  return "";
+}
+
+std::string set_hashes(Options& options, const std::string& file) {
+  // "-" is standard output, as the usual tools take it.
+  options.hashes_file = file == "-" ? "/dev/stdout" : file;
+  return "";
+}
+
+std::string set_explain(Options& options, const std::string& file) {
+  options.explain_file = file == "-" ? "/dev/stdout" : file;
+  return "";
+}
+
+std::string set_every(Options& options, const std::string& text) {
+  if (!parse_number(text, options.timeline_every) || options.timeline_every == 0 ||
+      options.timeline_every > kDemoFrames) {
+    return "--every takes a whole number of frames from 1 to " + kDemoLast;
   }
-  if (o.start_frame == 0) return "";
-  if (o.start_frame > kDemoFrames) {
-    return "--start takes a frame from 1 to " + std::to_string(kDemoFrames);
+  options.every_given = true;
+  return "";
+}
+
+std::string set_range(Options& options, const std::string& text) {
+  const std::string usage =
+      "--range takes FIRST-LAST, frames from 1 to the last, " + kDemoLast + " (for example 1-600)";
+  const auto dash = text.find('-');
+  if (dash == std::string::npos) return usage;
+  const std::string first = text.substr(0, dash), last = text.substr(dash + 1);
+  if (!parse_number(first, options.first_frame) || options.first_frame == 0) return usage;
+  options.last_frame = UINT64_MAX;
+  if (!last.empty() &&
+      (!parse_number(last, options.last_frame) || options.last_frame < options.first_frame)) {
+    return usage;
   }
+  if (options.first_frame > kDemoFrames) {
+    return "--range starts after the demo's last frame, " + kDemoLast;
+  }
+  options.range_given = true;
+  return "";
+}
+
+std::string set_start(Options& options, const std::string& text) {
+  if (!parse_number(text, options.start_frame) || options.start_frame == 0 ||
+      options.start_frame > kDemoFrames) {
+    return "--start takes a frame from 1 to " + kDemoLast;
+  }
+  return "";
+}
+
+std::string set_speed(Options& options, const std::string& text) {
+  options.speed_index = parse_speed(text);
+  if (options.speed_index < 0) return "--speed takes " + speed_list() + " (or 0.25, 0.5)";
+  options.speed_given = true;
+  return "";
+}
+
+std::string set_scale(Options& options, const std::string& text) {
+  std::uint64_t n = 0;
+  if (!parse_number(text, n) || n < 1 || n > 16) return "--scale takes a whole number from 1 to 16";
+  options.scale = static_cast<int>(n);
+  return "";
+}
+
+std::string set_aspect(Options& options, const std::string& text) {
+  if (text != "4:3" && text != "1:1") return "--aspect takes 4:3 or 1:1";
+  options.square_pixels = text == "1:1";
+  return "";
+}
+
+}  // namespace
+
+bool HasFrameOutputs(const Options& options) {
+  return !options.png_dir.empty() || !options.hashes_file.empty() || !options.record_file.empty() ||
+         !options.explain_file.empty() || !options.palette_timeline_file.empty();
+}
+
+namespace {
+
+const std::vector<OptionSpec>& option_table() {
+  static const std::vector<OptionSpec> table{
+      {"--data", "", "DIR",
+       "read the twelve data files mirran.000 to mirran.011 from DIR\n"
+       "(default: the current directory when it holds them, else the\n"
+       "data installed with the program, or the data its build wrote)",
+       "When none of them holds the files, one line on standard error names the directories "
+       "searched.",
+       set_name<&Options::data_dir>},
+      {"--headless", "", "", "no window; run on a virtual clock as fast as the machine allows", "",
+       set_switch<&Options::headless>},
+      {"--png", "", "DIR",
+       "write frames as indexed PNGs DIR/frame-000001.png ... (pixels are\n"
+       "colour indices, the palette is the colour table; text frames 720x400)",
+       "The palette's 6-bit components are shown as (c << 2) | (c >> 4).",
+       set_name<&Options::png_dir>},
+      {"--hashes", "", "FILE",
+       "write one line per frame: \"N MODE HASH\" (XXH3-64 of the shown bytes\n"
+       "and the colour table; MODE is 03h or 13h); - is standard output",
+       "A terminal, a FIFO or /dev/stdout is written directly, as the frames come.", set_hashes},
+      {"--explain", "", "FILE",
+       "write the X-ray of every frame as JSON Lines, one object a frame: the\n"
+       "colour table's change from the frame before as rotate, step and set\n"
+       "operations that rebuild it exactly, and the pixels that changed; -\n"
+       "is standard output",
+       "Each line is {\"frame\": N, \"mode\": \"13h\", \"ops\": [...], \"pixels\": P, "
+       "\"strip_pixels\": S, \"box\": [x0, y0, x1, y1], \"strip_box\": null}. Applied in "
+       "order, each to the table the ones before it left, the operations turn the previous "
+       "frame's colour table into this frame's; ops is empty when the table did not change, and "
+       "the first frame is read against an all-black table. rotate first..last by k: entry i "
+       "takes the colour that entry first + ((i - first - k) mod n) held, n = last - first + 1, "
+       "k from -16 to 16; step: every component of the range moves by at most one level, to "
+       "values, [[r, g, b], ...], 6-bit; set: anything else, to values. pixels and strip_pixels "
+       "count the pixels whose colour index changed outside and inside the message strip (rows "
+       "180 to 191), box and strip_box the smallest box that holds them, or null.",
+       set_explain},
+      {"--palette-timeline", "", "FILE.png",
+       "write the colour table over the run as an RGB PNG: a column a frame,\n"
+       "entry 0 at the top, each entry two rows tall, under a band that marks\n"
+       "and names the chapters",
+       "", set_name<&Options::palette_timeline_file>},
+      {"--every", "", "N",
+       "with --palette-timeline, one column every N frames (the range's first\n"
+       "frame, then every Nth)",
+       "", set_every},
+      {"--record", "", "FILE",
+       "encode every frame into a video through the ffmpeg program, the\n"
+       "format by the extension: .mp4 (H.264), .webm (VP9), .mkv (lossless\n"
+       "H.264 RGB), .gif; tagged at exactly 125875/1796 frames a second, except\n"
+       "a GIF, whose delays are whole hundredths: it is resampled to 50 frames\n"
+       "a second (2/100 s each), the fastest rate browsers keep",
+       "None is dropped or repeated; ffmpeg must be on PATH. Matroska and WebM store times in "
+       "whole milliseconds, so their rate is that to within a millionth. Each frame is enlarged "
+       "by whole multiples and smoothed once to the size. Ctrl+C, SIGTERM or SIGHUP (unless "
+       "ignored, as under nohup) ends the recording with a finished, playable file; an ffmpeg "
+       "that has not finished two seconds after it (or at a second Ctrl+C) is stopped, and "
+       "nothing is written. The name reaches ffmpeg only as file: and an absolute path, never "
+       "as an option or a protocol.",
+       set_name<&Options::record_file>},
+      {"--contact-sheet", "", "FILE",
+       "write a PNG of one frame of every scene and transition, labelled\n"
+       "(runs headless; with --range, of those up to its last frame)",
+       "", set_name<&Options::contact_sheet_file>},
+      {"--range", "", "FIRST-LAST",
+       "only frames FIRST to LAST for --png, --hashes, --record, --explain and\n"
+       "--palette-timeline (LAST may be left out); the demo still runs from its\n"
+       "start and ends after LAST;\n"
+       "the last frame of the demo is " +
+           kDemoLast,
+       "Headless, the frames before the range take no time.", set_range},
+      {"--start", "", "FRAME",
+       "the window begins at that frame (the demo runs up to it unseen); with\n"
+       "outputs or headless and no --range, the frame the outputs begin with",
+       "Headless with --range as well it is an error. With a range the start may not lie after "
+       "its last frame, where the run ends, nor, with outputs, after its first.",
+       set_start},
+      {"--paused", "", "", "the window begins paused", "", set_switch<&Options::paused>},
+      {"--speed", "", "X",
+       "the window plays at " + speed_list() + " times the real speed\n(0.25 and 0.5 too)", "",
+       set_speed},
+      {"--scale", "", "N",
+       "window or video size: N times 320x240 (4:3) or 320x200 (1:1); a video\n"
+       "is 960x720 unless told, a GIF 640x480, the least at which the text\n"
+       "screen reads",
+       "", set_scale},
+      {"--aspect", "", "4:3|1:1",
+       "4:3 as a 1990s monitor showed 320x200 (default), or square pixels", "", set_aspect},
+      {"--fullscreen", "", "", "start in borderless full screen",
+       "The picture is letterboxed into the whole display. Where no window manager honours the "
+       "request (a bare X server such as Xvfb), the window is moved and resized over the display "
+       "by the program itself.",
+       set_switch<&Options::fullscreen>},
+      {"--stats", "", "",
+       "at the end, print frames (of the range), emulated seconds, wall\n"
+       "seconds and speed on standard error; the window adds a line of the\n"
+       "frames presented, the renderer, the display's rate, the wake-up\n"
+       "lateness (p50, p99, worst) and the emulation's share of a core",
+       "", set_switch<&Options::stats>},
+      {"--help", "-h", "", "print this help and exit", "", set_switch<&Options::help>},
+      {"--version", "", "", "print the version and exit", "", set_switch<&Options::version>},
+  };
+  return table;
+}
+
+const OptionSpec* find_option(const std::string& arg) {
+  for (const OptionSpec& option : option_table()) {
+    if (arg == option.name || arg == option.alias) return &option;
+  }
+  return nullptr;
+}
+
+// Where --start and a window's or a headless run's first frame meet; an error when they can't.
+std::string combine_start(Options& options, bool headless) {
+  if (options.start_frame == 0) return "";
   if (headless) {
-    if (o.range_given) return "--start and --range both give a headless run's first frame; use one";
-    o.first_frame = o.start_frame;
-  } else if (o.range_given && o.start_frame > o.last_frame) {
+    if (options.range_given) {
+      return "--start and --range both give a headless run's first frame; use one";
+    }
+    options.first_frame = options.start_frame;
+  } else if (options.range_given && options.start_frame > options.last_frame) {
     return "--start is after the last frame of --range, where the run ends";
-  } else if (has_output(o)) {
-    if (!o.range_given) {
-      o.first_frame = o.start_frame;
-    } else if (o.start_frame > o.first_frame) {
+  } else if (HasFrameOutputs(options)) {
+    if (!options.range_given) {
+      options.first_frame = options.start_frame;
+    } else if (options.start_frame > options.first_frame) {
       return "--start is after the first frame of --range, which the outputs would miss";
     }
   }
   return "";
 }
 
+// What the options mean together; an error when they cannot all hold.
+std::string combine(Options& options) {
+  if (options.every_given && options.palette_timeline_file.empty()) {
+    return "--every thins the columns of --palette-timeline; give that too";
+  }
+  const bool headless = options.headless || !options.contact_sheet_file.empty();
+  if (headless && (options.paused || options.speed_given)) {
+    return "--paused and --speed are for the window; leave out --headless";
+  }
+  return combine_start(options, headless);
+}
+
+// "  --data DIR          read ...": the names, then the help's lines in a column of their own.
+std::string help_entry(const OptionSpec& option) {
+  constexpr std::size_t kColumn = 22;
+  std::string names = std::string("  ") + option.name;
+  if (option.alias[0] != '\0') names += std::string(", ") + option.alias;
+  if (option.value[0] != '\0') names += std::string(" ") + option.value;
+  std::string text = names.size() + 2 <= kColumn ? names + std::string(kColumn - names.size(), ' ')
+                                                 : names + "\n" + std::string(kColumn, ' ');
+  for (const char c : option.help)
+    text += c == '\n' ? "\n" + std::string(kColumn, ' ') : std::string(1, c);
+  return text + "\n";
+}
+
 }  // namespace
+
+std::span<const OptionSpec> OptionTable() {
+  return option_table();
+}
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult result;
-  Options& o = result.options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string& out) {
+  for (std::size_t i = 0; i < args.size() && result.error.empty(); ++i) {
+    const OptionSpec* option = find_option(args[i]);
+    if (option == nullptr) {
+      result.error = "unknown option " + args[i] + " (see quentaribol --help)";
+      break;
+    }
+    std::string value;
+    if (option->value[0] != '\0') {
       // An empty name would leave the option unset: the output asked for would be silently
       // missing.
       if (i + 1 >= args.size() || args[i + 1].empty()) {
-        result.error = "option " + arg + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string text;
-    if (arg == "--help" || arg == "-h") {
-      o.help = true;
-    } else if (arg == "--version") {
-      o.version = true;
-    } else if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (arg == "--stats") {
-      o.stats = true;
-    } else if (arg == "--data") {
-      if (!value(o.data_dir)) break;
-    } else if (arg == "--png") {
-      if (!value(o.png_dir)) break;
-    } else if (arg == "--hashes") {
-      if (!value(o.hashes_file)) break;
-    } else if (arg == "--record") {
-      if (!value(o.record_file)) break;
-    } else if (arg == "--contact-sheet") {
-      if (!value(o.contact_sheet_file)) break;
-    } else if (arg == "--range") {
-      if (!value(text)) break;
-      if (!parse_range(text, o)) {
-        result.error = "--range takes FIRST-LAST, frames counted from 1 (for example 1-600)";
+        result.error = "option " + args[i] + " needs a value";
         break;
       }
-      o.range_given = true;
-    } else if (arg == "--start") {
-      if (!value(text)) break;
-      if (!parse_number(text, o.start_frame) || o.start_frame == 0) {
-        result.error = "--start takes a frame from 1 to " + std::to_string(kDemoFrames);
-        break;
-      }
-    } else if (arg == "--paused") {
-      o.paused = true;
-    } else if (arg == "--speed") {
-      if (!value(text)) break;
-      o.speed_index = parse_speed(text);
-      if (o.speed_index < 0) {
-        result.error = "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)";
-        break;
-      }
-      o.speed_given = true;
-    } else if (arg == "--scale") {
-      if (!value(text)) break;
-      std::uint64_t n = 0;
-      if (!parse_number(text, n) || n < 1 || n > 16) {
-        result.error = "--scale takes a whole number from 1 to 16";
-        break;
-      }
-      o.scale = static_cast<int>(n);
-    } else if (arg == "--aspect") {
-      if (!value(text)) break;
-      if (text == "4:3") {
-        o.square_pixels = false;
-      } else if (text == "1:1") {
-        o.square_pixels = true;
-      } else {
-        result.error = "--aspect takes 4:3 or 1:1";
-        break;
-      }
-    } else {
-      result.error = "unknown option " + arg + " (see quentaribol --help)";
-      break;
+      value = args[++i];
     }
+    result.error = option->apply(result.options, value);
   }
-  if (result.error.empty()) result.error = combine(o);
+  if (result.error.empty()) result.error = combine(result.options);
   return result;
 }
 
 std::string HelpText() {
-  std::string keys = "\nKeys in the window:\n";
-  for (const player::KeyBinding& b : player::KeyBindings()) {
-    if (b.description[0] == '\0') continue;  // a second key of the line above
-    std::string names = b.label;
-    for (const player::KeyBinding& other : player::KeyBindings()) {
-      if (&other != &b && other.action == b.action && other.description[0] == '\0') {
-        names += std::string(", ") + other.label;
-      }
-    }
-    keys += "  " + names + std::string(names.size() < 20 ? 20 - names.size() : 1, ' ') +
-            b.description + "\n";
-  }
-  return R"(Usage: quentaribol [OPTION]...
-Plays the QUENTARIBOL palette demo at the VGA's 70.086 Hz, in a window or headless.
-
-  --data DIR          read the twelve data files mirran.000 to mirran.011 from DIR
-                      (default: the current directory when it holds them, else the
-                      data installed with the program, or the data its build wrote)
-  --headless          no window; run on a virtual clock as fast as the machine allows
-  --png DIR           write frames as indexed PNGs DIR/frame-000001.png ... (pixels are
-                      colour indices, the palette is the colour table; text frames 720x400)
-  --hashes FILE       write one line per frame: "N MODE HASH" (XXH3-64 of the shown bytes
-                      and the colour table)
-  --record FILE       encode every frame into a video through the ffmpeg program, the
-                      format by the extension: .mp4 (H.264), .webm (VP9), .mkv (lossless
-                      H.264 RGB), .gif; tagged at exactly 125875/1796 frames a second, except
-                      a GIF, whose delays are whole hundredths: it is resampled to 50 frames
-                      a second (2/100 s each), the fastest rate browsers keep
-  --contact-sheet FILE
-                      write a PNG of one frame of every scene and transition, labelled
-                      (runs headless)
-  --range FIRST-LAST  only frames FIRST to LAST for --png, --hashes and --record (LAST may
-                      be left out); the demo still runs from its start and ends after LAST
-  --start FRAME       the window begins at that frame (the demo runs up to it unseen); with
-                      outputs or headless and no --range, the frame the outputs begin with
-  --paused            the window begins paused
-  --speed X           the window plays at 1/4, 1/2, 1, 2 or 4 times the real speed
-  --scale N           window or video size: N times 320x240 (4:3) or 320x200 (1:1); a video
-                      is 960x720 unless told, a GIF 640x480, the least at which the text
-                      screen reads
-  --aspect 4:3|1:1    4:3 as a 1990s monitor showed 320x200 (default), or square pixels
-  --fullscreen        start in borderless full screen
-  --stats             at the end, print frames (of the range), emulated seconds, wall
-                      seconds and speed on standard error
-  --help, --version   print this help or the version and exit
-
+  std::string text =
+      "Usage: quentaribol [OPTION]...\n"
+      "Plays the QUENTARIBOL palette demo at the VGA's 70.086 Hz, in a window or headless.\n\n";
+  for (const OptionSpec& option : option_table())
+    text += help_entry(option);
+  return text + R"(
 In the window a click on the timeline seeks there, a click on an entry of the palette
-view marks it (its pixels blink). While an output is attached, seeking and speed changes
-are refused. Ctrl+C, SIGTERM or SIGHUP quits too; a video being recorded is finished and plays
-(an ffmpeg that has not finished 2 s later is stopped). A recording or a headless run
-shows its progress on standard error when that is a terminal.
+view marks it (its pixels blink), and F12 writes the frame on screen, without what the
+player draws over it, as quentaribol-frame-NNNNNN.png (NNNNNN its number) in the
+current directory. While an output is attached, seeking and speed changes are refused.
+Ctrl+C, SIGTERM or SIGHUP quits too; a video being recorded is finished and plays (an
+ffmpeg that has not finished 2 s later is stopped). A recording or a headless run shows
+its progress on standard error when that is a terminal.
 Files are written whole, under a temporary name renamed at the end; a directory, device,
 FIFO or socket under an output's name is refused (--hashes may write to a stream); no two
-outputs may share a name, nor an output and a data file.
+outputs may share a name, nor an output and a data file, and every name is checked before
+any output is made.
 Exit status: 0 after the demo or a quit; the run-time error number (2, 5, 100, 201, 203)
 whenever the demo ends with one; else 1 for a bad option, no display, ffmpeg missing or
 failing, or an output that cannot be written.
-)" + keys;
+
+Keys in the window:
+)" + player::HelpLinesText();
 }
 
 std::string VersionText() {

@@ -1,27 +1,34 @@
 // The command line of quentaribol. No option changes what the demo does; they choose where its
-// data comes from and where its frames go.
+// data comes from and where its frames go. The options are one table, which the parser, --help
+// and the manual page all read.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "player/player.h"
 
 namespace host {
 
 struct Options {
   std::string data_dir;  // empty: the current directory
   bool headless = false;
-  std::string png_dir;             // --png
-  std::string hashes_file;         // --hashes
-  std::string record_file;         // --record
-  std::string contact_sheet_file;  // --contact-sheet
-  std::uint64_t first_frame = 1;   // --range
+  std::string png_dir;                // --png
+  std::string hashes_file;            // --hashes ("-" is standard output, given as /dev/stdout)
+  std::string record_file;            // --record
+  std::string contact_sheet_file;     // --contact-sheet
+  std::string explain_file;           // --explain ("-" is standard output)
+  std::string palette_timeline_file;  // --palette-timeline
+  std::uint64_t timeline_every = 1;   // --every
+  bool every_given = false;
+  std::uint64_t first_frame = 1;  // --range
   std::uint64_t last_frame = UINT64_MAX;
   bool range_given = false;
   std::uint64_t start_frame = 0;  // --start; 0 when not given
   bool paused = false;
-  int speed_index = 2;  // of player::kSpeeds: 1x
+  int speed_index = player::kNormalSpeed;  // of player::kSpeeds
   bool speed_given = false;
   int scale = 0;               // 0: the back end's default
   bool square_pixels = false;  // --aspect 1:1
@@ -31,12 +38,29 @@ struct Options {
   bool version = false;
 };
 
+// One option: its name, the placeholder of its value (empty for a switch), what --help says of it
+// (lines joined by '\n', each printed in the column after the names), what the manual page adds,
+// and how it sets the options (an error line, or empty).
+struct OptionSpec {
+  const char* name;
+  const char* alias;  // a second name, or empty
+  const char* value;
+  std::string help;
+  std::string manual;
+  std::string (*apply)(Options& options, const std::string& value);
+};
+
+std::span<const OptionSpec> OptionTable();
+
 struct ParseResult {
   Options options;
   std::string error;  // empty when the command line was understood
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// Whether any output takes the frames in order (--png, --hashes, --record, --explain,
+// --palette-timeline): with one, a window's player refuses to seek back or change speed.
+bool HasFrameOutputs(const Options& options);
 std::string HelpText();
 std::string VersionText();
 

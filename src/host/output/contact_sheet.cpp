@@ -3,15 +3,13 @@
 // beyond the adapter's), and the whole encoded as an RGB PNG and written as one file.
 #include "host/output/contact_sheet.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
+#include "host/error/host_error.h"
 #include "host/frame/area_scaler.h"
-#include "host/output/host_error.h"
 #include "host/output/output_file.h"
+#include "host/png/rgb_png.h"
 #include "player/chapters.h"
 
 namespace host {
@@ -23,43 +21,6 @@ constexpr int kTitleHeight = vga::kCellHeight + 2 * kMargin;
 constexpr std::uint8_t kBackground[3] = {24, 24, 32};
 constexpr std::uint8_t kInk[3] = {230, 230, 230};
 constexpr std::uint8_t kDim[3] = {150, 150, 165};
-
-// libpng reports through these, never on standard error: a failure is the sheet's own one line.
-void on_png_error(png_structp png, png_const_charp) {
-  png_longjmp(png, 1);
-}
-void on_png_warning(png_structp, png_const_charp) {}
-
-void append_png_bytes(png_structp png, png_bytep data, png_size_t size) {
-  auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  bytes->insert(bytes->end(), data, data + size);
-}
-void flush_nothing(png_structp) {}
-
-// The sheet encoded in memory, then written as one file.
-bool write_rgb_png(const std::string& path, int width, int height,
-                   const std::vector<std::uint8_t>& rgb, std::string& error) {
-  std::vector<std::uint8_t> bytes;
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    error = "cannot write " + path + ": the PNG could not be encoded";
-    return false;
-  }
-  png_set_write_fn(png, &bytes, append_png_bytes, flush_nothing);
-  png_set_compression_level(png, 9);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y)
-    png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * width * 3);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return WriteWholeFile(path, bytes.data(), bytes.size(), error);
-}
 
 // Draws text in the 9 x 16 console glyphs, clipped to max_w pixels.
 void draw_text(std::vector<std::uint8_t>& rgb, int x0, int y0, int max_w, const std::string& text,
@@ -126,16 +87,19 @@ int SheetHeight(std::size_t entries) {
   return kTitleHeight + rows * (kSheetCellHeight + kLabelHeight + kMargin);
 }
 
-ContactSheet::ContactSheet(std::string path) : path_(std::move(path)) {
+ContactSheet::ContactSheet(std::string path, std::uint64_t last_frame) : path_(std::move(path)) {
   CheckOutputFile(path_);
-  const int width = SheetWidth(), height = SheetHeight(SheetEntries().size());
+  const auto& entries = SheetEntries();
+  while (count_ < entries.size() && entries[count_].frame <= last_frame)
+    ++count_;
+  if (count_ == 0) throw NothingWritten(path_, entries.front().frame);
+  const int width = SheetWidth(), height = SheetHeight(count_);
   rgb_.resize(static_cast<std::size_t>(width) * height * 3);
   for (std::size_t i = 0; i < rgb_.size(); i += 3)
     std::memcpy(&rgb_[i], kBackground, 3);
   draw_text(rgb_, kMargin, kMargin, width - 2 * kMargin,
             "QUENTARIBOL - one frame of every scene and transition", kInk);
-  const auto& entries = SheetEntries();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  for (std::size_t i = 0; i < count_; ++i) {
     const auto [x, y] = CellAt(i);
     for (int row = 0; row < kSheetCellHeight; ++row)
       std::memset(&rgb_[(static_cast<std::size_t>(y + row) * width + x) * 3], 0,
@@ -148,7 +112,7 @@ ContactSheet::ContactSheet(std::string path) : path_(std::move(path)) {
 
 void ContactSheet::ShowView(const vga::FrameView& frame) {
   const auto& entries = SheetEntries();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  for (std::size_t i = 0; i < count_; ++i) {
     if (entries[i].frame != frame.number) continue;
     vga::CopyFrame(frame, frame_);
     ToIndexedImage(frame_, image_);
@@ -163,10 +127,12 @@ void ContactSheet::Finish() {
   if (finished_) return;
   finished_ = true;
   if (cells_ == 0) throw NothingWritten(path_, SheetEntries().front().frame);
+  const int width = SheetWidth();
+  const std::vector<std::uint8_t> png = EncodeRgbPng(
+      width, SheetHeight(count_), rgb_.data(), static_cast<std::size_t>(width) * 3);
+  if (png.empty()) throw HostError{"cannot write " + path_ + ": the PNG could not be encoded"};
   std::string error;
-  if (!write_rgb_png(path_, SheetWidth(), SheetHeight(SheetEntries().size()), rgb_, error)) {
-    throw HostError{error};
-  }
+  if (!WriteWholeFile(path_, png.data(), png.size(), error)) throw HostError{error};
 }
 
 }  // namespace host

@@ -38,7 +38,9 @@ void CellImage(const IndexedImage& image, std::uint8_t* out, std::size_t stride)
 
 class ContactSheet : public vga::Backend {
  public:
-  explicit ContactSheet(std::string path);
+  // A sheet of the cells whose frames the run reaches, those up to last_frame (a --range's end);
+  // throws HostError when the name can't be written or no cell's frame lies in the run.
+  explicit ContactSheet(std::string path, std::uint64_t last_frame = UINT64_MAX);
   void Show(const vga::Frame& frame) override { ShowView(vga::ViewOf(frame)); }
   bool TakesViews() const override { return true; }
   void ShowView(const vga::FrameView& frame) override;
@@ -51,6 +53,7 @@ class ContactSheet : public vga::Backend {
   std::vector<std::uint8_t> rgb_;
   vga::Frame frame_;
   IndexedImage image_;
+  std::size_t count_ = 0;  // the entries the sheet holds, the first of SheetEntries()
   std::size_t cells_ = 0;  // filled
   bool finished_ = false;
 };

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cstring>
 
+#include "host/error/host_error.h"
 #include "host/frame/frame_hash.h"
 #include "host/frame/frame_image.h"
-#include "host/output/host_error.h"
 
 namespace host {
 

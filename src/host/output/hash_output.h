@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gfx/vga.h"
+#include "host/error/host_error.h"
 #include "host/output/frame_range.h"
-#include "host/output/host_error.h"
 #include "host/output/output_file.h"
 
 namespace host {

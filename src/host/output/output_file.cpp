@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "host/clock/quit.h"
-#include "host/output/host_error.h"
+#include "host/error/host_error.h"
 
 namespace host {
 namespace {

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <thread>
 
-#include "host/output/host_error.h"
+#include "host/error/host_error.h"
 #include "host/output/png_writer.h"
 
 namespace host {

@@ -1,8 +1,8 @@
 // The progress line.
 #include "host/output/progress_line.h"
 #include "driver/entry.h"
-#include "host/clock/retrace_time.h"
 #include "host/output/frame_range.h"
+#include "player/frame_time.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,7 +25,7 @@ std::string ProgressText(std::uint64_t done, std::uint64_t total, double wall_s)
                         static_cast<unsigned long long>(done),
                         static_cast<unsigned long long>(total), percent);
   if (wall_s > 0 && done > 0) {
-    const double emulated_s = static_cast<double>(RetraceTimeNs(done)) / 1e9;
+    const double emulated_s = static_cast<double>(player::RetraceTimeNs(done)) / 1e9;
     const double left_s =
         static_cast<double>(total > done ? total - done : 0) * wall_s / static_cast<double>(done);
     const long long left = static_cast<long long>(left_s + 0.5);

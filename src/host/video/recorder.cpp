@@ -50,6 +50,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -58,48 +59,51 @@
 #include <thread>
 
 #include "host/clock/quit.h"
-#include "host/output/host_error.h"
+#include "host/error/host_error.h"
 
 extern char** environ;
 
 namespace host {
 
-Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool square_pixels)
-    : path_(path),
-      range_(range),
-      layout_(LayoutFor(VideoFormatOf(path).value_or(VideoFormat::kMp4), scale, square_pixels)),
-      picture_(layout_, square_pixels,
-               PipeFormatOf(VideoFormatOf(path).value_or(VideoFormat::kMp4))) {
+namespace {
+
+VideoFormat checked_format(const std::string& path) {
   const std::optional<VideoFormat> format = VideoFormatOf(path);
   if (!format) {
     throw HostError{"--record needs a file name ending in .mp4, .webm, .mkv or .gif, not " + path};
   }
-  std::string error;
-  if (!file_.Open(path, false, error)) throw HostError{error};
+  return *format;
+}
+
+// What ffmpeg is told to write: "file:" and the temporary's absolute path.
+std::string ffmpeg_output(const OutputFile& file, const std::string& path) {
   std::error_code ec;
-  const std::filesystem::path target = std::filesystem::absolute(file_.temporary_path(), ec);
+  const std::filesystem::path target = std::filesystem::absolute(file.temporary_path(), ec);
   if (ec) throw HostError{"cannot write " + path + ": " + ec.message()};
+  return "file:" + target.string();
+}
 
-  // Enough buffers that a full pipe (kPipeBytes at most) holds nothing of the frame in the buffer
-  // that the next is rendered into: the frames after it fill the pipe at least once.
-  buffers_.assign(2 + kPipeBytes / picture_.size(), std::vector<std::uint8_t>(picture_.size()));
-  ends_.assign(buffers_.size(), 0);
-
+// The pipe into ffmpeg's standard input: {its end, ours}, ours non-blocking.
+std::array<int, 2> input_pipe(std::size_t bytes) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     throw HostError{std::string("cannot start ffmpeg: ") + std::strerror(errno)};
   }
   // A frame or more in the pipe at once: fewer switches between us and ffmpeg.
-  ::fcntl(fds[1], F_SETPIPE_SZ, static_cast<int>(kPipeBytes));
+  ::fcntl(fds[1], F_SETPIPE_SZ, static_cast<int>(bytes));
   ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
-  errors_ = std::tmpfile();
+  return {fds[0], fds[1]};
+}
+
+// Starts the program of args[0] from PATH in a process group of its own, with the signals we
+// catch or ignore back at their defaults; its standard input is input, its output goes nowhere
+// and its errors to errors (when there is that file). Returns its pid, or throws HostError.
+pid_t spawn_ffmpeg(std::vector<std::string> args, int input, std::FILE* errors) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, input, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  if (errors_ != nullptr) {
-    posix_spawn_file_actions_adddup2(&actions, fileno(errors_), 2);
-  }
+  if (errors != nullptr) posix_spawn_file_actions_adddup2(&actions, fileno(errors), 2);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setpgroup(&attributes, 0);
@@ -111,28 +115,51 @@ Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool sq
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
 
-  std::vector<std::string> args = FfmpegArguments(*format, layout_, "file:" + target.string());
   std::vector<char*> argv;
   for (std::string& arg : args)
     argv.push_back(arg.data());
   argv.push_back(nullptr);
-  const int spawned = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  ::close(fds[0]);
-  if (spawned != 0) {
-    ::close(fds[1]);
-    pid_ = -1;
-    if (errors_ != nullptr) std::fclose(errors_);
-    errors_ = nullptr;
-    if (spawned == ENOENT) {
-      throw HostError{
-          "--record needs the ffmpeg program, which is not on PATH; install it "
-          "(apt-get install ffmpeg)"};
-    }
-    throw HostError{std::string("cannot start ffmpeg: ") + std::strerror(spawned)};
+  if (spawned == ENOENT) {
+    throw HostError{
+        "--record needs the ffmpeg program, which is not on PATH; install it "
+        "(apt-get install ffmpeg)"};
   }
-  input_ = fds[1];
+  if (spawned != 0) throw HostError{std::string("cannot start ffmpeg: ") + std::strerror(spawned)};
+  return pid;
+}
+
+}  // namespace
+
+Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool square_pixels)
+    : path_(path),
+      range_(range),
+      format_(checked_format(path)),
+      layout_(LayoutFor(format_, scale, square_pixels)),
+      picture_(layout_, square_pixels, PipeFormatOf(format_)) {
+  std::string error;
+  if (!file_.Open(path, false, error)) throw HostError{error};
+  const std::string output = ffmpeg_output(file_, path);
+
+  // Enough buffers that a full pipe (kPipeBytes at most) holds nothing of the frame in the buffer
+  // that the next is rendered into: the frames after it fill the pipe at least once.
+  buffers_.assign(2 + kPipeBytes / picture_.size(), std::vector<std::uint8_t>(picture_.size()));
+  ends_.assign(buffers_.size(), 0);
+
+  errors_.reset(std::tmpfile());
+  const auto [theirs, ours] = input_pipe(kPipeBytes);
+  try {
+    pid_ = spawn_ffmpeg(FfmpegArguments(format_, layout_, output), theirs, errors_.get());
+  } catch (...) {
+    ::close(theirs);
+    ::close(ours);
+    throw;
+  }
+  ::close(theirs);
+  input_ = ours;
   pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
 }
 
@@ -143,7 +170,6 @@ Recorder::~Recorder() {
   if (pid_ >= 0) stop_ffmpeg();
   if (pidfd_ >= 0) ::close(pidfd_);
   file_.Abandon();
-  if (errors_ != nullptr) std::fclose(errors_);
 }
 
 bool Recorder::wait_for_room() const {
@@ -273,10 +299,10 @@ void Recorder::stop_ffmpeg() {
 
 std::string Recorder::ffmpeg_message() {
   if (errors_ == nullptr) return {};
-  std::rewind(errors_);
+  std::rewind(errors_.get());
   std::string text, line;
   char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, errors_) != nullptr) {
+  while (std::fgets(buffer, sizeof buffer, errors_.get()) != nullptr) {
     line = buffer;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
       line.pop_back();

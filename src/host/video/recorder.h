@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,12 +64,16 @@ class Recorder : public vga::Backend {
   std::string path_;
   OutputFile file_;  // its temporary is what ffmpeg writes
   FrameRange range_;
+  VideoFormat format_;
   VideoLayout layout_;
   VideoPicture picture_;
   pid_t pid_ = -1;
-  int input_ = -1;               // our end of ffmpeg's standard input
-  std::FILE* errors_ = nullptr;  // ffmpeg's standard error
-  int pidfd_ = -1;               // ffmpeg's, readable once it has ended; -1 without one
+  int input_ = -1;  // our end of ffmpeg's standard input
+  struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, CloseFile> errors_;  // ffmpeg's standard error
+  int pidfd_ = -1;  // ffmpeg's, readable once it has ended; -1 without one
   std::uint64_t frames_ = 0;
   // The pictures go into the pipe by vmsplice, as the pages of these buffers in turn rather than
   // copies of them, so that a frame larger than the pipe reaches ffmpeg at once; each buffer is

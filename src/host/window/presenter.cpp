@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 
-#include "host/output/host_error.h"
+#include "host/error/host_error.h"
 #include "player/overlay.h"
+#include "player/picture_rect.h"
 
 namespace host {
 namespace {
@@ -67,23 +69,6 @@ player::Canvas canvas_of(std::uint8_t* pixels, int pitch, int w, int h, bool lay
 
 }  // namespace
 
-PixelRect PictureRect(int out_w, int out_h, int width, int height, bool square_pixels) {
-  PixelRect rect;
-  if (out_w <= 0 || out_h <= 0 || width <= 0 || height <= 0) return rect;
-  const std::int64_t aw = square_pixels ? width : 4, ah = square_pixels ? height : 3;
-  const std::int64_t ow = out_w, oh = out_h;
-  if (ow * ah >= oh * aw) {
-    rect.h = out_h;
-    rect.w = static_cast<int>(std::clamp<std::int64_t>((2 * oh * aw + ah) / (2 * ah), 1, ow));
-  } else {
-    rect.w = out_w;
-    rect.h = static_cast<int>(std::clamp<std::int64_t>((2 * ow * ah + aw) / (2 * aw), 1, oh));
-  }
-  rect.x = (out_w - rect.w) / 2;
-  rect.y = (out_h - rect.h) / 2;
-  return rect;
-}
-
 bool DrawsInSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
@@ -107,11 +92,7 @@ Presenter::Presenter(SDL_Renderer* renderer, bool square_pixels, bool scale_on_c
       square_pixels_(square_pixels),
       scale_on_cpu_(scale_on_cpu),
       output_format_(output_format == SDL_PIXELFORMAT_RGB888 ? output_format : kTextureFormat) {
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_, &info);
-  // A renderer that states no limit (the software one) gets a generous one.
-  max_texture_w_ = info.max_texture_width > 0 ? info.max_texture_width : 16384;
-  max_texture_h_ = info.max_texture_height > 0 ? info.max_texture_height : 16384;
+  read_texture_limits();
 }
 
 Presenter::Presenter(SDL_Window* window, bool square_pixels)
@@ -124,6 +105,13 @@ Presenter::~Presenter() {
   for (SDL_Texture* texture : {graphics_, text_, scaled_, layer_, output_}) {
     if (texture != nullptr) SDL_DestroyTexture(texture);
   }
+  if (owned_renderer_ != nullptr) SDL_DestroyRenderer(owned_renderer_);
+}
+
+void Presenter::Forget() {
+  graphics_ = text_ = current_ = scaled_ = layer_ = output_ = nullptr;
+  renderer_ = owned_renderer_ = nullptr;
+  window_ = nullptr;
 }
 
 SDL_Texture* Presenter::stream_for(std::uint8_t mode) {
@@ -183,29 +171,65 @@ void Presenter::Upload(const vga::Frame& frame, int blinking_entry) {
 }
 
 void Presenter::Draw(const OverlayPainter& overlay) {
-  int out_w = 0, out_h = 0;
   if (window_ != nullptr) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) {
-      throw HostError{std::string("cannot draw into the window: ") + SDL_GetError()};
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+      draw_on_surface(surface, overlay);
+      return;
     }
-    rect_ = uploaded_ ? PictureRect(surface->w, surface->h, current_w_, current_h_, square_pixels_)
-                      : PixelRect{};
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    compose(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
-            overlay);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return;
+    // No surface for a window this large (X allows 32767 x 32767): a renderer scales a smaller
+    // picture up to it instead; without one this frame is not drawn.
+    if (!take_renderer()) return;
   }
   SDL_SetRenderTarget(renderer_, nullptr);
+  int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const auto [w, h] = drawn_size(out_w, out_h);
+  // The renderer scales what is drawn at w x h to the whole output.
+  SDL_RenderSetScale(renderer_, w > 0 ? static_cast<float>(out_w) / static_cast<float>(w) : 1.0f,
+                     h > 0 ? static_cast<float>(out_h) / static_cast<float>(h) : 1.0f);
   rect_ =
-      uploaded_ ? PictureRect(out_w, out_h, current_w_, current_h_, square_pixels_) : PixelRect{};
-  if (scale_on_cpu_ && out_w > 0 && out_h > 0) {
-    draw_on_cpu(out_w, out_h, overlay);
+      uploaded_ ? player::PictureRect(w, h, current_w_, current_h_, square_pixels_) : PixelRect{};
+  if (scale_on_cpu_ && w > 0 && h > 0) {
+    draw_on_cpu(w, h, overlay);
   } else {
-    draw_on_gpu(out_w, out_h, overlay);
+    draw_on_gpu(w, h, overlay);
   }
+}
+
+void Presenter::draw_on_surface(SDL_Surface* surface, const OverlayPainter& overlay) {
+  rect_ = uploaded_
+              ? player::PictureRect(surface->w, surface->h, current_w_, current_h_, square_pixels_)
+              : PixelRect{};
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  compose(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+          overlay);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+bool Presenter::take_renderer() {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer == nullptr) return false;
+  renderer_ = owned_renderer_ = renderer;
+  window_ = nullptr;
+  read_texture_limits();
+  return true;
+}
+
+void Presenter::read_texture_limits() {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  // A renderer that states no limit (the software one) gets a generous one.
+  max_texture_w_ = info.max_texture_width > 0 ? info.max_texture_width : 16384;
+  max_texture_h_ = info.max_texture_height > 0 ? info.max_texture_height : 16384;
+}
+
+// The output's shape at the largest size whose textures the renderer can hold.
+std::pair<int, int> Presenter::drawn_size(int out_w, int out_h) const {
+  if (out_w <= max_texture_w_ && out_h <= max_texture_h_) return {out_w, out_h};
+  const double f = std::min(static_cast<double>(max_texture_w_) / out_w,
+                            static_cast<double>(max_texture_h_) / out_h);
+  return {std::clamp(static_cast<int>(out_w * f), 1, max_texture_w_),
+          std::clamp(static_cast<int>(out_h * f), 1, max_texture_h_)};
 }
 
 void Presenter::draw_on_gpu(int out_w, int out_h, const OverlayPainter& overlay) {
@@ -254,6 +278,7 @@ std::pair<int, int> Presenter::OutputSize() const {
     }
   } else {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::tie(w, h) = drawn_size(w, h);
   }
   return {w, h};
 }

@@ -18,20 +18,14 @@
 #include "player/canvas.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 
 namespace host {
 
-struct PixelRect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool operator==(const PixelRect&) const = default;
-};
-
-// Where a picture of width x height pixels goes in an output of out_w x out_h: the largest
-// rectangle of its shape, centred. The shape is 4:3, as a monitor of the time showed both
-// 320 x 200 and 720 x 400, or the picture's own with square pixels.
-PixelRect PictureRect(int out_w, int out_h, int width, int height, bool square_pixels);
+// Where the picture lies in the output: the player's letterbox rectangle (player::PictureRect).
+using PixelRect = player::Rect;
 
 // Whether a renderer draws in software: SDL's own, or OpenGL on Mesa's llvmpipe or softpipe
 // (Xvfb, a VM, a remote desktop), which is far slower at the two-step scaling.
@@ -52,6 +46,9 @@ class Presenter {
   // or ARGB.
   Presenter(SDL_Window* window, bool square_pixels);
   ~Presenter();
+  // After the display has gone: lets go of SDL's textures and renderer without destroying them
+  // (SDL still holds them), so that the destructor asks nothing of the display.
+  void Forget();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
@@ -62,7 +59,10 @@ class Presenter {
   // it; then Present() shows it.
   void Draw(const OverlayPainter& overlay = nullptr);
   void Present();
-  // The size of what Draw draws into: the renderer's output or the window's surface.
+  // The size of what Draw draws into: the window's surface, or the renderer's output, reduced
+  // to the largest of its shape that the renderer's textures can hold (the renderer scales it to
+  // the whole output). Where a window is too large for a surface of its own, the presenter draws
+  // through a renderer of its own from then on.
   std::pair<int, int> OutputSize() const;
 
   // The last uploaded picture as colour indices, and where the last Draw put it.
@@ -76,6 +76,10 @@ class Presenter {
   SDL_Texture* stream_for(std::uint8_t mode);
   SDL_Texture* target_for(SDL_Texture*& texture, int& tw, int& th, int w, int h, int access,
                           bool linear);
+  void draw_on_surface(SDL_Surface* surface, const OverlayPainter& overlay);
+  bool take_renderer();
+  void read_texture_limits();
+  std::pair<int, int> drawn_size(int out_w, int out_h) const;
   void draw_on_gpu(int out_w, int out_h, const OverlayPainter& overlay);
   void draw_on_cpu(int out_w, int out_h, const OverlayPainter& overlay);
   void compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
@@ -83,6 +87,7 @@ class Presenter {
 
   SDL_Window* window_ = nullptr;  // when drawing into its surface
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Renderer* owned_renderer_ = nullptr;  // made here when the window's surface failed
   bool square_pixels_;
   bool scale_on_cpu_;
   std::uint32_t output_format_;

@@ -62,21 +62,4 @@ std::optional<player::Key> PlayerKey(const SDL_Keysym& sym) {
   }
 }
 
-bool KeyRepeats(player::Action action) {
-  using player::Action;
-  switch (action) {
-    case Action::StepForward:
-    case Action::StepBack:
-    case Action::Forward:
-    case Action::Back:
-    case Action::MinuteForward:
-    case Action::MinuteBack:
-    case Action::NextChapter:
-    case Action::PreviousChapter:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace host

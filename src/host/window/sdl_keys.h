@@ -1,4 +1,5 @@
-// SDL's keys as the player knows them.
+// SDL's keys as the player knows them. Which of them act again while held is the key table's
+// own rule (player::KeyRepeats).
 #pragma once
 
 #include <SDL.h>
@@ -11,7 +12,5 @@ namespace host {
 
 // The player's key for a key pressed in the window, if it is one of the table's.
 std::optional<player::Key> PlayerKey(const SDL_Keysym& sym);
-// Held down, these actions go on at the keyboard's repeat rate; the others act once a press.
-bool KeyRepeats(player::Action action);
 
 }  // namespace host

@@ -1,13 +1,28 @@
 // The window: the demo played in real time, in SDL's window on the main thread.
 #pragma once
 
+#include <cstdint>
+
 #include "gfx/vga.h"
-#include "host/app/options.h"
 
 namespace host {
 
+// What the window is asked to do: where its player begins, how it looks, what it reports.
+struct WindowSettings {
+  std::uint64_t start_frame = 1;
+  bool paused = false;
+  int speed_index = 2;            // of player::kSpeeds: 1x
+  bool outputs_attached = false;  // the frames also go to files: seeks stay forward
+  std::uint64_t last_frame = UINT64_MAX;
+  int scale = 0;  // 0: as large as the desktop has room for, at most 3
+  bool square_pixels = false;
+  bool full_screen = false;
+  bool stats = false;  // a line on the presentation at the end, on standard error
+};
+
 // Plays in a window in real time, with the outputs also fed every frame. Returns the exit
-// status; prints its own message and returns 1 when no window can be opened.
-int RunInWindow(const Options& options, vga::Backend& outputs);
+// status; prints its own message and returns 1 when no window can be opened or the display goes
+// away under it.
+int RunInWindow(const WindowSettings& settings, vga::Backend& outputs);
 
 }  // namespace host

@@ -9,7 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "host/window/window.h"
+#include "host/window/window_loader.h"
+
 #include "host/window/window_module.h"
 
 namespace host {
@@ -23,7 +24,7 @@ std::filesystem::path program_directory() {
 
 }  // namespace
 
-int RunInWindow(const Options& options, vga::Backend& outputs) {
+int PlayInWindowModule(const WindowSettings& settings, vga::Backend& outputs) {
   const std::filesystem::path dir = program_directory();
   std::string errors;
   for (const std::filesystem::path& path :
@@ -40,7 +41,7 @@ int RunInWindow(const Options& options, vga::Backend& outputs) {
       continue;
     }
     // The module stays loaded: SDL's threads and handlers may outlive the call.
-    return run(options, outputs);
+    return run(settings, outputs);
   }
   std::fprintf(stderr, "quentaribol: cannot open a window without the window module:%s\n",
                errors.c_str());

@@ -7,8 +7,8 @@
 #include "host/window/window_module.h"
 
 extern "C" __attribute__((visibility("default"))) int quentaribol_run_in_window(
-    const host::Options& options, vga::Backend& outputs) {
-  return host::RunInWindow(options, outputs);
+    const host::WindowSettings& settings, vga::Backend& outputs) {
+  return host::RunInWindow(settings, outputs);
 }
 
 // The program and the module must agree on the entry's type.

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "gfx/vga.h"
-#include "host/app/options.h"
+#include "host/window/window.h"
 
 namespace host {
 
 inline constexpr const char* kWindowModuleName = "quentaribol-window.so";
 inline constexpr const char* kWindowEntryName = "quentaribol_run_in_window";
-using WindowEntry = int (*)(const Options& options, vga::Backend& outputs);
+using WindowEntry = int (*)(const WindowSettings& settings, vga::Backend& outputs);
 
 }  // namespace host

@@ -10,12 +10,19 @@
 namespace remix {
 namespace {
 
-IndexedImage indexed(const Loaded& file, const Palette6& palette, bool transparent_zero) {
-  return IndexedImage{file.width, file.height, file.pixels, To8(palette), transparent_zero};
+IndexedImage indexed(const Loaded& file, int index, const Palette6& palette,
+                     bool transparent_zero) {
+  const std::vector<Rgb> colours = To8(palette);
+  IndexedImage image{file.width, file.height, file.pixels, colours, transparent_zero, ""};
+  // A file shown in another's colours is stamped, so that import knows these colours for the
+  // export's, not an artist's: when the palette file they come from is edited instead, that
+  // file's new colours are taken.
+  if (ShownWith(index)[0] != kOwnColours) image.stamp = PaletteStamp(colours);
+  return image;
 }
 
 IndexedImage swatch(const Palette6& palette) {
-  IndexedImage image{256, 256, std::vector<std::uint8_t>(256 * 256), To8(palette), false};
+  IndexedImage image{256, 256, std::vector<std::uint8_t>(256 * 256), To8(palette), false, ""};
   for (int y = 0; y < 256; ++y) {
     for (int x = 0; x < 256; ++x)
       image.pixels[static_cast<std::size_t>(y) * 256 + x] =
@@ -73,19 +80,21 @@ std::vector<ExportedFile> ExportLoaded(const std::vector<Loaded>& set,
     }
     switch (KindOf(i)) {
       case Kind::Picture:
-        outputs.push_back({name + ".png", EncodePng(indexed(file, shown_palette(set, i), false))});
+        outputs.push_back(
+            {name + ".png", EncodePng(indexed(file, i, shown_palette(set, i), false))});
         if (ShownWith(i)[0] == kOwnColours) {
           outputs.push_back({name + kSwatchSuffix, EncodePng(swatch(file.palette))});
         }
         break;
       case Kind::RawScreen:
         outputs.push_back(
-            {name + ".png", EncodePng(indexed(file, WithRamp(set[7].palette), false))});
+            {name + ".png", EncodePng(indexed(file, i, WithRamp(set[7].palette), false))});
         outputs.push_back(
-            {name + ".008.png", EncodePng(indexed(file, WithRamp(set[8].palette), false))});
+            {name + ".008.png", EncodePng(indexed(file, i, WithRamp(set[8].palette), false))});
         break;
       case Kind::Sprite:
-        outputs.push_back({name + ".png", EncodePng(indexed(file, shown_palette(set, i), true))});
+        outputs.push_back(
+            {name + ".png", EncodePng(indexed(file, i, shown_palette(set, i), true))});
         break;
       case Kind::Font:
         outputs.push_back({name + ".png", EncodePng(MakeGlyphSheet(file.pixels))});

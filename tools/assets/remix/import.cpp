@@ -67,6 +67,9 @@ int differing_entries(const IndexedImage& png, const Palette6& palette, int firs
 std::string shown_colours(const IndexedImage& png, int index, const KnownPalettes& known) {
   const std::vector<int> shown = ShownWith(index);
   if (shown[0] == kOwnColours) return "";
+  // Colours left as export wrote them are no one's paint: the palette they are shown in decides,
+  // edited or not.
+  if (!png.stamp.empty() && png.stamp == PaletteStamp(png.palette)) return "";
   const int first = FirstShownEntry(index);
   int fewest = 256;
   std::string names;

@@ -28,6 +28,7 @@ void on_error(png_structp png, png_const_charp message) {
 void on_warning(png_structp, png_const_charp) {}
 
 constexpr std::int64_t kMaxPixels = 1 << 20;
+constexpr char kStampKey[] = "QUENTARIBOL colours";
 
 void read_from(png_structp png, png_bytep out, png_size_t count) {
   auto* reader = static_cast<Reader*>(png_get_io_ptr(png));
@@ -57,6 +58,17 @@ std::string colour_advice(std::size_t colours) {
 
 }  // namespace
 
+std::string PaletteStamp(const std::vector<Rgb>& palette) {
+  std::uint64_t hash = 14695981039346656037u;  // FNV-1a, 64 bits
+  for (const Rgb& c : palette) {
+    for (std::uint8_t byte : {c.r, c.g, c.b})
+      hash = (hash ^ byte) * 1099511628211u;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
 Bytes EncodePng(const IndexedImage& image) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, on_warning);
@@ -75,6 +87,13 @@ Bytes EncodePng(const IndexedImage& image) {
   png_set_PLTE(png, info, plte.data(), static_cast<int>(plte.size()));
   png_byte clear = 0;
   if (image.transparent_zero) png_set_tRNS(png, info, &clear, 1, nullptr);
+  std::string key = kStampKey, stamp = image.stamp;
+  png_text text{};
+  text.compression = PNG_TEXT_COMPRESSION_NONE;
+  text.key = key.data();
+  text.text = stamp.data();
+  text.text_length = stamp.size();
+  if (!stamp.empty()) png_set_text(png, info, &text, 1);
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) {
     png_write_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width);
@@ -146,6 +165,21 @@ std::string DecodePng(const Bytes& bytes, IndexedImage& image) {
     image.width = width;
     image.height = height;
     image.pixels.assign(data.begin(), data.end());
+    png_textp texts = nullptr;
+    const int text_count = png_get_text(png, info, &texts, nullptr);
+    image.stamp.clear();
+    for (int i = 0; i < text_count; ++i) {
+      if (std::string(texts[i].key) == kStampKey && texts[i].text != nullptr)
+        image.stamp.assign(texts[i].text, texts[i].text_length);
+    }
+    // A pixel past the palette's end has no colour of its own: imported, it would turn black.
+    const int highest = data.empty() ? 0 : *std::max_element(data.begin(), data.end());
+    if (highest >= count) {
+      result = "its pixels use palette entries up to " + std::to_string(highest) +
+               ", but its palette has only " + std::to_string(count) +
+               (count == 1 ? " entry" : " entries") +
+               ": save it with the whole palette it was exported with";
+    }
   }
   png_destroy_read_struct(&png, &info, nullptr);
   return result;

@@ -1,7 +1,8 @@
 // Indexed PNG in memory, as paint programs for palette art read and write it: up to 256 palette
 // entries of 8-bit red, green, blue, one index a pixel. The decoder takes any bit depth an
-// indexed PNG may have (1, 2, 4 or 8) and keeps the palette's order; any other PNG is refused
-// with a sentence that says what it is and how to make it indexed.
+// indexed PNG may have (1, 2, 4 or 8) and keeps the palette's order; any other PNG, or one with
+// pixels past its palette's end, is refused with a sentence that says what it is and how to fix
+// it.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,13 @@ struct IndexedImage {
   std::vector<std::uint8_t> pixels;  // width x height indices, row by row
   std::vector<Rgb> palette;          // 1 to 256 entries
   bool transparent_zero = false;     // index 0 marked fully transparent (tRNS)
+  // Export's record of the colours it wrote (a text chunk, PaletteStamp of them), empty when the
+  // file has none: a palette that still has its stamp was not changed since.
+  std::string stamp;
 };
+
+// 16 hex digits that stand for the palette's colours in their order.
+std::string PaletteStamp(const std::vector<Rgb>& palette);
 
 // An 8-bit indexed PNG (no time stamp, so the same image gives the same bytes).
 Bytes EncodePng(const IndexedImage& image);

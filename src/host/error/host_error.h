@@ -1,4 +1,5 @@
-// What an output throws when it cannot do its work: one line for the user, and status 1.
+// What a part of the host throws when it cannot do its work (an output, the window, the
+// recorder): one line for the user, and status 1. Every room of the host takes it from here.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +14,6 @@ struct HostError {
 
 // The line of an output that no frame reached: "nothing was written to PATH: the run ended
 // before frame FIRST".
-inline HostError NothingWritten(const std::string& path, std::uint64_t first) {
-  return {
-      "nothing was written to " + path + ": the run ended before frame " + std::to_string(first),
-      true};
-}
+HostError NothingWritten(const std::string& path, std::uint64_t first);
 
 }  // namespace host

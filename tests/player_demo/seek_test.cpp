@@ -256,48 +256,4 @@ TEST(PlayerSeek, ASeekTheRunCannotReachEndsWhereTheRunStopped) {
   PowerOn();
 }
 
-// A pacer that never moves: the clock's deadlines as they fall.
-class DeadlinePacer : public player::Pacer {
- public:
-  std::int64_t NowNs() override { return now_ns; }
-  void WaitUntil(std::int64_t deadline_ns) override {
-    if (deadline_ns == kForever) throw runtime::ProgramEnd{0};
-    now_ns = deadline_ns;
-  }
-  std::int64_t now_ns = 5'000'000'000;
-};
-
-TEST(PlayerClock, DeadlinesFollowTheSpeedWithoutDrift) {
-  struct Case {
-    int speed;
-    std::int64_t num, den;
-  };
-  for (const Case c : {Case{0, 4, 1}, Case{2, 1, 1}, Case{4, 1, 4}}) {
-    SCOPED_TRACE(player::SpeedText(c.speed));
-    DeadlinePacer pacer;
-    player::Player transport(pacer, player::StartPoint{1, false, c.speed});
-    const std::int64_t t0 = pacer.now_ns;
-    // Frame n is due n periods (scaled) after the start, exactly, to the last.
-    for (std::uint64_t n : {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{70}, kDemoFrames}) {
-      transport.WaitFor(n);
-      ASSERT_EQ(pacer.now_ns - t0, player::RetraceTimeNs(n) * c.num / c.den) << n;
-      transport.Deliver(n);
-    }
-  }
-}
-
-TEST(PlayerText, TimesAndSpeeds) {
-  EXPECT_EQ(player::TimeText(1), "0:00.000");
-  EXPECT_EQ(player::TimeText(71), "0:00.998");  // 70 periods are 0.99877 s
-  EXPECT_EQ(player::TimeText(kDemoFrames), "6:03.551");
-  EXPECT_EQ(k5s, 350u);
-  EXPECT_EQ(kMinute, 4205u);
-  const char* texts[] = {"1/4x", "1/2x", "1x", "2x", "4x"};
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(player::SpeedText(i), texts[i]);
-  EXPECT_EQ(player::SpeedIndex(0.25), 0);
-  EXPECT_EQ(player::SpeedIndex(4), 4);
-  EXPECT_EQ(player::SpeedIndex(3), -1);
-}
-
 }  // namespace

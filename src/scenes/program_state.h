@@ -28,7 +28,7 @@ extern Sprite FlashSpriteTwo;
 extern Sprite SavedBackOne;
 extern Sprite SavedBackTwo;
 
-// The shared pseudo-random generator: the seed is 0 at start and never reseeded; every call
+// The pseudo-random generator: the seed is 0 at start and never reseeded; every call
 // replaces it by seed * 134775813 + 1 and returns its high 16 bits modulo n (0 when n is 0).
 extern std::uint32_t RandomSeed;
 std::uint16_t Random(std::uint16_t n);

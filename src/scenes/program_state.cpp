@@ -1,5 +1,5 @@
-// The shared state and the pseudo-random generator.
-#include "scenes/shared.h"
+// The program-wide state of the driver and the scenes, and the pseudo-random generator.
+#include "scenes/program_state.h"
 
 #include "scenes/lines.h"
 #include "scenes/logo.h"

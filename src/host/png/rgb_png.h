@@ -1,0 +1,24 @@
+// True-colour PNG files made in memory: the contact sheet, the asset preview, the desktop's
+// pictures and the tests' own images. A library of its own, with nothing of the host but libpng,
+// so that the tools and the tests link it alone. The frames of --png are indexed and have their
+// own writer (host/output/png_writer.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace host {
+
+// 8-bit RGB: height rows of width pixels, three bytes each, a row every stride bytes -> the bytes
+// of a PNG file (zlib's compression level, 9 unless a picture too large for it to be quick asks
+// for less; no ancillary chunks). Returns an empty vector when the picture cannot be encoded (a
+// size of zero or past PNG's limits); nothing is thrown and nothing is printed.
+std::vector<std::uint8_t> EncodeRgbPng(int width, int height, const std::uint8_t* rgb,
+                                       std::size_t stride, int level = 9);
+
+// The same with a fourth byte a pixel, its opacity: the desktop's icons.
+std::vector<std::uint8_t> EncodeRgbaPng(int width, int height, const std::uint8_t* rgba,
+                                        std::size_t stride);
+
+}  // namespace host

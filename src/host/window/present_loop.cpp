@@ -1,0 +1,87 @@
+// The window's present loop.
+#include "host/window/present_loop.h"
+
+#include <SDL.h>
+
+#include <mutex>
+
+#include "host/window/x11_display.h"
+
+namespace host {
+
+PresentLoop::End PresentLoop::Run() {
+  for (;;) {
+    // An overlay that fades or blinks by itself is drawn again at about the display's rate, and
+    // once more after the last drawing made while it did: however late a loaded machine comes
+    // back, the fade's end is drawn.
+    const bool animating = drawn_animating_ || p_.overlay.Animating(state(), MonotonicNs());
+    const bool running = next_events(animating);
+    if (X11DisplayLost()) return End::DisplayLost;
+    if (!running) return End::DemoEnded;
+    p_.sink.ClearWakeUp();
+    const std::int64_t now = MonotonicNs();
+    take_newest(p_.overlay.BlinkingEntry(now));
+    if (p_.input.TakeRedraw() || animating) redraw_ = true;
+    if (redraw_) draw(now);
+    if (X11DisplayLost()) return End::DisplayLost;
+  }
+}
+
+player::TransportState PresentLoop::state() {
+  const std::lock_guard lock(p_.pacer.mutex());
+  return player::StateOf(p_.transport);
+}
+
+// Frames and the demo's end arrive as events.
+bool PresentLoop::next_events(bool animating) {
+  SDL_Event event;
+  if (!p_.events.Next(event, animating ? 15 : 250)) return true;
+  bool ended = false;
+  do {
+    if (event.type == p_.events.type()) {
+      if (event.user.code == kDemoEnded) ended = true;
+    } else {
+      p_.input.Handle(event);
+    }
+  } while (!X11DisplayLost() && SDL_PollEvent(&event) != 0);
+  return !ended;
+}
+
+void PresentLoop::take_newest(int blink) {
+  if (const vga::Frame* newest = p_.mailbox.TakeNewest()) {
+    shown_ = newest;
+    changed_ = p_.mailbox.taken_changed();
+    p_.input.Showing(shown_);
+    ++presented_;
+  } else if (shown_ == nullptr || blink == blinking_) {
+    return;
+  }
+  p_.presenter.Upload(*shown_, blink);
+  blinking_ = blink;
+  redraw_ = true;
+}
+
+void PresentLoop::draw(std::int64_t now) {
+  const player::TransportState now_state = state();
+  const bool overlay_shown = p_.overlay.Visible(now_state, now);
+  p_.full_screen.PointerWanted(overlay_shown);
+  OverlayPainter painter;
+  if (overlay_shown) {
+    painter = [&](player::Canvas& canvas, const PixelRect& rect) {
+      player::Presented picture;
+      picture.indices = p_.presenter.indices();
+      picture.width = p_.presenter.width();
+      picture.height = p_.presenter.height();
+      picture.dac = shown_ != nullptr ? shown_->dac.data() : nullptr;
+      picture.changed = changed_;
+      picture.rect = {rect.x, rect.y, rect.w, rect.h};
+      p_.overlay.Draw(canvas, picture, now_state, now);
+    };
+  }
+  p_.presenter.Draw(painter);
+  p_.presenter.Present();  // waits for the display's refresh, where it can
+  redraw_ = false;
+  drawn_animating_ = p_.overlay.Animating(now_state, now);
+}
+
+}  // namespace host

@@ -1,0 +1,124 @@
+// The window's keys, pointer and window events.
+#include "host/window/window_input.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "host/clock/quit.h"
+#include "host/frame/frame_image.h"
+#include "host/output/png_writer.h"
+#include "host/window/sdl_keys.h"
+
+namespace host {
+namespace {
+
+void save_frame(const vga::Frame& frame) {
+  IndexedImage image;
+  ToIndexedImage(frame, image);
+  char name[48];
+  std::snprintf(name, sizeof name, "quentaribol-frame-%06" PRIu64 ".png", frame.number);
+  std::string error;
+  if (WriteIndexedPng(name, image, error)) {
+    std::fprintf(stderr, "quentaribol: wrote %s\n", name);
+  } else {
+    std::fprintf(stderr, "quentaribol: %s\n", error.c_str());
+  }
+}
+
+}  // namespace
+
+void WindowInput::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit();
+      break;
+    case SDL_KEYDOWN:
+      on_key(event.key);
+      break;
+    case SDL_MOUSEMOTION: {
+      const auto [x, y] = to_output(event.motion.x, event.motion.y);
+      overlay_.PointerAt(x, y);
+      overlay_.Poke(MonotonicNs());
+      redraw_ = true;
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) on_click(event.button);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) overlay_.PointerLeft();
+      redraw_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      redraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowInput::on_key(const SDL_KeyboardEvent& key) {
+  overlay_.Poke(MonotonicNs());
+  redraw_ = true;
+  const std::optional<player::Key> player_key = PlayerKey(key.keysym);
+  const std::optional<player::Action> action =
+      player_key ? player::ActionFor(*player_key) : std::nullopt;
+  if (action && (key.repeat == 0 || player::KeyRepeats(*player_key))) act(*action);
+}
+
+void WindowInput::on_click(const SDL_MouseButtonEvent& button) {
+  const auto [x, y] = to_output(button.x, button.y);
+  const auto [ow, oh] = presenter_.OutputSize();
+  const PixelRect p = presenter_.picture_rect();
+  const player::Layout layout = player::LayoutFor(ow, oh, {p.x, p.y, p.w, p.h});
+  overlay_.PointerAt(x, y);
+  if (const std::optional<std::uint64_t> seek = overlay_.ClickAt(x, y, layout, MonotonicNs())) {
+    {
+      const std::lock_guard lock(pacer_.mutex());
+      transport_.SeekTo(*seek);
+    }
+    pacer_.Notify();
+  }
+  redraw_ = true;
+}
+
+void WindowInput::act(player::Action action) {
+  player::HostDuty duty;
+  {
+    const std::lock_guard lock(pacer_.mutex());
+    duty = player::Dispatch(action, transport_, overlay_, MonotonicNs());
+  }
+  pacer_.Notify();
+  switch (duty) {
+    case player::HostDuty::Quit:
+      quit();
+      break;
+    case player::HostDuty::FullScreen:
+      full_screen_.Toggle();
+      break;
+    case player::HostDuty::Screenshot:
+      if (shown_ != nullptr) save_frame(*shown_);
+      break;
+    case player::HostDuty::None:
+      break;
+  }
+  redraw_ = true;
+}
+
+void WindowInput::quit() {
+  QuitRequested().store(true);
+  pacer_.Notify();
+}
+
+// The pointer in the renderer's output pixels, which differ from the window's on a HiDPI display.
+std::pair<int, int> WindowInput::to_output(int x, int y) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const auto [ow, oh] = presenter_.OutputSize();
+  return {ww > 0 ? x * ow / ww : x, wh > 0 ? y * oh / wh : y};
+}
+
+}  // namespace host

@@ -1,0 +1,53 @@
+// What the window's events do: keys and clicks drive the player and the overlay, the pointer
+// shows the overlay, closing the window asks for a quit, and anything that changes what is on the
+// screen asks for a redraw.
+#pragma once
+
+#include <SDL.h>
+
+#include <utility>
+
+#include "gfx/vga.h"
+#include "host/window/full_screen.h"
+#include "host/window/presenter.h"
+#include "host/window/window_pacer.h"
+#include "player/overlay.h"
+#include "player/player.h"
+
+namespace host {
+
+class WindowInput {
+ public:
+  WindowInput(SDL_Window* window, Presenter& presenter, FullScreen& full_screen,
+              player::Player& transport, WindowPacer& pacer, player::Overlay& overlay)
+      : window_(window),
+        presenter_(presenter),
+        full_screen_(full_screen),
+        transport_(transport),
+        pacer_(pacer),
+        overlay_(overlay) {}
+
+  void Handle(const SDL_Event& event);
+  // The frame on the screen, which F12 saves.
+  void Showing(const vga::Frame* frame) { shown_ = frame; }
+  // Whether an event since the last call changed what the screen must show.
+  bool TakeRedraw() { return std::exchange(redraw_, false); }
+
+ private:
+  void on_key(const SDL_KeyboardEvent& key);
+  void on_click(const SDL_MouseButtonEvent& button);
+  void act(player::Action action);
+  void quit();
+  std::pair<int, int> to_output(int x, int y) const;
+
+  SDL_Window* window_;
+  Presenter& presenter_;
+  FullScreen& full_screen_;
+  player::Player& transport_;
+  WindowPacer& pacer_;
+  player::Overlay& overlay_;
+  const vga::Frame* shown_ = nullptr;
+  bool redraw_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,22 @@
+// The X server under the window, where there is one: its errors are the window's to handle, not
+// Xlib's. Xlib's own handlers end the process with exit(), from whichever thread made the
+// failing call, while the demo's thread runs and the outputs are unfinished; here a protocol
+// error in a request the program can survive is ignored, and a connection that breaks (the
+// server killed or gone) only marks the display lost, for the window to end its run like a quit.
+#pragma once
+
+struct SDL_Window;
+
+namespace host {
+
+// Takes over the X errors of the window's display. Elsewhere (Wayland, no Xlib in the build) it
+// does nothing.
+void WatchX11Display(SDL_Window* window);
+
+// Whether the X connection has broken; from then on nothing may ask anything of the display.
+bool X11DisplayLost();
+
+// The X connection's descriptor, to wait on; -1 when the window is not on X.
+int X11Connection(SDL_Window* window);
+
+}  // namespace host

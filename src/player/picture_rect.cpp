@@ -1,0 +1,27 @@
+// The letterbox rectangle.
+#include "player/picture_rect.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace player {
+
+Rect PictureRect(int out_w, int out_h, int width, int height, bool square_pixels) {
+  Rect rect;
+  if (out_w <= 0 || out_h <= 0 || width <= 0 || height <= 0) return rect;
+  const std::int64_t aw = square_pixels ? width : 4, ah = square_pixels ? height : 3;
+  const std::int64_t ow = out_w, oh = out_h;
+  // The side that fills the output is exact; the other is rounded to the nearest pixel.
+  if (ow * ah >= oh * aw) {
+    rect.h = out_h;
+    rect.w = static_cast<int>(std::clamp<std::int64_t>((2 * oh * aw + ah) / (2 * ah), 1, ow));
+  } else {
+    rect.w = out_w;
+    rect.h = static_cast<int>(std::clamp<std::int64_t>((2 * ow * ah + aw) / (2 * aw), 1, oh));
+  }
+  rect.x = (out_w - rect.w) / 2;
+  rect.y = (out_h - rect.h) / 2;
+  return rect;
+}
+
+}  // namespace player

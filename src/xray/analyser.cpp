@@ -1,0 +1,114 @@
+// The analyser: a colour table's change and the pixels that changed, frame by frame.
+#include "xray/analyser.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace xray {
+
+void Box::Add(int x, int y) {
+  if (empty()) {
+    *this = {x, y, x, y};
+    return;
+  }
+  x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+}
+
+namespace {
+
+void count(PixelChange& change, int x, int y, bool in_strip) {
+  if (in_strip) {
+    ++change.strip_pixels;
+    change.strip_box.Add(x, y);
+  } else {
+    ++change.pixels;
+    change.box.Add(x, y);
+  }
+}
+
+void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, PixelChange& out) {
+  for (int y = 0; y < vga::kScreenHeight; ++y) {
+    const std::uint8_t* a = before + y * vga::kScreenWidth;
+    const std::uint8_t* b = after + y * vga::kScreenWidth;
+    if (std::memcmp(a, b, vga::kScreenWidth) == 0) continue;
+    const bool strip = y >= kStripFirstRow && y <= kStripLastRow;
+    for (int x = 0; x < vga::kScreenWidth; ++x) {
+      if (a[x] != b[x]) count(out, x, y, strip);
+    }
+  }
+}
+
+bool same_cell(const vga::FrameView& a, const vga::FrameView& b, int row, int column) {
+  const int at = 2 * (row * vga::kTextColumns + column);
+  const bool cursor_a = a.cursor_on && a.cursor_row == row && a.cursor_column == column;
+  const bool cursor_b = b.cursor_on && b.cursor_row == row && b.cursor_column == column;
+  return std::memcmp(a.text + at, b.text + at, 2) == 0 && cursor_a == cursor_b;
+}
+
+// Only the cells whose character, attribute or cursor changed are drawn to be compared.
+void compare_text(const vga::FrameView& before, const vga::FrameView& after, PixelChange& out) {
+  for (int row = 0; row < vga::kTextRows; ++row) {
+    for (int column = 0; column < vga::kTextColumns; ++column) {
+      if (same_cell(before, after, row, column)) continue;
+      const vga::TextCell a = vga::TextCellAt(before, row, column);
+      const vga::TextCell b = vga::TextCellAt(after, row, column);
+      for (int y = 0; y < vga::kCellHeight; ++y) {
+        const std::uint8_t bits_a = a.Bits(y), bits_b = b.Bits(y);
+        for (int x = 0; x < vga::kCellWidth; ++x) {
+          const bool lit_a = x < 8 ? (bits_a >> (7 - x)) & 1 : a.NinthLit(y);
+          const bool lit_b = x < 8 ? (bits_b >> (7 - x)) & 1 : b.NinthLit(y);
+          if ((lit_a ? a.fg : a.bg) != (lit_b ? b.fg : b.bg)) {
+            count(out, column * vga::kCellWidth + x, row * vga::kCellHeight + y, false);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+PixelChange ComparePixels(const vga::FrameView& before, const vga::FrameView& after) {
+  PixelChange out;
+  if (before.mode != after.mode) {
+    const bool graphics = after.mode == vga::kModeGraphics;
+    const int width = graphics ? vga::kScreenWidth : vga::kTextWidth;
+    const int height = graphics ? vga::kScreenHeight : vga::kTextHeight;
+    for (int y = 0; y < height; ++y) {
+      const bool strip = graphics && y >= kStripFirstRow && y <= kStripLastRow;
+      (strip ? out.strip_pixels : out.pixels) += static_cast<std::uint32_t>(width);
+      (strip ? out.strip_box : out.box).Add(0, y);
+      (strip ? out.strip_box : out.box).Add(width - 1, y);
+    }
+    return out;
+  }
+  if (after.mode == vga::kModeGraphics) {
+    compare_graphics(before.pixels, after.pixels, out);
+    return out;
+  }
+  compare_text(before, after, out);
+  return out;
+}
+
+const FrameChange& Analyser::Next(const vga::FrameView& frame) {
+  Table now;
+  std::memcpy(now.data(), frame.dac, now.size());
+  change_.frame = frame.number;
+  change_.mode = frame.mode;
+  if (!have_previous_) {
+    // Against black, and a frame of another mode so that every pixel counts.
+    vga::Frame black{};
+    black.mode = frame.mode == vga::kModeGraphics ? vga::kModeText : vga::kModeGraphics;
+    change_.ops = DescribeChange(black.dac, now);
+    change_.pixels = ComparePixels(vga::ViewOf(black), frame);
+  } else {
+    change_.ops = DescribeChange(previous_.dac, now, shape_);
+    change_.pixels = ComparePixels(vga::ViewOf(previous_), frame);
+  }
+  if (!change_.ops.empty()) shape_ = change_.ops;
+  vga::CopyFrame(frame, previous_);
+  have_previous_ = true;
+  return change_;
+}
+
+}  // namespace xray

@@ -1,0 +1,433 @@
+// The search for the smallest description of a colour-table change.
+//
+// Candidate shifts come from the diagonals: d is a candidate for a rotation where changed
+// entries i hold what entry i - d held, and for a rotation with a step where entries that no
+// step reaches are within a level of it. A range worth describing begins and ends where an
+// entry's evidence differs from its neighbour's (changed or not, within a step or not, on a
+// candidate's diagonal or not; a rotation's range |d| entries beyond its diagonal's), so the
+// search runs over those positions only. Every kind of operation over every pair of positions
+// is priced from prefix counts, and a shortest path over the positions picks the optimum
+// exactly, where a search that takes the longest diagonal first would not.
+#include "xray/change.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace xray {
+
+bool Cost::SmallerThan(const Cost& other) const {
+  if (set_entries != other.set_entries) return set_entries < other.set_entries;
+  if (ops != other.ops) return ops < other.ops;
+  if (width != other.width) return width > other.width;
+  return values < other.values;
+}
+
+Cost CostOf(const Ops& ops) {
+  Cost cost;
+  for (const Op& op : ops) {
+    if (op.kind == OpKind::kSet) cost.set_entries += op.width();
+    if (op.kind != OpKind::kRotate) cost.values += op.width();
+    ++cost.ops;
+    cost.width += op.width();
+  }
+  return cost;
+}
+
+namespace {
+
+constexpr int kEntries = 256;
+constexpr int kMaxCandidates = 4;
+
+using Colours = std::array<std::uint32_t, kEntries>;
+
+void unpack(const Table& table, Colours& out) {
+  for (int i = 0; i < kEntries; ++i) {
+    out[i] = static_cast<std::uint32_t>(table[3 * i]) << 16 |
+             static_cast<std::uint32_t>(table[3 * i + 1]) << 8 | table[3 * i + 2];
+  }
+}
+
+// Every component within one level: with 6-bit components, each byte of
+// ((a | 0x808080) + 0x010101 - b) ^ 0x808080 is a + 1 - b, which no borrow crosses, and is 0, 1
+// or 2 exactly when the two are within a level.
+bool near(std::uint32_t a, std::uint32_t b) {
+  const std::uint32_t u = (((a | 0x808080u) + 0x010101u) - b) ^ 0x808080u;
+  return (u & 0xFCFCFCu) == 0 && (u & (u >> 1) & 0x010101u) == 0;
+}
+
+void rotate(Table& table, int first, int last, int by) {
+  const int n = last - first + 1;
+  std::uint8_t old[vga::kDacBytes];
+  std::memcpy(old, table.data() + 3 * first, 3 * static_cast<std::size_t>(n));
+  for (int i = first; i <= last; ++i) {
+    const int source = ((i - first - by) % n + n) % n;
+    std::memcpy(table.data() + 3 * i, old + 3 * source, 3);
+  }
+}
+
+bool steps_within_one(const Table& table, const Op& op) {
+  for (int c = 0; c < 3 * op.width(); ++c) {
+    if (std::abs(int{table[3 * op.first + c]} - int{op.values[c]}) > 1) return false;
+  }
+  return true;
+}
+
+Op with_values(OpKind kind, int first, int last, const Table& after) {
+  Op op{kind, first, last, 0, {}};
+  op.values.assign(after.begin() + 3 * first, after.begin() + 3 * (last + 1));
+  return op;
+}
+
+// Prefix counts of a per-entry flag: count(a, e) is the number of flagged entries in [a, e).
+struct Prefix {
+  std::array<std::uint16_t, kEntries + 1> sum{};
+  std::array<bool, kEntries> flag{};
+  void Build() {
+    for (int i = 0; i < kEntries; ++i) {
+      sum[i + 1] = static_cast<std::uint16_t>(sum[i] + flag[i]);
+    }
+  }
+  int count(int a, int e) const { return a < e ? sum[e] - sum[a] : 0; }
+};
+
+// A shift d, and the entries i that are off its diagonal: not what entry i - d held (for a
+// rotation), or more than a level from it (for a rotation with a step).
+struct Candidate {
+  int d = 0;
+  Prefix off;
+};
+
+enum class Label : std::uint8_t { kOut, kSet, kStep, kRotate, kRotateStep };
+
+struct Choice {
+  Cost cost;
+  bool reached = false;
+  int from = 0;
+  Label label = Label::kOut;
+  int candidate = 0;
+};
+
+Cost plus(const Cost& a, const Cost& b) {
+  return {a.set_entries + b.set_entries, a.ops + b.ops, a.width + b.width, a.values + b.values};
+}
+
+class Search {
+ public:
+  Search(const Table& before, const Table& after) : before_(before), after_(after) {
+    unpack(before, p_);
+    unpack(after, c_);
+    for (int i = 0; i < kEntries; ++i) {
+      changed_.flag[i] = p_[i] != c_[i];
+      far_step_.flag[i] = !near(p_[i], c_[i]);
+    }
+    changed_.Build();
+    far_step_.Build();
+    pick_candidates();
+    pick_positions();
+  }
+
+  // Two passes of the same shortest path. The first allows no entry set but single pieces
+  // between neighbouring positions, which always reaches the end and bounds the entries set;
+  // the second allows every range but those that would set more entries than that bound leaves,
+  // which an optimum never holds, and so stays exact while most ranges are never priced.
+  // most_set, where known, bounds the entries set already (the previous ranges' description).
+  Ops Run(int most_set) {
+    if (most_set < 0) most_set = shortest(-1).back().cost.set_entries;
+    const std::vector<Choice> best = shortest(most_set);
+    const int count = static_cast<int>(positions_.size());
+    std::vector<int> path;
+    for (int y = count - 1; y > 0; y = best[y].from)
+      path.push_back(y);
+    Ops ops;
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+      const Choice& choice = best[*it];
+      emit(choice, positions_[choice.from], positions_[*it], ops);
+    }
+    return ops;
+  }
+
+ private:
+  // The shifts with the most evidence: changed entries that are what entry i - d held, for
+  // rotations; entries that no step reaches but a step from entry i - d does, for a rotation
+  // and a step.
+  void pick_candidates() {
+    std::array<std::uint32_t, kEntries> changed{}, far{};
+    for (int i = 0; i < kEntries; ++i) {
+      changed[i] = changed_.flag[i];
+      far[i] = far_step_.flag[i];
+    }
+    std::array<int, 2 * kMaxShift + 1> exact{}, close{};
+    const bool any_far = far_step_.count(0, kEntries) != 0;
+    for (int d = -kMaxShift; d <= kMaxShift; ++d) {
+      if (d == 0) continue;
+      const int lo = std::max(0, d), hi = std::min(kEntries, kEntries + d);
+      // Written so that the compiler does a row of entries at once.
+      int score = 0;
+      for (int i = lo; i < hi; ++i)
+        score += static_cast<int>(changed[i] & static_cast<std::uint32_t>(c_[i] == p_[i - d]));
+      exact[d + kMaxShift] = score;
+      if (!any_far) continue;
+      score = 0;
+      for (int i = lo; i < hi; ++i)
+        score += static_cast<int>(far[i] & static_cast<std::uint32_t>(near(c_[i], p_[i - d])));
+      close[d + kMaxShift] = score;
+    }
+    pick(rotations_, kMaxCandidates, exact, [&](int i, int source) { return c_[i] != p_[source]; });
+    if (any_far) {
+      pick(rotate_steps_, kMaxCandidates / 2, close,
+           [&](int i, int source) { return !near(c_[i], p_[source]); });
+    }
+  }
+
+  template <typename Off>
+  void pick(std::vector<Candidate>& out, std::size_t most,
+            const std::array<int, 2 * kMaxShift + 1>& evidence, Off off) {
+    struct Score {
+      int d, score;
+    };
+    std::vector<Score> scores;
+    for (int d = -kMaxShift; d <= kMaxShift; ++d) {
+      if (d != 0 && evidence[d + kMaxShift] >= 2) scores.push_back({d, evidence[d + kMaxShift]});
+    }
+    std::stable_sort(scores.begin(), scores.end(), [](const Score& x, const Score& y) {
+      return x.score != y.score ? x.score > y.score : std::abs(x.d) < std::abs(y.d);
+    });
+    if (scores.size() > most) scores.resize(most);
+    for (const Score& sc : scores) {
+      Candidate& candidate = out.emplace_back();
+      candidate.d = sc.d;
+      for (int i = 0; i < kEntries; ++i) {
+        const int source = i - sc.d;
+        candidate.off.flag[i] = source < 0 || source >= kEntries || off(i, source);
+      }
+      candidate.off.Build();
+    }
+  }
+
+  // Where a range may begin or end: where an entry's evidence differs from its left
+  // neighbour's. A rotation's interior is bounded by its own diagonal's positions, so its range
+  // ends |d| further on (d < 0) or begins d sooner (d > 0).
+  void pick_positions() {
+    std::array<bool, kEntries + 1> wanted{};
+    wanted[0] = wanted[kEntries] = true;
+    const auto mark = [&](const Prefix& evidence, int shift) {
+      for (int i = 1; i < kEntries; ++i) {
+        if (evidence.flag[i] == evidence.flag[i - 1]) continue;
+        wanted[i] = true;
+        const int at = i + shift;
+        if (at >= 0 && at <= kEntries) wanted[at] = true;
+      }
+    };
+    mark(changed_, 0);
+    mark(far_step_, 0);
+    for (const Candidate& candidate : rotations_)
+      mark(candidate.off, -candidate.d);
+    for (const Candidate& candidate : rotate_steps_)
+      mark(candidate.off, -candidate.d);
+    for (int i = 0; i <= kEntries; ++i) {
+      if (wanted[i]) positions_.push_back(i);
+    }
+  }
+
+  // The shortest path over the positions; most_set < 0 for the bounding pass.
+  std::vector<Choice> shortest(int most_set) const {
+    const int count = static_cast<int>(positions_.size());
+    std::vector<Choice> best(positions_.size());
+    best[0].reached = true;
+    for (int x = 0; x + 1 < count; ++x) {
+      if (!best[x].reached) continue;
+      const int a = positions_[x];
+      const int budget = most_set < 0 ? 0 : most_set - best[x].cost.set_entries;
+      if (budget < 0) continue;
+      if (changed_.count(a, positions_[x + 1]) == 0) offer(best, x, x + 1, Label::kOut, 0, {});
+      const int set_reach = most_set < 0 ? positions_[x + 1] - a : budget;
+      for (int y = x + 1; y < count && positions_[y] - a <= set_reach; ++y) {
+        const int e = positions_[y];
+        offer(best, x, y, Label::kSet, 0, {e - a, 1, e - a, e - a});
+      }
+      for (int y = x + 1; y < count && far_step_.count(a, positions_[y]) == 0; ++y) {
+        const int e = positions_[y];
+        offer(best, x, y, Label::kStep, 0, {0, 1, e - a, e - a});
+      }
+      for (int k = 0; k < static_cast<int>(rotations_.size()); ++k) {
+        const Candidate& candidate = rotations_[k];
+        for (int y = x + 1; y < count; ++y) {
+          Cost cost;
+          const int e = positions_[y];
+          // The interior only grows with the range.
+          if (interior_off(candidate, a, e) != 0) break;
+          if (rotate_cost(candidate, a, e, cost) && cost.set_entries <= budget)
+            offer(best, x, y, Label::kRotate, k, cost);
+        }
+      }
+      for (int k = 0; k < static_cast<int>(rotate_steps_.size()); ++k) {
+        const Candidate& candidate = rotate_steps_[k];
+        for (int y = x + 1; y < count; ++y) {
+          const int e = positions_[y];
+          if (interior_off(candidate, a, e) > 0) break;
+          if (rotate_step_fits(candidate, a, e))
+            offer(best, x, y, Label::kRotateStep, k, {0, 2, 2 * (e - a), e - a});
+        }
+      }
+    }
+    return best;
+  }
+
+  // Entries of a rotation's interior (those that take the entry |d| away, not the wrap) that are
+  // off its diagonal; 0 while the range is no longer than the shift.
+  static int interior_off(const Candidate& candidate, int a, int e) {
+    const int d = candidate.d;
+    if (e - a <= std::abs(d)) return 0;
+    return d < 0 ? candidate.off.count(a, e + d) : candidate.off.count(a + d, e);
+  }
+
+  // The wrap of rotating [a, e) by d: the entries that take what was at the range's other end.
+  static void wrap_of(int d, int a, int e, int& lo, int& hi, int& source_offset) {
+    const int n = e - a;
+    if (d < 0) {
+      lo = e + d, hi = e, source_offset = -d - n;
+    } else {
+      lo = a, hi = a + d, source_offset = n - d;
+    }
+  }
+
+  // A rotation fits where every entry of its interior is what the entry |d| away held; the
+  // entries of its wrap that are not what the far end held are set after it (a colour fed in
+  // where the turning band wraps), as long as it moves more changed entries than it leaves to
+  // be set. Without those two bounds a rotation could stand for a change it does not explain,
+  // saving an entry or two set for operations that say nothing.
+  bool rotate_cost(const Candidate& candidate, int a, int e, Cost& cost) const {
+    const int d = candidate.d;
+    if (e - a <= std::abs(d) || interior_off(candidate, a, e) != 0) return false;
+    int lo, hi, offset;
+    wrap_of(d, a, e, lo, hi, offset);
+    int off = 0, runs = 0;
+    bool previous_off = false;
+    for (int i = lo; i < hi; ++i) {
+      const bool o = c_[i] != p_[i + offset];
+      off += o;
+      runs += o && !previous_off;
+      previous_off = o;
+    }
+    const int moved = d < 0 ? changed_.count(a, e + d) : changed_.count(a + d, e);
+    if (off > 0 && moved <= off) return false;
+    cost = {off, 1 + runs, e - a + off, off};
+    return true;
+  }
+
+  bool rotate_step_fits(const Candidate& candidate, int a, int e) const {
+    const int d = candidate.d;
+    if (e - a <= std::abs(d)) return false;
+    int lo, hi, offset;
+    wrap_of(d, a, e, lo, hi, offset);
+    const int in_lo = d < 0 ? a : hi, in_hi = d < 0 ? lo : e;
+    if (candidate.off.count(in_lo, in_hi) != 0) return false;
+    for (int i = lo; i < hi; ++i) {
+      if (!near(c_[i], p_[i + offset])) return false;
+    }
+    return true;
+  }
+
+  static void offer(std::vector<Choice>& best, int x, int y, Label label, int candidate,
+                    const Cost& cost) {
+    const Cost total = plus(best[x].cost, cost);
+    if (best[y].reached && !total.SmallerThan(best[y].cost)) return;
+    best[y] = {total, true, x, label, candidate};
+  }
+
+  void emit(const Choice& choice, int a, int e, Ops& ops) const {
+    const int last = e - 1;
+    switch (choice.label) {
+      case Label::kOut:
+        return;
+      case Label::kSet:
+        ops.push_back(with_values(OpKind::kSet, a, last, after_));
+        return;
+      case Label::kStep:
+        ops.push_back(with_values(OpKind::kStep, a, last, after_));
+        return;
+      case Label::kRotate:
+      case Label::kRotateStep:
+        break;
+    }
+    const int d = (choice.label == Label::kRotate ? rotations_ : rotate_steps_)[choice.candidate].d;
+    ops.push_back({OpKind::kRotate, a, last, d, {}});
+    if (choice.label == Label::kRotateStep) {
+      ops.push_back(with_values(OpKind::kStep, a, last, after_));
+      return;
+    }
+    Table turned = before_;
+    rotate(turned, a, last, d);
+    for (int i = a; i <= last;) {
+      if (std::memcmp(&turned[3 * i], &after_[3 * i], 3) == 0) {
+        ++i;
+        continue;
+      }
+      int j = i;
+      while (j + 1 <= last && std::memcmp(&turned[3 * (j + 1)], &after_[3 * (j + 1)], 3) != 0)
+        ++j;
+      ops.push_back(with_values(OpKind::kSet, i, j, after_));
+      i = j + 1;
+    }
+  }
+
+  const Table& before_;
+  const Table& after_;
+  Colours p_{}, c_{};
+  Prefix changed_, far_step_;
+  std::vector<Candidate> rotations_, rotate_steps_;
+  std::vector<int> positions_;
+};
+
+// The previous description's ranges and kinds with this frame's values, or nothing where they
+// do not rebuild the change.
+bool reuse(std::span<const Op> shape, const Table& before, const Table& after, Ops& out) {
+  Table table = before;
+  for (const Op& old : shape) {
+    Op op = old.kind == OpKind::kRotate ? Op{OpKind::kRotate, old.first, old.last, old.by, {}}
+                                        : with_values(old.kind, old.first, old.last, after);
+    if (op.kind == OpKind::kStep && !steps_within_one(table, op)) return false;
+    Apply({op}, table);
+    out.push_back(std::move(op));
+  }
+  return table == after;
+}
+
+}  // namespace
+
+void Apply(const Ops& ops, Table& table) {
+  for (const Op& op : ops) {
+    if (op.kind == OpKind::kRotate) {
+      rotate(table, op.first, op.last, op.by);
+    } else {
+      std::memcpy(table.data() + 3 * op.first, op.values.data(), op.values.size());
+    }
+  }
+}
+
+bool Rebuilds(const Ops& ops, const Table& before, const Table& after) {
+  Table table = before;
+  for (const Op& op : ops) {
+    if (op.first < 0 || op.last >= kEntries || op.first > op.last) return false;
+    if (op.kind != OpKind::kRotate && op.values.size() != 3 * static_cast<std::size_t>(op.width()))
+      return false;
+    if (op.kind == OpKind::kStep && !steps_within_one(table, op)) return false;
+    Apply({op}, table);
+  }
+  return table == after;
+}
+
+Ops DescribeChange(const Table& before, const Table& after, std::span<const Op> previous) {
+  if (before == after) return {};
+  Ops kept;
+  const bool fits = !previous.empty() && reuse(previous, before, after, kept);
+  Ops best = Search(before, after).Run(fits ? CostOf(kept).set_entries : -1);
+  if (fits) {
+    const Cost a = CostOf(kept), b = CostOf(best);
+    if (a.set_entries == b.set_entries && a.ops == b.ops) return kept;
+  }
+  return best;
+}
+
+}  // namespace xray

@@ -1,0 +1,154 @@
+// The window against what an X server may do under it: go away while the demo plays with outputs
+// attached, or let the window grow beyond what a surface or a texture can hold. Each test starts
+// its own Xvfb, since one of them kills it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "driver/entry.h"
+#include "support/demo_fixture.h"
+#include "support/process.h"
+#include "support/x_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int kScreenW = 1280, kScreenH = 1024;
+
+bool HasTools() {
+  return qbtest::OnPath("Xvfb") && qbtest::OnPath("xdotool") && qbtest::OnPath("import");
+}
+
+// Standard error without the list of suppressions that a sanitizer build's leak checker adds.
+std::string OwnWords(std::string err) {
+  const auto suppressions =
+      err.find("-----------------------------------------------------\nSuppressions used:");
+  if (suppressions != std::string::npos) err.erase(suppressions);
+  return err;
+}
+
+std::vector<fs::path> PartFiles(const fs::path& dir) {
+  std::vector<fs::path> parts;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() == ".part") parts.push_back(entry.path().filename());
+  }
+  return parts;
+}
+
+// Trials alternate the containers: an .mp4 is only playable once finished, an .mkv is the
+// largest temporary. Small videos, so that the encoder keeps up even in a sanitizer build and the
+// quit's grace is never what ends it.
+TEST(LostDisplay, EndsLikeAQuitOnOneLineWithEveryOutputFinished) {
+  if (!HasTools()) GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
+  const fs::path reference = qbtest::TempDir() / "headless.txt";
+  ASSERT_EQ(qbtest::RunProgram({"--data", qbtest::DataDir().string(), "--headless", "--range",
+                                "1-2000", "--hashes", reference.string()})
+                .status,
+            0);
+  const std::string headless = qbtest::FileText(reference);
+  for (const char* video : {"rec.mp4", "rec.mkv", "rec.mp4", "rec.mkv"}) {
+    SCOPED_TRACE(video);
+    qbtest::XServer x(kScreenW, kScreenH);
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    qbtest::Command command =
+        x.With(qbtest::Quentaribol({"--hashes", "hashes.txt", "--record", video, "--scale", "1"}));
+    command.dir = qbtest::TempDir();
+    qbtest::Process demo(command);
+    ASSERT_TRUE(demo.started());
+    // Killed while frames flow into both outputs.
+    ASSERT_TRUE(x.Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$"}));
+    std::this_thread::sleep_for(milliseconds(700));
+    x.Kill();
+
+    EXPECT_EQ(demo.WaitFor(milliseconds(15000)), 1) << demo.err();
+    EXPECT_EQ(OwnWords(demo.err()), "quentaribol: the display went away\n");
+    EXPECT_EQ(PartFiles(demo.dir()), std::vector<fs::path>{});
+    const std::string lines = qbtest::FileText(demo.dir() / "hashes.txt");
+    const auto frames = std::count(lines.begin(), lines.end(), '\n');
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(headless.substr(0, lines.size()), lines);
+    EXPECT_EQ(qbtest::Probe(demo.dir() / video)["nb_read_frames"], std::to_string(frames));
+    fs::remove_all(demo.dir());
+  }
+  fs::remove_all(reference.parent_path());
+}
+
+// The demo run whole on the virtual clock, for the frames of its opening fade.
+class HugeWindow : public qbtest::DemoTest {
+ protected:
+  // The first frame whose colour table is all white.
+  std::uint64_t FirstWhiteFrame() {
+    qbtest::RunErrorOf([] { DemoMain(); });
+    const auto white =
+        std::find_if(recorder.dacs.begin(), recorder.dacs.end(), [](const auto& dac) {
+          return std::all_of(dac.begin(), dac.end(), [](std::uint8_t c) { return c == 63; });
+        });
+    return white == recorder.dacs.end() ? 0 : white - recorder.dacs.begin() + 1;
+  }
+};
+
+// Whether the whole screen shows white, within a few seconds: the top left of a window larger
+// than the screen, with the white picture filling it.
+bool ScreenTurnsWhite(const qbtest::XServer& x) {
+  const fs::path file = qbtest::TempDir() / "root.rgb";
+  bool white = false;
+  for (const auto deadline = Clock::now() + milliseconds(15000); !white && Clock::now() < deadline;
+       std::this_thread::sleep_for(milliseconds(100))) {
+    if (!x.Tool({"import", "-display", x.display(), "-window", "root", "-depth", "8",
+                 "rgb:" + file.string()})) {
+      continue;
+    }
+    const std::string rgb = qbtest::FileText(file);
+    white = rgb.size() == 3u * kScreenW * kScreenH &&
+            std::all_of(rgb.begin(), rgb.end(), [](char c) { return c == '\xFF'; });
+  }
+  fs::remove_all(file.parent_path());
+  return white;
+}
+
+struct HugeCase {
+  const char* renderer;  // an SDL_RENDER_DRIVER entry of the environment
+  bool whole_window;     // the top left shows the picture too
+};
+
+// 23200 x 17400 is beyond a surface of 32-bit pixels (2^31 bytes) and beyond the renderer's
+// largest texture: the window's surface gives way to a renderer, and a renderer asked for by name
+// scales a picture of its largest texture's size. OpenGL on llvmpipe reaches only 16384 rows of
+// the window from its bottom, so there the top left stays black.
+TEST_F(HugeWindow, KeepsPresentingThePictureScaledByTheRenderer) {
+  if (!HasTools()) GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
+  const std::uint64_t white = FirstWhiteFrame();
+  ASSERT_GT(white, 0u);
+  for (const HugeCase& c :
+       {HugeCase{"SDL_RENDER_DRIVER", true}, HugeCase{"SDL_RENDER_DRIVER=opengl", false}}) {
+    SCOPED_TRACE(c.renderer);
+    qbtest::XServer x(kScreenW, kScreenH);
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    // Mesa's driver, loaded here on purpose, does not free all it holds (sanitizer builds).
+    qbtest::Process demo(
+        x.With(qbtest::Quentaribol({}), {"QUENTARIBOL_HOLD_FRAME=" + std::to_string(white),
+                                         c.renderer, "ASAN_OPTIONS=detect_leaks=0"}));
+    ASSERT_TRUE(demo.started());
+    ASSERT_TRUE(x.Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$", "windowmove", "0",
+                        "0", "windowsize", "23200", "17400"}));
+    if (c.whole_window) {
+      EXPECT_TRUE(ScreenTurnsWhite(x)) << demo.err();
+    } else {
+      std::this_thread::sleep_for(milliseconds(2000));
+    }
+    ASSERT_TRUE(demo.Running()) << demo.err();
+    ASSERT_TRUE(x.Tool({"xdotool", "key", "Escape"}));
+    EXPECT_EQ(demo.WaitFor(milliseconds(10000)), 0) << demo.err();
+    EXPECT_EQ(demo.err(), "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// The X-ray's files: --explain's JSON Lines parse and follow their schema, and the operations
+// they carry rebuild each frame's table from the one before; --palette-timeline's columns hold
+// the tables of their frames.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "host/frame/frame_image.h"
+#include "host/output/explain_output.h"
+#include "host/output/palette_timeline_output.h"
+#include "support/demo_fixture.h"
+#include "xray/change.h"
+
+namespace {
+
+// A small JSON reader: enough to check the schema, and strict, so a stray comma fails.
+struct Json;
+using Object = std::map<std::string, Json>;
+using Array = std::vector<Json>;
+struct Json {
+  std::variant<std::nullptr_t, double, std::string, Array, Object> value;
+  bool is_number() const { return std::holds_alternative<double>(value); }
+  double number() const { return std::get<double>(value); }
+  const std::string& text() const { return std::get<std::string>(value); }
+  const Array& array() const { return std::get<Array>(value); }
+  const Object& object() const { return std::get<Object>(value); }
+};
+
+class Reader {
+ public:
+  explicit Reader(const std::string& s) : s_(s) {}
+  Json Document() {
+    Json j = value();
+    space();
+    if (at_ != s_.size()) throw std::runtime_error("text after the value");
+    return j;
+  }
+
+ private:
+  void space() {
+    while (at_ < s_.size() && s_[at_] == ' ')
+      ++at_;
+  }
+  void expect(char c) {
+    space();
+    if (at_ >= s_.size() || s_[at_] != c) throw std::runtime_error(std::string("wanted ") + c);
+    ++at_;
+  }
+  bool next_is(char c) {
+    space();
+    return at_ < s_.size() && s_[at_] == c;
+  }
+  std::string string() {
+    expect('"');
+    std::string out;
+    while (at_ < s_.size() && s_[at_] != '"')
+      out += s_[at_++];
+    expect('"');
+    return out;
+  }
+  Json value() {
+    space();
+    if (next_is('{')) {
+      expect('{');
+      Object o;
+      while (!next_is('}')) {
+        if (!o.empty()) expect(',');
+        std::string key = string();
+        expect(':');
+        o[key] = value();
+      }
+      expect('}');
+      return {o};
+    }
+    if (next_is('[')) {
+      expect('[');
+      Array a;
+      while (!next_is(']')) {
+        if (!a.empty()) expect(',');
+        a.push_back(value());
+      }
+      expect(']');
+      return {a};
+    }
+    if (next_is('"')) return {string()};
+    if (s_.compare(at_, 4, "null") == 0) {
+      at_ += 4;
+      return {nullptr};
+    }
+    const std::size_t start = at_;
+    if (at_ < s_.size() && s_[at_] == '-') ++at_;
+    while (at_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[at_])))
+      ++at_;
+    if (start == at_) throw std::runtime_error("not a value");
+    return {std::stod(s_.substr(start, at_ - start))};
+  }
+  const std::string& s_;
+  std::size_t at_ = 0;
+};
+
+std::vector<std::string> lines_of(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+// Frames with a table that turns, fades a range and sets an entry, pixels that change in the
+// strip and above it, and a frame with nothing new.
+std::vector<vga::Frame> frames() {
+  std::vector<vga::Frame> out;
+  vga::Frame frame{};
+  frame.mode = vga::kModeGraphics;
+  const Palette distinct = qbtest::DistinctPalette();
+  std::copy(distinct.begin(), distinct.end(), frame.dac.begin());
+  for (int n = 1; n <= 5; ++n) {
+    frame.number = static_cast<std::uint64_t>(n);
+    xray::Table table;
+    std::copy(frame.dac.begin(), frame.dac.end(), table.begin());
+    if (n == 2) xray::Apply({{xray::OpKind::kRotate, 1, 120, -1, {}}}, table);
+    if (n == 4) {
+      for (int c = 3 * 200; c < 3 * 256; ++c)
+        table[c] = static_cast<std::uint8_t>(table[c] - 1);
+      table[3 * 5] = 63;
+      frame.pixels[185 * 320 + 7] = 9;
+      frame.pixels[3 * 320 + 7] = 9;
+    }
+    std::copy(table.begin(), table.end(), frame.dac.begin());
+    out.push_back(frame);
+  }
+  return out;
+}
+
+TEST(ExplainOutput, LinesFollowTheSchemaAndRebuildEveryTable) {
+  const auto path = qbtest::TempDir() / "explain.jsonl";
+  const std::vector<vga::Frame> run = frames();
+  {
+    host::ExplainOutput explain(path.string(), {});
+    for (const vga::Frame& f : run)
+      explain.Show(f);
+    explain.Finish();
+  }
+  const std::vector<std::string> lines = lines_of(path);
+  ASSERT_EQ(lines.size(), run.size());
+  xray::Table table{};  // the first frame is read against black
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    SCOPED_TRACE(lines[n]);
+    const Object line = Reader(lines[n]).Document().object();
+    for (const char* key : {"frame", "mode", "ops", "pixels", "strip_pixels", "box", "strip_box"})
+      ASSERT_EQ(line.count(key), 1u) << key;
+    EXPECT_EQ(line.size(), 7u);
+    EXPECT_EQ(line.at("frame").number(), static_cast<double>(n + 1));
+    EXPECT_EQ(line.at("mode").text(), "13h");
+    xray::Ops ops;
+    for (const Json& j : line.at("ops").array()) {
+      const Object& o = j.object();
+      xray::Op op;
+      const std::string kind = o.at("op").text();
+      op.kind = kind == "rotate" ? xray::OpKind::kRotate
+                : kind == "step" ? xray::OpKind::kStep
+                                 : xray::OpKind::kSet;
+      ASSERT_TRUE(kind == "rotate" || kind == "step" || kind == "set") << kind;
+      op.first = static_cast<int>(o.at("first").number());
+      op.last = static_cast<int>(o.at("last").number());
+      if (op.kind == xray::OpKind::kRotate) {
+        EXPECT_EQ(o.size(), 4u);
+        op.by = static_cast<int>(o.at("by").number());
+      } else {
+        EXPECT_EQ(o.size(), 4u);
+        for (const Json& rgb : o.at("values").array()) {
+          ASSERT_EQ(rgb.array().size(), 3u);
+          for (const Json& c : rgb.array()) {
+            EXPECT_GE(c.number(), 0);
+            EXPECT_LE(c.number(), 63);
+            op.values.push_back(static_cast<std::uint8_t>(c.number()));
+          }
+        }
+      }
+      ops.push_back(op);
+    }
+    xray::Table now;
+    std::copy(run[n].dac.begin(), run[n].dac.end(), now.begin());
+    EXPECT_TRUE(xray::Rebuilds(ops, table, now));
+    table = now;
+  }
+  const Object unchanged = Reader(lines[2]).Document().object();
+  EXPECT_TRUE(unchanged.at("ops").array().empty());
+  EXPECT_EQ(unchanged.at("pixels").number(), 0);
+  EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(unchanged.at("box").value));
+  const Object changed = Reader(lines[3]).Document().object();
+  EXPECT_EQ(changed.at("pixels").number(), 1);
+  EXPECT_EQ(changed.at("strip_pixels").number(), 1);
+  EXPECT_EQ(changed.at("strip_box").array()[1].number(), 185);
+}
+
+TEST(ExplainOutput, WritesTheRangeOnlyAndTheGroupedView) {
+  const auto dir = qbtest::TempDir();
+  const std::vector<vga::Frame> run = frames();
+  {
+    host::ExplainOutput frames_out((dir / "range.jsonl").string(), {2, 4});
+    host::ExplainOutput grouped((dir / "grouped.jsonl").string(), {}, host::ExplainView::kGrouped);
+    for (const vga::Frame& f : run) {
+      frames_out.Show(f);
+      grouped.Show(f);
+    }
+    frames_out.Finish();
+    grouped.Finish();
+  }
+  const std::vector<std::string> range = lines_of(dir / "range.jsonl");
+  ASSERT_EQ(range.size(), 3u);
+  // Frame 2 is still read against frame 1, outside the range.
+  EXPECT_NE(range[0].find("\"op\": \"rotate\", \"first\": 1, \"last\": 120, \"by\": -1"),
+            std::string::npos);
+  bool turned = false;
+  for (const std::string& line : lines_of(dir / "grouped.jsonl")) {
+    const Object o = Reader(line).Document().object();
+    EXPECT_EQ(o.size(), 4u);
+    turned |= o.at("text").text().find("1\u2013120 turn down 1, once") != std::string::npos;
+  }
+  EXPECT_TRUE(turned);
+
+  host::ExplainOutput late((dir / "late.jsonl").string(), {10, 20});
+  for (const vga::Frame& f : run)
+    late.Show(f);
+  EXPECT_THROW(late.Finish(), host::HostError);
+  EXPECT_FALSE(std::filesystem::exists(dir / "late.jsonl"));
+}
+
+TEST(PaletteTimelineOutput, ColumnsHoldTheTablesOfTheirFrames) {
+  const auto path = qbtest::TempDir() / "timeline.png";
+  const std::vector<vga::Frame> run = frames();
+  {
+    host::PaletteTimelineOutput timeline(path.string(), {1, 5}, 2);
+    for (const vga::Frame& f : run)
+      timeline.Show(f);
+    timeline.Finish();
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  ASSERT_EQ(image.width, 3u);  // frames 1, 3 and 5
+  ASSERT_EQ(image.height, static_cast<unsigned>(host::kTimelineHeight));
+  for (int x = 0; x < 3; ++x) {
+    const vga::Frame& frame = run[2 * x];
+    for (int entry = 0; entry < 256; ++entry) {
+      for (int r = 0; r < host::kTimelineEntryRows; ++r) {
+        const int y = host::kTimelineBandRows + host::kTimelineEntryRows * entry + r;
+        const std::uint8_t* px = &rgb[3 * (y * 3 + x)];
+        for (int c = 0; c < 3; ++c)
+          ASSERT_EQ(px[c], host::Expand6To8(frame.dac[3 * entry + c]))
+              << "column " << x << " entry " << entry;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -13,8 +13,8 @@ FUZZ_TIME ?= 30
 # directory is configured it keeps its choice, and `make test` turns the tests on.
 PLAY_CONFIG := $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DQB_BUILD_TESTS=OFF)
 
-.PHONY: play test package build web web-if-installed deps deps-play deps-dev sanitize fuzz fuzz-smoke \
-        format bench bench-web clean
+.PHONY: play test package build web web-page web-if-installed deps deps-play deps-dev sanitize fuzz \
+        fuzz-smoke format format-check bench bench-web clean
 
 # ARGS: options for the program, as in make play ARGS=--fullscreen. The program finds the data
 # the build wrote from here, and F12's pictures land here.
@@ -40,12 +40,18 @@ build: deps-dev
 # The demo in one web page, build-web/quentaribol.html, with Debian's Emscripten. It uses the
 # native build's font tool and data files.
 web: build
+	@$(MAKE) --no-print-directory web-page
+
+# The page alone, from the native build as it stands.
+web-page:
 	cmake --preset web $(CMAKE_FLAGS)
 	cmake --build --preset web -j $(JOBS)
 
 # The tests play the page in chromium: built when Emscripten is there, skipped when it is not.
+# Emscripten is looked for once the packages are installed, and the native build that the page
+# needs is the one `build` has just made: it is not configured a second time.
 web-if-installed: build
-	@if command -v emcc >/dev/null; then $(MAKE) --no-print-directory web; \
+	@if command -v emcc >/dev/null; then $(MAKE) --no-print-directory web-page; \
 	else echo "Emscripten (emcc) is not installed: no web page, its tests are skipped"; fi
 
 deps: deps-dev
@@ -81,6 +87,10 @@ bench-web: web
 
 format: deps-dev
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming each line, where a tracked C++ file is not as `make format` leaves it.
+format-check: deps-dev
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build build-sanitize build-clang build-bench build-fuzz build-web

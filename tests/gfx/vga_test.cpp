@@ -53,6 +53,11 @@ struct BlockCase {
   std::size_t count;
 };
 
+// A case prints as what it writes, in the listing of the tests and in their failures.
+void PrintTo(const BlockCase& c, std::ostream* os) {
+  *os << c.count << " bytes from entry " << int{c.index} << " after " << c.phase << " components";
+}
+
 class DacBlock : public DemoTest, public ::testing::WithParamInterface<BlockCase> {
  protected:
   struct Result {

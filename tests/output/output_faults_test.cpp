@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/demo_fixture.h"
@@ -305,10 +304,9 @@ TEST(OutputFaults, EveryQuitSignalFinishesTheOutputs) {
     const auto started = qbtest::Start(qbtest::Quentaribol(
         {"--headless", "--hashes", (dir / "h.txt").string(), "--png", (dir / "f").string()}));
     // Once the first frame is written, the run is well under way.
-    for (int i = 0; i < 600 && !fs::exists(dir / "f" / "frame-000001.png"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(qbtest::WaitUntil([&] { return fs::exists(dir / "f" / "frame-000001.png"); }));
     ::kill(started.pid, signal);
-    const auto r = qbtest::WaitAtMost(started, std::chrono::seconds(60));
+    const auto r = qbtest::WaitAtMost(started, qbtest::kPatience);
     // Status 0, not the signal's own 128 + N: the run was ended by the quit, not killed.
     EXPECT_EQ(r.status, 0) << r.err;
     const auto frames = qbtest::NamesIn(dir / "f");

@@ -129,6 +129,11 @@ struct SeekCase {
   std::vector<Range> shown;
 };
 
+// A case prints as its name, in the listing of the tests and in their failures.
+void PrintTo(const SeekCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SeekTest : public ::testing::TestWithParam<SeekCase> {};
 
 TEST_P(SeekTest, ShowsTheFramesOfAStraightRun) {

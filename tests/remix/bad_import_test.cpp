@@ -25,6 +25,11 @@ struct BadImport {
   const char* line;  // expected on standard error after "quentaribol-assets: PATH: "
 };
 
+// A case prints as what it is, in the listing of the tests and in their failures.
+void PrintTo(const BadImport& c, std::ostream* os) {
+  *os << c.what;
+}
+
 remix::IndexedImage with_inexact_entries() {
   remix::IndexedImage image = Indexed(320, 200);
   image.palette[5] = remix::Rgb{21, 20, 20};   // 20 is 6-bit 5, 21 is not: off by 1

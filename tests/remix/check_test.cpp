@@ -32,6 +32,11 @@ struct Broken {
   int status;  // the error the demo meets first
 };
 
+// A set prints as what it is, in the listing of the tests and in their failures.
+void PrintTo(const Broken& c, std::ostream* os) {
+  *os << c.what;
+}
+
 void cut(const fs::path& file, std::size_t size) {
   auto bytes = qbtest::ReadFile(file);
   bytes.resize(size);
@@ -140,6 +145,10 @@ struct Warned {
   std::function<void(const fs::path&)> spoil;
   const char* warning;
 };
+
+void PrintTo(const Warned& c, std::ostream* os) {
+  *os << c.what;
+}
 
 void poke(const fs::path& file, std::size_t at, std::uint8_t value) {
   auto bytes = qbtest::ReadFile(file);

@@ -113,19 +113,13 @@ ProgramResult Wait(const Started& s) {
 ProgramResult WaitAtMost(const Started& s, std::chrono::seconds limit) {
   ProgramResult result;
   if (s.pid <= 0) return result;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
   int raw = 0;
-  while (::waitpid(s.pid, &raw, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(s.pid, SIGKILL);
-      ::waitpid(s.pid, &raw, 0);
-      result.out = FileText(s.out);
-      result.err = FileText(s.err);
-      return result;  // status -1: hung
-    }
-    ::usleep(10000);
+  if (WaitUntil([&] { return ::waitpid(s.pid, &raw, WNOHANG) != 0; }, limit)) {
+    result.status = status_of(raw);
+  } else {
+    ::kill(s.pid, SIGKILL);  // status -1: hung
+    ::waitpid(s.pid, &raw, 0);
   }
-  result.status = status_of(raw);
   result.out = FileText(s.out);
   result.err = FileText(s.err);
   return result;
@@ -154,10 +148,7 @@ bool Process::Running() {
 }
 
 std::optional<int> Process::WaitFor(std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (Running() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  Running();
+  WaitUntil([&] { return !Running(); }, timeout);
   return status_;
 }
 
@@ -171,6 +162,31 @@ std::string Process::out() const {
 
 std::string Process::err() const {
   return FileText(started_.err);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+pid_t FirstChild(pid_t parent) {
+  // Each thread lists the children it started.
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(parent) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    const std::string children = FileText(task.path() / "children");
+    if (!children.empty()) return std::stoi(children);
+  }
+  return -1;
+}
+
+std::string ProcessName(pid_t pid) {
+  const std::string name = FileText("/proc/" + std::to_string(pid) + "/comm");
+  return name.substr(0, name.find('\n'));
 }
 
 std::string FileText(const std::filesystem::path& path) {

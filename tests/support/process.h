@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,6 +68,19 @@ class Process {
   std::filesystem::path dir_;
   std::optional<int> status_;
 };
+
+// How long a test waits for what it expects before it calls the wait a failure. It bounds a fault
+// (a hang, a picture that never comes), never a speed: a machine with every core busy, or a run
+// pinned to two cores beside thirty busy processes, takes this long only when something is wrong.
+inline constexpr std::chrono::seconds kPatience{120};
+
+// Polls until the condition holds (true) or the limit has passed (false).
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience);
+
+// A running program's first child (of any of its threads), or -1 while it has none.
+pid_t FirstChild(pid_t parent);
+// The name a process runs under (its command after an exec), empty once it has gone.
+std::string ProcessName(pid_t pid);
 
 std::string FileText(const std::filesystem::path& path);
 

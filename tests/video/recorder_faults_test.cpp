@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/demo_fixture.h"
@@ -56,10 +55,12 @@ TEST_F(RecorderFaults, AnFfmpegThatStopsReadingCantHoldTheProgram) {
   const struct {
     const char* label;
     std::string path_dir;  // empty: the real ffmpeg, stopped with SIGSTOP
+    const char* runs_as;   // the program's child once it is at the point the case is about
   } cases[] = {
-      {"hangs without reading", script("hangs", "exec /bin/sleep 60\n")},
-      {"closes its input and goes on", script("closes", "exec 0<&-\nexec /bin/sleep 60\n")},
-      {"is stopped", ""},
+      {"hangs without reading", script("hangs", "exec /bin/sleep 60\n"), "sleep"},
+      {"closes its input and goes on", script("closes", "exec 0<&-\nexec /bin/sleep 60\n"),
+       "sleep"},
+      {"is stopped", "", "ffmpeg"},
   };
   // All at once, as each waits out its grace.
   struct Run {
@@ -74,15 +75,14 @@ TEST_F(RecorderFaults, AnFfmpegThatStopsReadingCantHoldTheProgram) {
     if (!c.path_dir.empty()) command.env = {"PATH=" + c.path_dir};
     runs.push_back({qbtest::Start(command), dir});
   }
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The program's only child is its ffmpeg: each case starts once that runs as it says.
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    if (!cases[i].path_dir.empty()) continue;
-    // The real ffmpeg is the program's only child.
-    const auto children =
-        qbtest::FileText("/proc/" + std::to_string(runs[i].started.pid) + "/task/" +
-                         std::to_string(runs[i].started.pid) + "/children");
-    ASSERT_FALSE(children.empty());
-    ::kill(std::stoi(children), SIGSTOP);
+    pid_t ffmpeg = -1;
+    ASSERT_TRUE(qbtest::WaitUntil([&] {
+      ffmpeg = qbtest::FirstChild(runs[i].started.pid);
+      return ffmpeg > 0 && qbtest::ProcessName(ffmpeg) == cases[i].runs_as;
+    })) << cases[i].label;
+    if (cases[i].path_dir.empty()) ::kill(ffmpeg, SIGSTOP);
   }
   for (const Run& run : runs)
     ::kill(run.started.pid, SIGTERM);

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <thread>
 
 #include "driver/entry.h"
 #include "host/app/run.h"
@@ -395,12 +394,21 @@ TEST_F(RecordedPictures, AReaderFarBehindGetsEachFramesOwnBytes) {
 // Ctrl+C or SIGTERM during a recording: the demo ends at the next retrace, status 0, and the
 // video is finished: its index is written and it reads to the end.
 TEST_F(RecordProgram, ASignalFinishesTheVideo) {
+  // Whether a file of the directory (the video, under its own name or a temporary) has bytes.
+  const auto written = [](const std::filesystem::path& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.is_regular_file() && entry.file_size() > 0) return true;
+    }
+    return false;
+  };
   for (const int signal : {SIGTERM, SIGINT}) {
     const auto video = qbtest::TempDir() / "cut.mp4";
     const auto started = qbtest::Start(
         qbtest::Quentaribol({"--headless", "--record", video.string(), "--scale", "1"}));
     ASSERT_GT(started.pid, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Under way: ffmpeg writes the video's header once the first picture has reached it.
+    ASSERT_TRUE(qbtest::WaitUntil([&] { return written(video.parent_path()); }))
+        << strsignal(signal);
     ::kill(started.pid, signal);
     const auto r = qbtest::Wait(started);
     EXPECT_EQ(r.status, 0) << strsignal(signal) << ": " << r.err;

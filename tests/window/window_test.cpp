@@ -20,12 +20,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "driver/entry.h"
@@ -41,7 +41,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr int kScreenW = 1280, kScreenH = 1024;
@@ -180,7 +179,8 @@ class WindowTest : public ::testing::Test {
     ::close(fds[1]);
     pollfd ready{fds[0], POLLIN, 0};
     char text[16] = {};
-    if (::poll(&ready, 1, 10000) == 1 && ::read(fds[0], text, sizeof text - 1) > 0) {
+    const int patience_ms = std::chrono::milliseconds(qbtest::kPatience).count();
+    if (::poll(&ready, 1, patience_ms) == 1 && ::read(fds[0], text, sizeof text - 1) > 0) {
       display_ = ":" + std::string(text).substr(0, std::string(text).find('\n'));
     }
     ::close(fds[0]);
@@ -219,7 +219,7 @@ class WindowTest : public ::testing::Test {
     qbtest::Command command(std::move(args));
     command.env = DisplayEnvironment();
     qbtest::Process tool(command);
-    return tool.started() && tool.WaitFor(milliseconds(10000)) == 0;
+    return tool.started() && tool.WaitFor(qbtest::kPatience) == 0;
   }
 
   Screenshot Shoot() const {
@@ -234,53 +234,48 @@ class WindowTest : public ::testing::Test {
     return shot;
   }
 
-  // Screenshots until the window shows as expected; the last difference when it never does.
-  std::string AwaitPicture(qbtest::Process& demo, const Rect& window, const Rect& picture) const {
+  // Screenshots until `differs` finds nothing wrong with one; else what it found last.
+  std::string Await(qbtest::Process& demo,
+                    const std::function<std::string(const Screenshot&)>& differs) const {
     std::string why = "no screenshot";
-    const auto deadline = Clock::now() + milliseconds(10000);
-    while (Clock::now() < deadline) {
-      if (!demo.Running()) return "the program ended first:\n" + demo.out() + demo.err();
-      const Screenshot shot = Shoot();
-      if (shot.rgb.size() == 3u * kScreenW * kScreenH) {
-        why = Mismatch(shot, window, picture);
-        if (why.empty()) return "";
+    qbtest::WaitUntil([&] {
+      if (!demo.Running()) {
+        why = "the program ended first:\n" + demo.out() + demo.err();
+        return true;
       }
-      std::this_thread::sleep_for(milliseconds(20));
-    }
+      const Screenshot shot = Shoot();
+      if (shot.rgb.size() == 3u * kScreenW * kScreenH) why = differs(shot);
+      return why.empty();
+    });
     return why;
   }
 
-  // Screenshots until the picture at `picture` is `want` (and the rest of `screen` black); the
-  // last difference when it never is. The information fades 2.5 s after a key.
+  // The window at `window` with the white picture at `picture`.
+  std::string AwaitPicture(qbtest::Process& demo, const Rect& window, const Rect& picture) const {
+    return Await(demo, [&](const Screenshot& shot) { return Mismatch(shot, window, picture); });
+  }
+
+  // The picture at `picture` is `want` and the rest of `screen` black. The information a key
+  // shows fades 2.5 s after it.
   std::string AwaitFrame(qbtest::Process& demo, const Rect& screen, const Rect& picture,
                          const std::vector<std::uint32_t>& want) const {
-    std::string why = "no screenshot";
-    const auto deadline = Clock::now() + milliseconds(15000);
-    while (Clock::now() < deadline) {
-      if (!demo.Running()) return "the program ended first:\n" + demo.out() + demo.err();
-      const Screenshot shot = Shoot();
-      if (shot.rgb.size() == 3u * kScreenW * kScreenH) {
-        why.clear();
-        for (int y = screen.y; y < screen.y + screen.h && why.empty(); ++y) {
-          for (int x = screen.x; x < screen.x + screen.w; ++x) {
-            const std::uint32_t expected =
-                picture.contains(x, y)
-                    ? want[static_cast<std::size_t>(y - picture.y) * picture.w + x - picture.x]
-                    : kBlack;
-            if (shot.at(x, y) != expected) {
-              std::ostringstream out;
-              out << "pixel " << x << "," << y << " is " << std::hex << shot.at(x, y) << ", not "
-                  << expected;
-              why = out.str();
-              break;
-            }
+    return Await(demo, [&](const Screenshot& shot) -> std::string {
+      for (int y = screen.y; y < screen.y + screen.h; ++y) {
+        for (int x = screen.x; x < screen.x + screen.w; ++x) {
+          const std::uint32_t expected =
+              picture.contains(x, y)
+                  ? want[static_cast<std::size_t>(y - picture.y) * picture.w + x - picture.x]
+                  : kBlack;
+          if (shot.at(x, y) != expected) {
+            std::ostringstream out;
+            out << "pixel " << x << "," << y << " is " << std::hex << shot.at(x, y) << ", not "
+                << expected;
+            return out.str();
           }
         }
-        if (why.empty()) return "";
       }
-      std::this_thread::sleep_for(milliseconds(50));
-    }
-    return why;
+      return "";
+    });
   }
 
   static inline std::string missing_;
@@ -305,14 +300,11 @@ TEST_F(WindowTest, LetterboxesFollowsResizeSavesFrameAndQuitsOnEscape) {
   std::snprintf(name, sizeof name, "quentaribol-frame-%06llu.png",
                 static_cast<unsigned long long>(hold_frame_));
   ASSERT_TRUE(Tool({"xdotool", "key", "F12"}));
-  const auto deadline = Clock::now() + milliseconds(5000);
-  while (!fs::exists(demo->dir() / name) && Clock::now() < deadline)
-    std::this_thread::sleep_for(milliseconds(10));
-  EXPECT_TRUE(fs::exists(demo->dir() / name));
+  EXPECT_TRUE(qbtest::WaitUntil([&] { return fs::exists(demo->dir() / name); }));
   EXPECT_EQ(qbtest::FileText(demo->dir() / name).substr(1, 3), "PNG");
 
   ASSERT_TRUE(Tool({"xdotool", "key", "Escape"}));
-  EXPECT_EQ(demo->WaitFor(milliseconds(5000)), 0) << demo->out() << demo->err();
+  EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 0) << demo->out() << demo->err();
   EXPECT_NE(demo->err().find(name), std::string::npos) << demo->err();
 }
 
@@ -323,14 +315,14 @@ TEST_F(WindowTest, SquarePixelsLetterboxTheTextScreenAndSigtermQuits) {
   const Rect window{320, 312, 640, 400};
   EXPECT_EQ(AwaitPicture(*demo, window, {320, 334, 640, 356}), "");
   demo->Signal(SIGTERM);
-  EXPECT_EQ(demo->WaitFor(milliseconds(5000)), 0) << demo->out() << demo->err();
+  EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 0) << demo->out() << demo->err();
   EXPECT_EQ(demo->out(), "");
 }
 
 TEST_F(WindowTest, RangeEndsThePlayAfterItsLastFrame) {
   auto demo = StartDemo({"--range", "1-140", "--hashes", "hashes"});
   ASSERT_TRUE(demo->started());
-  EXPECT_EQ(demo->WaitFor(milliseconds(20000)), 0) << demo->out() << demo->err();
+  EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 0) << demo->out() << demo->err();
   const fs::path headless = qbtest::TempDir() / "hashes";
   auto r = qbtest::RunProgram({"--data", qbtest::DataDir().string(), "--headless", "--range",
                                "1-140", "--hashes", headless.string()});
@@ -350,7 +342,7 @@ TEST_F(WindowTest, StartsPausedAtAFrameAndStepsByKey) {
   ASSERT_TRUE(Tool({"xdotool", "key", "Left"}));
   EXPECT_EQ(AwaitFrame(*demo, window, window, at_12000), "");
   ASSERT_TRUE(Tool({"xdotool", "key", "q"}));
-  EXPECT_EQ(demo->WaitFor(milliseconds(5000)), 0) << demo->out() << demo->err();
+  EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 0) << demo->out() << demo->err();
 }
 
 TEST_F(WindowTest, FullScreenLetterboxesIntoTheWholeScreen) {
@@ -365,7 +357,7 @@ TEST_F(WindowTest, FullScreenLetterboxesIntoTheWholeScreen) {
   const Rect window{0, 0, 960, 720};
   EXPECT_EQ(AwaitFrame(*demo, window, window, Scaled(frames[12000], 960, 720)), "");
   ASSERT_TRUE(Tool({"xdotool", "key", "Escape"}));
-  EXPECT_EQ(demo->WaitFor(milliseconds(5000)), 0) << demo->out() << demo->err();
+  EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 0) << demo->out() << demo->err();
 }
 
 // The hash lines of a window run with everything the player draws (the pinned information, the
@@ -378,8 +370,10 @@ TEST_F(WindowTest, OverlaysNeverReachTheOutputs) {
                                 (dir / "headless.txt").string(), "--range", range})
                 .status,
             0);
-  auto demo = StartDemo(
-      {"--start", "9000", "--paused", "--hashes", (dir / "window.txt").string(), "--range", range});
+  // The frames' pictures show how far the run has come: the hash lines reach the file only at
+  // its end.
+  auto demo = StartDemo({"--start", "9000", "--paused", "--hashes", (dir / "window.txt").string(),
+                         "--png", (dir / "frames").string(), "--range", range});
   ASSERT_TRUE(demo->started());
   ASSERT_TRUE(Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$", "key", "Tab", "p",
                     "period", "Left", "bracketright", "Next"}));
@@ -387,12 +381,13 @@ TEST_F(WindowTest, OverlaysNeverReachTheOutputs) {
   // play on.
   ASSERT_TRUE(Tool({"xdotool", "mousemove", "1000", "200", "click", "1", "key", "h", "period",
                     "period", "space"}));
-  std::this_thread::sleep_for(milliseconds(1000));
+  // Frames 9000 to 9003 are the steps; once 9010 is written the run has played on.
+  EXPECT_TRUE(qbtest::WaitUntil([&] { return fs::exists(dir / "frames" / "frame-009010.png"); }));
   ASSERT_TRUE(Tool({"xdotool", "key", "q"}));
-  EXPECT_EQ(demo->WaitFor(milliseconds(5000)), 0) << demo->err();
+  EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 0) << demo->err();
   const std::string lines = qbtest::FileText(dir / "window.txt");
   const std::string headless = qbtest::FileText(dir / "headless.txt");
-  EXPECT_GE(std::count(lines.begin(), lines.end(), '\n'), 4);
+  EXPECT_GE(std::count(lines.begin(), lines.end(), '\n'), 11);
   EXPECT_EQ(headless.substr(0, lines.size()), lines);
   fs::remove_all(dir);
 }
@@ -402,7 +397,7 @@ TEST(WindowWithoutDisplay, SaysSoOnOneLineAndEndsWithStatusOne) {
   command.env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
   qbtest::Process demo(command);
   ASSERT_TRUE(demo.started());
-  EXPECT_EQ(demo.WaitFor(milliseconds(10000)), 1);
+  EXPECT_EQ(demo.WaitFor(qbtest::kPatience), 1);
   const std::string err = demo.err();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(err.rfind("quentaribol: ", 0), 0u) << err;

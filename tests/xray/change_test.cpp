@@ -53,6 +53,11 @@ struct ChangeCase {
   const char* reads;
 };
 
+// A case prints as its name, in the listing of the tests and in their failures.
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DescribeChangeTest : public testing::TestWithParam<ChangeCase> {};
 
 TEST_P(DescribeChangeTest, ReadsAsTheSmallestDescription) {

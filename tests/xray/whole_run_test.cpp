@@ -95,6 +95,11 @@ struct ChapterCase {
   std::vector<std::string> says;  // each a line of the chapter, or a part of one
 };
 
+// A case prints as its chapter, in the listing of the tests and in their failures.
+void PrintTo(const ChapterCase& c, std::ostream* os) {
+  *os << c.chapter;
+}
+
 class ChapterLinesTest : public testing::TestWithParam<ChapterCase> {};
 
 TEST_P(ChapterLinesTest, NameWhatTheScheduleDoes) {

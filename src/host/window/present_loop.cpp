@@ -39,7 +39,10 @@ void save_screen(Presenter& presenter, const OverlayPainter& painter, std::uint6
 
 PresentLoop::End PresentLoop::Run() {
   for (;;) {
-    const bool animating = p_.overlay.Animating(state(), MonotonicNs());
+    // An overlay that fades or blinks by itself is drawn again at about the display's rate, and
+    // once more after the last drawing made while it did: however late a loaded machine comes
+    // back, the fade's end is drawn.
+    const bool animating = drawn_animating_ || p_.overlay.Animating(state(), MonotonicNs());
     const bool running = next_events(animating);
     if (X11DisplayLost()) return End::DisplayLost;
     if (!running) return End::DemoEnded;
@@ -106,6 +109,7 @@ void PresentLoop::draw(std::int64_t now) {
   p_.presenter.Draw(painter);
   p_.presenter.Present();  // waits for the display's refresh, where it can
   redraw_ = false;
+  drawn_animating_ = p_.overlay.Animating(now_state, now);
   if (p_.input.TakeScreenPicture() && shown_ != nullptr)
     save_screen(p_.presenter, painter, shown_->number);
 }

@@ -51,6 +51,7 @@ class PresentLoop {
   player::ChangedEntries changed_;
   int blinking_ = -1;
   bool redraw_ = false;
+  bool drawn_animating_ = false;  // the last drawing changes with time alone
   std::uint64_t presented_ = 0;
 };
 

@@ -92,6 +92,13 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--start", "25482"}, "--start takes a frame from 1 to 25481"},
       {{"--speed", "3"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
       {{"--speed", "1/0"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
+      {{"--speed", " 2"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
+      {{"--speed", "+2"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
+      {{"--speed", "0x1p-2"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
+      // A second value would silently take the first one's place.
+      {{"--hashes", "a", "--hashes", "b"}, "option --hashes is given twice; give it once"},
+      {{"--png", "p", "--range", "1-5", "--png", "q"}, "option --png is given twice; give it once"},
+      {{"-h", "--scale", "2", "--scale", "3"}, "option --scale is given twice; give it once"},
       {{"--headless", "--paused"}, "--paused and --speed are for the window; leave out --headless"},
       {{"--contact-sheet", "s.png", "--speed", "2"},
        "--paused and --speed are for the window; leave out --headless"},

@@ -145,9 +145,12 @@ def test_hashes_equal_the_native_lines(browser):
 
 def test_hashes_over_no_frame_reject_and_the_page_goes_on(browser):
     browser.open(PAGE_URL + "#frame=15000&paused")
-    for first, last in [(2, 1), (RUN_FRAMES, 1)]:
-        error = rejection(browser, f"quentaribol.hashes({first}, {last})")
-        assert f"no frames from {first} to {last}" in error, error
+    # Wholly outside the run, a range has no frame either, not the nearest one.
+    for first, last in [(2, 1), (RUN_FRAMES, 1), (0, 0), (-5, -1), (RUN_FRAMES + 1, 40000),
+                        (40000, 30000)]:
+        for call in ("hashes", "clip"):
+            error = rejection(browser, f"quentaribol.{call}({first}, {last})")
+            assert f"no frames from {first} to {last}" in error, (call, error)
         # Seeks and hashes answer as before.
         assert browser.evaluate("quentaribol.seek(100)") == 100
         assert browser.evaluate("quentaribol.hashes(99, 101)") == native_hashes(99, 101)

@@ -462,6 +462,18 @@ def test_dropped_data_plays_or_shows_the_report(browser):
         assert browser.evaluate("quentaribol.state().error") == ""
 
 
+def test_a_dragged_link_is_no_drop(browser):
+    browser.open(PAGE_URL + "#frame=9000&paused")
+    browser.evaluate("""(() => { const t = new DataTransfer();
+      t.setData('text/uri-list', 'https://example.org/'); t.setData('text/plain', 'x');
+      window.dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true,
+                                                  cancelable: true})); })()""")
+    # Time for a load to start, had the drop begun one.
+    browser.evaluate("new Promise(resolve => setTimeout(resolve, 500))")
+    assert browser.evaluate("[quentaribol.frame(), quentaribol.state().builtIn,"
+                            " quentaribol.state().findings]") == [9000, True, ""]
+
+
 def test_every_part_of_the_run_shows(browser):
     browser.open(PAGE_URL + "#paused")
     for frame in list(range(1, RUN_FRAMES, 997)) + [RUN_FRAMES]:

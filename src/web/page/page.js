@@ -519,6 +519,8 @@ const qbPage = (() => {
     window.addEventListener('drop', (event) => {
       event.preventDefault();
       hint.hidden = true;
+      // A dragged link or text holds no file: the run goes on as it was.
+      if (!Array.from(event.dataTransfer.types).includes('Files')) return;
       // The drop's items can only be read within its event: its load is the latest from here.
       loadFiles(filesOfDrop(event.dataTransfer)).catch(() => {});
     });

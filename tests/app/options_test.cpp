@@ -31,6 +31,10 @@ TEST(Options, ValuesAreTaken) {
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.record_file, "v.mp4");
   EXPECT_EQ(ParseOptions({"--range", "100-"}).options.last_frame, UINT64_MAX);
+  // An option that names no output may be told again, as a wrapper's defaults are overridden.
+  EXPECT_EQ(
+      ParseOptions({"--data", "d", "--scale", "2", "--data", "e", "--scale", "3"}).options.data_dir,
+      "e");
   EXPECT_FALSE(ParseOptions({"--aspect", "4:3"}).options.square_pixels);
   // "-" is standard output, as the usual tools take it; a name of "-" is still "./-".
   EXPECT_EQ(ParseOptions({"--hashes", "-"}).options.hashes_file, "/dev/stdout");
@@ -98,7 +102,7 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       // A second value would silently take the first one's place.
       {{"--hashes", "a", "--hashes", "b"}, "option --hashes is given twice; give it once"},
       {{"--png", "p", "--range", "1-5", "--png", "q"}, "option --png is given twice; give it once"},
-      {{"-h", "--scale", "2", "--scale", "3"}, "option --scale is given twice; give it once"},
+      {{"--record", "a.mp4", "--record", "a.mp4"}, "option --record is given twice; give it once"},
       {{"--headless", "--paused"}, "--paused and --speed are for the window; leave out --headless"},
       {{"--contact-sheet", "s.png", "--speed", "2"},
        "--paused and --speed are for the window; leave out --headless"},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "driver/entry.h"
 #include "player/keys.h"
@@ -250,6 +251,13 @@ const OptionSpec* find_option(const std::string& arg) {
   return nullptr;
 }
 
+// An option whose value names a file the run writes.
+bool names_output(const OptionSpec& option) {
+  static constexpr std::string_view kOutputs[] = {
+      "--png", "--hashes", "--explain", "--record", "--contact-sheet", "--palette-timeline"};
+  return std::find(std::begin(kOutputs), std::end(kOutputs), option.name) != std::end(kOutputs);
+}
+
 // Where --start and a window's or a headless run's first frame meet; an error when they can't.
 std::string combine_start(Options& options, bool headless) {
   if (options.start_frame == 0) return "";
@@ -318,8 +326,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = "option " + args[i] + " needs a value";
         break;
       }
-      // So would the first of two names for one output, the second taking its place.
-      if (std::find(given.begin(), given.end(), option) != given.end()) {
+      // So would the first of two names for one output, the second taking its place. Any
+      // other option may come again, the last one counting, as a wrapper's defaults are
+      // overridden.
+      if (names_output(*option) && std::find(given.begin(), given.end(), option) != given.end()) {
         result.error = std::string("option ") + option->name + " is given twice; give it once";
         break;
       }

@@ -38,6 +38,10 @@ TEST(Options, ValuesAreTaken) {
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.record_file, "v.mp4");
   EXPECT_EQ(ParseOptions({"--range", "100-"}).options.last_frame, UINT64_MAX);
+  // An option that names no output may be told again, as a wrapper's defaults are overridden.
+  EXPECT_EQ(
+      ParseOptions({"--data", "d", "--scale", "2", "--data", "e", "--scale", "3"}).options.data_dir,
+      "e");
   EXPECT_FALSE(ParseOptions({"--aspect", "4:3"}).options.square_pixels);
   // "-" is standard output, as the usual tools take it; a name of "-" is still "./-".
   EXPECT_EQ(ParseOptions({"--hashes", "-"}).options.hashes_file, "/dev/stdout");
@@ -142,6 +146,13 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
        "--loop ends after the last frame of --range, where the run ends"},
       {{"--speed", "3"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
       {{"--speed", "1/0"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
+      {{"--speed", " 2"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
+      {{"--speed", "+2"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
+      {{"--speed", "0x1p-2"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
+      // A second value would silently take the first one's place.
+      {{"--hashes", "a", "--hashes", "b"}, "option --hashes is given twice; give it once"},
+      {{"--png", "p", "--range", "1-5", "--png", "q"}, "option --png is given twice; give it once"},
+      {{"--record", "a.mp4", "--record", "a.mp4"}, "option --record is given twice; give it once"},
       {{"--headless", "--paused"}, "--paused and --speed are for the window; leave out --headless"},
       {{"--contact-sheet", "s.png", "--speed", "2"},
        "--paused and --speed are for the window; leave out --headless"},

@@ -145,9 +145,12 @@ def test_hashes_equal_the_native_lines(browser):
 
 def test_hashes_over_no_frame_reject_and_the_page_goes_on(browser):
     browser.open(PAGE_URL + "#frame=15000&paused")
-    for first, last in [(2, 1), (RUN_FRAMES, 1)]:
-        error = rejection(browser, f"quentaribol.hashes({first}, {last})")
-        assert f"no frames from {first} to {last}" in error, error
+    # Wholly outside the run, a range has no frame either, not the nearest one.
+    for first, last in [(2, 1), (RUN_FRAMES, 1), (0, 0), (-5, -1), (RUN_FRAMES + 1, 40000),
+                        (40000, 30000)]:
+        for call in ("hashes", "clip"):
+            error = rejection(browser, f"quentaribol.{call}({first}, {last})")
+            assert f"no frames from {first} to {last}" in error, (call, error)
         # Seeks and hashes answer as before.
         assert browser.evaluate("quentaribol.seek(100)") == 100
         assert browser.evaluate("quentaribol.hashes(99, 101)") == native_hashes(99, 101)
@@ -496,6 +499,18 @@ def test_dropped_data_plays_or_shows_the_report(browser):
         drop(browser, good)
         browser.wait_for("!quentaribol.state().builtIn && quentaribol.frame() > 30")
         assert browser.evaluate("quentaribol.state().error") == ""
+
+
+def test_a_dragged_link_is_no_drop(browser):
+    browser.open(PAGE_URL + "#frame=9000&paused")
+    browser.evaluate("""(() => { const t = new DataTransfer();
+      t.setData('text/uri-list', 'https://example.org/'); t.setData('text/plain', 'x');
+      window.dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true,
+                                                  cancelable: true})); })()""")
+    # Time for a load to start, had the drop begun one.
+    browser.evaluate("new Promise(resolve => setTimeout(resolve, 500))")
+    assert browser.evaluate("[quentaribol.frame(), quentaribol.state().builtIn,"
+                            " quentaribol.state().findings]") == [9000, True, ""]
 
 
 def test_every_part_of_the_run_shows(browser):

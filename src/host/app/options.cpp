@@ -1,8 +1,9 @@
 // The command line: the table of options, the parser that reads it, and the help it prints.
 #include "host/app/options.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdlib>
+#include <string_view>
 
 #include "driver/entry.h"
 #include "player/frame_time.h"
@@ -42,9 +43,11 @@ int parse_speed(const std::string& text) {
     }
     speed = static_cast<double>(num) / static_cast<double>(den);
   } else {
-    char* end = nullptr;
-    speed = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size()) return -1;
+    // Only the plain decimal forms: no leading blank or sign, no hexadecimal, whatever the
+    // locale.
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, speed, std::chars_format::fixed);
+    if (text.empty() || ec != std::errc() || ptr != end) return -1;
   }
   return player::SpeedIndex(speed);
 }
@@ -307,6 +310,13 @@ const OptionSpec* find_option(const std::string& arg) {
   return nullptr;
 }
 
+// An option whose value names a file the run writes.
+bool names_output(const OptionSpec& option) {
+  static constexpr std::string_view kOutputs[] = {
+      "--png", "--hashes", "--explain", "--record", "--contact-sheet", "--palette-timeline"};
+  return std::find(std::begin(kOutputs), std::end(kOutputs), option.name) != std::end(kOutputs);
+}
+
 // Where --start and a window's or a headless run's first frame meet; an error when they can't.
 std::string combine_start(Options& options, bool headless) {
   if (options.start_frame == 0) return "";
@@ -374,6 +384,7 @@ std::span<const OptionSpec> OptionTable() {
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult result;
+  std::vector<const OptionSpec*> given;
   for (std::size_t i = 0; i < args.size() && result.error.empty(); ++i) {
     const OptionSpec* option = find_option(args[i]);
     if (option == nullptr) {
@@ -391,6 +402,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = "option " + args[i] + " needs a value";
         break;
       }
+      // So would the first of two names for one output, the second taking its place. Any
+      // other option may come again, the last one counting, as a wrapper's defaults are
+      // overridden.
+      if (names_output(*option) && std::find(given.begin(), given.end(), option) != given.end()) {
+        result.error = std::string("option ") + option->name + " is given twice; give it once";
+        break;
+      }
+      given.push_back(option);
       value = args[++i];
     }
     result.error = option->apply(result.options, value);

@@ -158,6 +158,21 @@ const qbPage = (() => {
     }
     return Math.min(Math.max(1, Math.floor(value)), runFrames);
   }
+  // The frames first to last of a call, those outside the run left out, or what is wrong with
+  // them: no frame of the run among them is an error, not the nearest frame.
+  function spanOf(call, first, last) {
+    const frames = [first, last].map((value) => frameOf(call, value));
+    const wrong = frames.find((frame) => frame instanceof Error);
+    if (wrong) return wrong;
+    const [from, to] = [Math.floor(first), Math.floor(last)];
+    if (from > to) {
+      return new Error(`no frames from ${from} to ${to}: the first comes after the last`);
+    }
+    if (to < 1 || from > runFrames) {
+      return new Error(`no frames from ${from} to ${to}: the run's frames are 1 to ${runFrames}`);
+    }
+    return frames;
+  }
 
   // The run time's report of error `status`: the last line the program printed.
   function runTimeReport(status) {
@@ -530,6 +545,8 @@ const qbPage = (() => {
     window.addEventListener('drop', (event) => {
       event.preventDefault();
       hint.hidden = true;
+      // A dragged link or text holds no file: the run goes on as it was.
+      if (!Array.from(event.dataTransfer.types).includes('Files')) return;
       // The drop's items can only be read within its event: its load is the latest from here.
       loadFiles(filesOfDrop(event.dataTransfer)).catch(() => {});
     });
@@ -587,10 +604,9 @@ const qbPage = (() => {
     // Resolves to the lines `quentaribol --headless --hashes` writes for those frames; rejects
     // with the run time's report when the run fails, or with why no frame of them came.
     hashes(first = 1, last = runFrames) {
-      first = frameOf('hashes(first, last)', first);
-      last = frameOf('hashes(first, last)', last);
-      const wrong = [first, last].find((value) => value instanceof Error);
-      if (wrong) return Promise.reject(wrong);
+      const span = spanOf('hashes(first, last)', first, last);
+      if (span instanceof Error) return Promise.reject(span);
+      [first, last] = span;
       const id = nextRequest++;
       send('hashes', first, last, id);
       return new Promise((resolve, reject) => hashRequests.set(id, { resolve, reject }));
@@ -602,12 +618,11 @@ const qbPage = (() => {
     // Resolves to { blob, frames }: frames first to last as save clip writes them (WebM); by
     // default the loop, or the chapter on screen.
     clip(first, last) {
-      const span = clipSpan();
-      first = frameOf('clip(first, last)', first === undefined ? span[0] : first);
-      last = frameOf('clip(first, last)', last === undefined ? span[1] : last);
-      const wrong = [first, last].find((value) => value instanceof Error);
-      if (wrong) return Promise.reject(wrong);
-      return makeClip(first, last);
+      const shown = clipSpan();
+      const span = spanOf('clip(first, last)', first === undefined ? shown[0] : first,
+                          last === undefined ? shown[1] : last);
+      if (span instanceof Error) return Promise.reject(span);
+      return makeClip(span[0], span[1]);
     },
     // Plays these files (File objects) as if dropped on the page.
     load: (files) => loadFiles(Array.from(files)),

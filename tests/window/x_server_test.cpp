@@ -63,12 +63,19 @@ TEST(LostDisplay, EndsLikeAQuitOnOneLineWithEveryOutputFinished) {
     command.dir = qbtest::TempDir();
     qbtest::Process demo(command);
     ASSERT_TRUE(demo.started());
-    // Killed while frames flow into both outputs.
+    // Killed while frames flow into both outputs: once ffmpeg has begun the video's temporary.
     ASSERT_TRUE(x.Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$"}));
-    std::this_thread::sleep_for(milliseconds(700));
+    ASSERT_TRUE(qbtest::WaitUntil([&] {
+      for (const fs::path& part : PartFiles(demo.dir())) {
+        std::error_code ec;
+        if (part.string().starts_with(video) && fs::file_size(demo.dir() / part, ec) > 0 && !ec)
+          return true;
+      }
+      return false;
+    })) << demo.err();
     x.Kill();
 
-    EXPECT_EQ(demo.WaitFor(milliseconds(15000)), 1) << demo.err();
+    EXPECT_EQ(demo.WaitFor(qbtest::kPatience), 1) << demo.err();
     EXPECT_EQ(OwnWords(demo.err()), "quentaribol: the display went away\n");
     EXPECT_EQ(PartFiles(demo.dir()), std::vector<fs::path>{});
     const std::string lines = qbtest::FileText(demo.dir() / "hashes.txt");
@@ -134,9 +141,10 @@ TEST_F(HugeWindow, KeepsPresentingThePictureScaledByTheRenderer) {
     qbtest::XServer x(kScreenW, kScreenH);
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     // Mesa's driver, loaded here on purpose, does not free all it holds (sanitizer builds).
-    qbtest::Process demo(
-        x.With(qbtest::Quentaribol({}), {"QUENTARIBOL_HOLD_FRAME=" + std::to_string(white),
-                                         c.renderer, "ASAN_OPTIONS=detect_leaks=0"}));
+    // Paused at the white frame, so that the first picture drawn at the huge size is white: each
+    // takes seconds in software on a busy machine.
+    qbtest::Process demo(x.With(qbtest::Quentaribol({"--start", std::to_string(white), "--paused"}),
+                                {c.renderer, "ASAN_OPTIONS=detect_leaks=0"}));
     ASSERT_TRUE(demo.started());
     ASSERT_TRUE(x.Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$", "windowmove", "0",
                         "0", "windowsize", "23200", "17400"}));

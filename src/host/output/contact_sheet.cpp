@@ -128,8 +128,8 @@ void ContactSheet::Finish() {
   finished_ = true;
   if (cells_ == 0) throw NothingWritten(path_, SheetEntries().front().frame);
   const int width = SheetWidth();
-  const std::vector<std::uint8_t> png = EncodeRgbPng(
-      width, SheetHeight(count_), rgb_.data(), static_cast<std::size_t>(width) * 3);
+  const std::vector<std::uint8_t> png =
+      EncodeRgbPng(width, SheetHeight(count_), rgb_.data(), static_cast<std::size_t>(width) * 3);
   if (png.empty()) throw HostError{"cannot write " + path_ + ": the PNG could not be encoded"};
   std::string error;
   if (!WriteWholeFile(path_, png.data(), png.size(), error)) throw HostError{error};

@@ -47,6 +47,7 @@ TEST(Options, ValuesAreTaken) {
   EXPECT_EQ(ParseOptions({"--hashes", "-"}).options.hashes_file, "/dev/stdout");
   EXPECT_EQ(ParseOptions({"--hashes", "./-"}).options.hashes_file, "./-");
   EXPECT_EQ(ParseOptions({"--explain", "-"}).options.explain_file, "/dev/stdout");
+  EXPECT_EQ(ParseOptions({"--palette-timeline", "-"}).options.palette_timeline_file, "/dev/stdout");
   const auto timeline = ParseOptions({"--palette-timeline", "t.png", "--every", "10"}).options;
   EXPECT_EQ(timeline.palette_timeline_file, "t.png");
   EXPECT_EQ(timeline.timeline_every, 10u);

@@ -76,6 +76,11 @@ std::string set_explain(Options& options, const std::string& file) {
   return "";
 }
 
+std::string set_palette_timeline(Options& options, const std::string& file) {
+  options.palette_timeline_file = file == "-" ? "/dev/stdout" : file;
+  return "";
+}
+
 std::string set_every(Options& options, const std::string& text) {
   if (!parse_number(text, options.timeline_every) || options.timeline_every == 0 ||
       options.timeline_every > kDemoFrames) {
@@ -215,8 +220,8 @@ const std::vector<OptionSpec>& option_table() {
       {"--palette-timeline", "", "FILE.png",
        "write the colour table over the run as an RGB PNG: a column a frame,\n"
        "entry 0 at the top, each entry two rows tall, under a band that marks\n"
-       "and names the chapters",
-       "", set_name<&Options::palette_timeline_file>},
+       "and names the chapters; - is standard output",
+       "", set_palette_timeline},
       {"--every", "", "N",
        "with --palette-timeline, one column every N frames (the range's first\n"
        "frame, then every Nth)",

@@ -77,7 +77,8 @@ PaletteTimelineOutput::PaletteTimelineOutput(const std::string& path, FrameRange
                                              std::uint64_t every)
     : range_(range), every_(std::max<std::uint64_t>(every, 1)) {
   std::string error;
-  if (!file_.Open(path, false, error)) throw HostError{error};
+  // A stream (standard output, a pipe) takes the whole picture at the end, as a file does.
+  if (!file_.Open(path, true, error)) throw HostError{error};
 }
 
 void PaletteTimelineOutput::Show(const vga::Frame& frame) {

@@ -116,8 +116,10 @@ TEST_F(RecorderFaults, AnFfmpegThatFailsOrWritesNothingLeavesNoFile) {
     std::ofstream(bin / "ffmpeg") << "#!/bin/sh\n" << c.body;
     fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
     const auto dir = qbtest::TempDir();
+    // More frames than the pipe holds, so that an ffmpeg that ends at once is always found
+    // ending while frames still go to it, however late it starts.
     qbtest::Command command =
-        qbtest::Quentaribol({"--headless", "--record", "v.mp4", "--range", "1-5", "--scale", "1"});
+        qbtest::Quentaribol({"--headless", "--record", "v.mp4", "--range", "1-30", "--scale", "1"});
     command.dir = dir;
     command.env = {"PATH=" + bin.string() + ":/usr/bin:/bin"};
     const auto r = qbtest::Run(command);

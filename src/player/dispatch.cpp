@@ -21,6 +21,8 @@ HostDuty Dispatch(Action action, Player& player, Overlay& overlay, std::int64_t 
       return HostDuty::FullScreen;
     case Action::Screenshot:
       return HostDuty::Screenshot;
+    case Action::SavePaletteFile:
+      return HostDuty::SavePaletteFile;
     default:
       return HostDuty::None;
   }

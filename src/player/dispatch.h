@@ -24,7 +24,7 @@ struct TransportState {
 TransportState StateOf(const Player& player);
 
 // What a host does with an action beyond the player and the overlay.
-enum class HostDuty { None, Quit, FullScreen, Screenshot };
+enum class HostDuty { None, Quit, FullScreen, Screenshot, SavePaletteFile };
 // The overlay first (Esc closes the card or clears the mark), then the transport, then what is
 // the host's own.
 HostDuty Dispatch(Action action, Player& player, Overlay& overlay, std::int64_t now_ns);

@@ -37,6 +37,9 @@ enum class Key : std::uint8_t {
   F11,
   AltEnter,
   F12,
+  X,
+  T,
+  C,
 };
 
 enum class Action : std::uint8_t {
@@ -61,6 +64,9 @@ enum class Action : std::uint8_t {
   Close,  // the help card, else the mark, else quit
   FullScreen,
   Screenshot,
+  ToggleXray,
+  ToggleTimeline,
+  SavePaletteFile,
 };
 
 struct KeyBinding {

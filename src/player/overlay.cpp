@@ -7,6 +7,8 @@
 #include "driver/entry.h"
 #include "player/chapters.h"
 #include "player/frame_time.h"
+#include "player/palette_timeline_view.h"
+#include "player/xray_panel.h"
 
 namespace player {
 namespace {
@@ -67,6 +69,10 @@ Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out) {
   const int rows = 2 + static_cast<int>(HelpLines(left_out).size());
   const int help_w = 60 * kGlyphWidth * s + 2 * m, help_h = rows * gh + 2 * m;
   layout.help = {(width - help_w) / 2, (height - help_h) / 2, help_w, help_h};
+  layout.xray = {layout.info.x, layout.info.y + layout.info.h + m, 0, 0};
+  const int strip_h = 256 * std::max(1, std::min(s, picture.h / 2 / 256));
+  layout.palette_timeline = {picture.x, layout.timeline_hit.y - strip_h - 8 * s, picture.w,
+                             strip_h};
   return layout;
 }
 
@@ -82,6 +88,12 @@ bool Overlay::Apply(Action action, std::int64_t now_ns) {
       return true;
     case Action::ToggleHelp:
       help_ = !help_;
+      return true;
+    case Action::ToggleXray:
+      xray_ = !xray_;
+      return true;
+    case Action::ToggleTimeline:
+      timeline_ = !timeline_;
       return true;
     case Action::Close:
       if (help_) {
@@ -99,7 +111,7 @@ bool Overlay::Apply(Action action, std::int64_t now_ns) {
 }
 
 std::optional<std::uint64_t> Overlay::ClickAt(int x, int y, const Layout& layout,
-                                              std::int64_t now_ns) {
+                                              std::int64_t now_ns, std::uint64_t playhead) {
   poked_ns_ = now_ns;
   if (help_) {
     help_ = false;
@@ -112,6 +124,8 @@ std::optional<std::uint64_t> Overlay::ClickAt(int x, int y, const Layout& layout
     marked_ns_ = now_ns;
     return std::nullopt;
   }
+  if (timeline_ && layout.palette_timeline.Contains(x, y))
+    return TimelineFrameAt(layout.palette_timeline, playhead, kDemoFrames, x, y);
   if (layout.timeline_hit.Contains(x, y)) {
     const Rect& bar = layout.timeline;
     const int at = std::clamp(x - bar.x, 0, bar.w - 1);
@@ -139,7 +153,8 @@ bool Overlay::note_showing(const TransportState& state, std::int64_t now_ns) con
 }
 
 bool Overlay::Visible(const TransportState& state, std::int64_t now_ns) const {
-  return info_alpha(now_ns) > 0 || palette_ || help_ || note_showing(state, now_ns);
+  return info_alpha(now_ns) > 0 || palette_ || help_ || xray_ || timeline_ ||
+         note_showing(state, now_ns);
 }
 
 bool Overlay::Animating(const TransportState& state, std::int64_t now_ns) const {
@@ -207,6 +222,10 @@ void Overlay::draw_palette(Canvas& canvas, const Layout& layout, const Presented
     if (picture.changed[static_cast<std::size_t>(i)]) canvas.Outline(cell, s, kInk);
     if (i == marked_) canvas.Outline(cell, 2 * s, kAccent);
   }
+  const TableHistory* history = picture.history;
+  const std::uint64_t frame = picture.xray != nullptr ? picture.xray->frame : 0;
+  if (history != nullptr && history->analysed() && frame >= 1 && frame <= history->frames())
+    DrawPaletteOps(canvas, layout.palette, c, history->ops(frame), s);
   if (hover >= 0)
     canvas.Outline({layout.palette.x + hover % 16 * c, layout.palette.y + hover / 16 * c, c, c}, s,
                    kAccent);
@@ -249,10 +268,24 @@ void Overlay::draw_help(Canvas& canvas, const Layout& layout) const {
   }
 }
 
+void Overlay::draw_xray(Canvas& canvas, const Layout& layout, const Presented& picture,
+                        const TransportState& state) const {
+  const std::uint64_t frame = picture.xray != nullptr && picture.xray->frame != 0
+                                  ? picture.xray->frame
+                                  : std::max<std::uint64_t>(state.position, 1);
+  if (xray_ && picture.xray != nullptr) DrawChangedPixels(canvas, picture.rect, *picture.xray);
+  if (timeline_ && picture.history != nullptr && picture.history->frames() > 0)
+    DrawPaletteTimeline(canvas, layout.palette_timeline, *picture.history, frame, layout.scale);
+  if (xray_)
+    DrawXrayPanel(canvas, layout.xray.x, layout.xray.y,
+                  XrayPanelText(frame, picture.xray, picture.history), layout.scale);
+}
+
 void Overlay::Draw(Canvas& canvas, const Presented& picture, const TransportState& state,
                    std::int64_t now_ns) const {
   const Layout layout = LayoutFor(canvas.width, canvas.height, picture.rect, left_out_);
   const int alpha = info_alpha(now_ns);
+  draw_xray(canvas, layout, picture, state);
   if (palette_ && picture.dac != nullptr) draw_palette(canvas, layout, picture);
   if (alpha > 0) {
     draw_timeline(canvas, layout, state, alpha);

@@ -60,6 +60,11 @@ void PresentLoop::take_newest(int blink) {
 
 void PresentLoop::draw(std::int64_t now) {
   const player::TransportState now_state = state();
+  const bool xray_wanted = p_.overlay.xray_open() || p_.overlay.palette_open();
+  if (xray_wanted) {
+    p_.xray.Take(xray_);
+    p_.history.Analyse(player::kAnalyseSlice);
+  }
   const bool overlay_shown = p_.overlay.Visible(now_state, now);
   p_.full_screen.PointerWanted(overlay_shown);
   OverlayPainter painter;
@@ -72,6 +77,8 @@ void PresentLoop::draw(std::int64_t now) {
       picture.dac = shown_ != nullptr ? shown_->dac.data() : nullptr;
       picture.changed = changed_;
       picture.rect = {rect.x, rect.y, rect.w, rect.h};
+      picture.xray = xray_wanted ? &xray_ : nullptr;
+      picture.history = &p_.history;
       p_.overlay.Draw(canvas, picture, now_state, now);
     };
   }

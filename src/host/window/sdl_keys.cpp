@@ -53,6 +53,12 @@ std::optional<player::Key> PlayerKey(const SDL_Keysym& sym) {
       return Key::F11;
     case SDLK_F12:
       return Key::F12;
+    case SDLK_x:
+      return Key::X;
+    case SDLK_t:
+      return Key::T;
+    case SDLK_c:
+      return Key::C;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       if (alt) return Key::AltEnter;

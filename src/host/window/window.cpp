@@ -117,10 +117,15 @@ int RunInWindow(const WindowSettings& settings, vga::Backend& outputs) {
   player::Player transport(pacer, start_point(settings));
   WindowSink sink(outputs, mailbox, events, HoldFrameFromEnvironment());
   player::FrameGate gate(transport, sink);
+  player::FrameXray xray;
+  gate.Watch(&xray);
+  // The run's tables for the X-ray and the palette timeline, before the demo's thread starts.
+  player::TableHistory history;
+  history.Record();
   player::Overlay overlay;
   WindowInput input(open.window.get(), presenter, full_screen, transport, pacer, overlay);
-  PresentLoop loop(
-      {presenter, full_screen, input, events, mailbox, sink, transport, pacer, overlay});
+  PresentLoop loop({presenter, full_screen, input, events, mailbox, sink, transport, pacer, overlay,
+                    xray, history});
   DemoThread demo(transport, gate, pacer, events);
 
   if (loop.Run() == PresentLoop::End::DisplayLost) {

@@ -224,8 +224,14 @@ void Overlay::draw_palette(Canvas& canvas, const Layout& layout, const Presented
   }
   const TableHistory* history = picture.history;
   const std::uint64_t frame = picture.xray != nullptr ? picture.xray->frame : 0;
-  if (history != nullptr && history->analysed() && frame >= 1 && frame <= history->frames())
-    DrawPaletteOps(canvas, layout.palette, c, history->ops(frame), s);
+  if (history != nullptr && history->analysed() && frame >= 1 && frame <= history->frames()) {
+    // The newest change of the last few frames, so that a range turning every other frame
+    // stays outlined.
+    std::uint64_t at = frame;
+    while (at > 1 && frame - at < 8 && history->ops(at).empty())
+      --at;
+    DrawPaletteOps(canvas, layout.palette, c, history->ops(at), s);
+  }
   if (hover >= 0)
     canvas.Outline({layout.palette.x + hover % 16 * c, layout.palette.y + hover / 16 * c, c, c}, s,
                    kAccent);

@@ -11,7 +11,10 @@ namespace host {
 
 PresentLoop::End PresentLoop::Run() {
   for (;;) {
-    const bool animating = p_.overlay.Animating(state(), MonotonicNs());
+    // While the run is still being described for an open X-ray, each pass describes a slice.
+    const bool describing = (p_.overlay.xray_open() || p_.overlay.palette_open()) &&
+                            p_.history.frames() > 0 && !p_.history.analysed();
+    const bool animating = p_.overlay.Animating(state(), MonotonicNs()) || describing;
     const bool running = next_events(animating);
     if (X11DisplayLost()) return End::DisplayLost;
     if (!running) return End::DemoEnded;

@@ -274,17 +274,30 @@ void Overlay::draw_help(Canvas& canvas, const Layout& layout) const {
   }
 }
 
+namespace {
+
+// The frame the X-ray describes: the one whose pixels the host compared, else the position.
+std::uint64_t xray_frame(const Presented& picture, const TransportState& state) {
+  return picture.xray != nullptr && picture.xray->frame != 0
+             ? picture.xray->frame
+             : std::max<std::uint64_t>(state.position, 1);
+}
+
+}  // namespace
+
+std::vector<std::string> Overlay::XrayText(const Presented& picture,
+                                           const TransportState& state) const {
+  return XrayPanelText(xray_frame(picture, state), picture.xray, picture.history);
+}
+
 void Overlay::draw_xray(Canvas& canvas, const Layout& layout, const Presented& picture,
                         const TransportState& state) const {
-  const std::uint64_t frame = picture.xray != nullptr && picture.xray->frame != 0
-                                  ? picture.xray->frame
-                                  : std::max<std::uint64_t>(state.position, 1);
+  const std::uint64_t frame = xray_frame(picture, state);
   if (xray_ && picture.xray != nullptr) DrawChangedPixels(canvas, picture.rect, *picture.xray);
   if (timeline_ && picture.history != nullptr && picture.history->frames() > 0)
     DrawPaletteTimeline(canvas, layout.palette_timeline, *picture.history, frame, layout.scale);
   if (xray_)
-    DrawXrayPanel(canvas, layout.xray.x, layout.xray.y,
-                  XrayPanelText(frame, picture.xray, picture.history), layout.scale);
+    DrawXrayPanel(canvas, layout.xray.x, layout.xray.y, XrayText(picture, state), layout.scale);
 }
 
 void Overlay::Draw(Canvas& canvas, const Presented& picture, const TransportState& state,

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "player/canvas.h"
 #include "player/dispatch.h"
@@ -84,6 +85,8 @@ class Overlay {
 
   void Draw(Canvas& canvas, const Presented& picture, const TransportState& state,
             std::int64_t now_ns) const;
+  // The X-ray panel's lines as Draw writes them.
+  std::vector<std::string> XrayText(const Presented& picture, const TransportState& state) const;
 
   bool info_pinned() const { return pinned_; }
   bool palette_open() const { return palette_; }

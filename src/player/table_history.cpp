@@ -39,7 +39,13 @@ TableHistory::~TableHistory() = default;
 int TableHistory::Record() {
   NoWait clock;
   Tables tables(*this);
-  tables_.reserve(tables_.size() + 25600);
+  tables_.clear();
+  ops_.clear();
+  shape_.clear();
+  chapters_.clear();
+  grouper_.reset();
+  analysed_.store(false, std::memory_order_release);
+  tables_.reserve(kDemoFrames);
   int status = 0;
   PowerOn();
   vga::Attach(&clock, &tables);

@@ -24,15 +24,16 @@ class TableHistory {
   TableHistory();
   ~TableHistory();
   // The demo's side, between runs: plays the whole run from power-on with no outputs and keeps
-  // its tables; the adapter is left detached and the demo at power-on. Returns the run-time error
-  // number of a run that failed (the tables up to there are kept), else 0.
+  // its tables (in place of any recorded before); the adapter is left detached and the demo at
+  // power-on. Returns the run-time error number of a run that failed (the tables up to there are
+  // kept), else 0.
   int Record();
   // Adds tables by hand (tests).
   void Add(const std::uint8_t* dac);
 
   std::uint64_t frames() const { return tables_.size(); }
   // Frame n's table, n from 1 to frames().
-  const xray::Table& table(std::uint64_t frame) const { return tables_[frame - 1]; }
+  const xray::Table& table(std::uint64_t frame) const { return tables_[static_cast<std::size_t>(frame - 1)]; }
 
   // Describes the next frames' changes, up to count of them; true once every frame is described
   // and the chapters grouped. Not to be called while Record runs.
@@ -40,7 +41,7 @@ class TableHistory {
   bool analysed() const { return analysed_.load(std::memory_order_acquire); }
   // Once analysed: frame n's operations against frame n - 1 (frame 1's against black), as
   // --explain gives them, and the grouped lines of every chapter.
-  const xray::Ops& ops(std::uint64_t frame) const { return ops_[frame - 1]; }
+  const xray::Ops& ops(std::uint64_t frame) const { return ops_[static_cast<std::size_t>(frame - 1)]; }
   const std::vector<xray::ChapterLines>& chapters() const { return chapters_; }
   // Once analysed: the grouped lines that describe a frame (those whose frames reach it), or,
   // when none does, the chapter's last line to begin before it.

@@ -14,7 +14,7 @@ namespace {
 using player::Action;
 using player::Key;
 
-constexpr std::array<std::pair<std::string_view, Key>, 28> kKeyNames{{
+constexpr std::array<std::pair<std::string_view, Key>, 34> kKeyNames{{
     {" ", Key::Space},
     {".", Key::Period},
     {",", Key::Comma},
@@ -44,6 +44,12 @@ constexpr std::array<std::pair<std::string_view, Key>, 28> kKeyNames{{
     {"q", Key::Q},
     {"Q", Key::Q},
     {"F12", Key::F12},
+    {"x", Key::X},
+    {"X", Key::X},
+    {"t", Key::T},
+    {"T", Key::T},
+    {"c", Key::C},
+    {"C", Key::C},
 }};
 
 constexpr std::array<std::pair<std::string_view, Action>, 8> kButtonNames{{

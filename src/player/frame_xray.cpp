@@ -3,6 +3,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 namespace player {
 namespace {
@@ -79,8 +80,16 @@ void ChangedPixels(const vga::Frame& before, const vga::Frame& after,
   out.assign(n, 1);
   if (before.mode != after.mode) return;
   if (graphics) {
-    for (std::size_t i = 0; i < n; ++i)
-      out[i] = before.pixels[i] != after.pixels[i] ? 1 : 0;
+    // Most rows are as they were: compared whole first.
+    for (std::size_t row = 0; row < n; row += static_cast<std::size_t>(width)) {
+      const std::uint8_t *a = before.pixels.data() + row, *b = after.pixels.data() + row;
+      if (std::memcmp(a, b, static_cast<std::size_t>(width)) == 0) {
+        std::memset(out.data() + row, 0, static_cast<std::size_t>(width));
+        continue;
+      }
+      for (std::size_t i = 0; i < static_cast<std::size_t>(width); ++i)
+        out[row + i] = a[i] != b[i] ? 1 : 0;
+    }
     return;
   }
   std::vector<std::uint8_t> a(n), b(n);

@@ -295,7 +295,7 @@ void Overlay::draw_xray(Canvas& canvas, const Layout& layout, const Presented& p
   const std::uint64_t frame = xray_frame(picture, state);
   if (xray_ && picture.xray != nullptr) DrawChangedPixels(canvas, picture.rect, *picture.xray);
   if (timeline_ && picture.history != nullptr && picture.history->frames() > 0)
-    DrawPaletteTimeline(canvas, layout.palette_timeline, *picture.history, frame, layout.scale);
+    timeline_view_.Draw(canvas, layout.palette_timeline, *picture.history, frame, layout.scale);
   if (xray_)
     DrawXrayPanel(canvas, layout.xray.x, layout.xray.y, XrayText(picture, state), layout.scale);
 }

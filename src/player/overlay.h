@@ -18,6 +18,7 @@
 #include "player/dispatch.h"
 #include "player/frame_xray.h"
 #include "player/keys.h"
+#include "player/palette_timeline_view.h"
 #include "player/player.h"
 #include "player/table_history.h"
 
@@ -113,6 +114,7 @@ class Overlay {
   int pointer_x_ = 0, pointer_y_ = 0;
   int marked_ = -1;
   std::int64_t marked_ns_ = 0;
+  mutable PaletteTimelineView timeline_view_;  // what the strip drew last, to scroll
 };
 
 }  // namespace player

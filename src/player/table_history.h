@@ -33,7 +33,9 @@ class TableHistory {
 
   std::uint64_t frames() const { return tables_.size(); }
   // Frame n's table, n from 1 to frames().
-  const xray::Table& table(std::uint64_t frame) const { return tables_[static_cast<std::size_t>(frame - 1)]; }
+  const xray::Table& table(std::uint64_t frame) const {
+    return tables_[static_cast<std::size_t>(frame - 1)];
+  }
 
   // Describes the next frames' changes, up to count of them; true once every frame is described
   // and the chapters grouped. Not to be called while Record runs.
@@ -41,7 +43,9 @@ class TableHistory {
   bool analysed() const { return analysed_.load(std::memory_order_acquire); }
   // Once analysed: frame n's operations against frame n - 1 (frame 1's against black), as
   // --explain gives them, and the grouped lines of every chapter.
-  const xray::Ops& ops(std::uint64_t frame) const { return ops_[static_cast<std::size_t>(frame - 1)]; }
+  const xray::Ops& ops(std::uint64_t frame) const {
+    return ops_[static_cast<std::size_t>(frame - 1)];
+  }
   const std::vector<xray::ChapterLines>& chapters() const { return chapters_; }
   // Once analysed: the grouped lines that describe a frame (those whose frames reach it), or,
   // when none does, the chapter's last line to begin before it.

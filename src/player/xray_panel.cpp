@@ -2,6 +2,7 @@
 #include "player/xray_panel.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace player {
 namespace {
@@ -45,6 +46,7 @@ void DrawChangedPixels(Canvas& canvas, Rect picture, const XrayFrame& xray) {
   const auto py = [&](int y) { return picture.y + y * picture.h / xray.height; };
   for (int y = 0; y < xray.height; ++y) {
     const std::uint8_t* row = xray.changed.data() + static_cast<std::size_t>(y) * xray.width;
+    if (std::memchr(row, 1, static_cast<std::size_t>(xray.width)) == nullptr) continue;
     for (int x = 0; x < xray.width;) {
       if (row[x] == 0) {
         ++x;

@@ -93,27 +93,33 @@ void Ramp(player::TableHistory& history, int frames) {
   }
 }
 
-TEST(PaletteTimeline, EachColumnHoldsItsFramesTable) {
+TEST(PaletteTimeline, EachColumnHoldsItsFramesTableAsThePlayheadMoves) {
   player::TableHistory history;
   Ramp(history, 2000);
   const int w = 300, h = 256 * 2 + 40;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4, 0);
   player::Canvas canvas{pixels.data(), w, h, w * 4};
   const player::Rect strip{0, 20, w, 512};
-  const std::uint64_t playhead = 1000;
-  player::DrawPaletteTimeline(canvas, strip, history, playhead, 1);
-  const std::uint64_t first = player::TimelineFirstFrame(playhead, w, history.frames());
-  EXPECT_EQ(first, playhead - w / 2);
   const auto shown = [](std::uint8_t c) { return (c << 2) | (c >> 4); };
-  for (const int column : {0, 1, 149, 151, 299}) {  // 150 is the playhead's line
-    const xray::Table& table = history.table(first + static_cast<std::uint64_t>(column));
-    for (int entry = 0; entry < 256; ++entry) {
-      for (const int row : {0, 1}) {
-        const std::uint8_t* p =
-            pixels.data() + (static_cast<std::size_t>(strip.y + 2 * entry + row) * w + column) * 4;
-        ASSERT_EQ(p[2], shown(table[3 * entry])) << column << " " << entry;
-        ASSERT_EQ(p[1], shown(table[3 * entry + 1])) << column << " " << entry;
-        ASSERT_EQ(p[0], shown(table[3 * entry + 2])) << column << " " << entry;
+  // One view throughout: on by a few frames, back, a jump, to the start, past the end.
+  player::PaletteTimelineView view;
+  for (const std::uint64_t playhead : {1000u, 1003u, 997u, 1500u, 5u, 1999u}) {
+    SCOPED_TRACE(playhead);
+    view.Draw(canvas, strip, history, playhead, 1);
+    const std::uint64_t first = player::TimelineFirstFrame(playhead, w, history.frames());
+    for (int column = 0; column < w; ++column) {
+      const std::uint64_t frame = first + static_cast<std::uint64_t>(column);
+      if (frame == playhead) continue;  // the playhead's line
+      const xray::Table& table = history.table(frame);
+      for (int entry = 0; entry < 256; ++entry) {
+        for (const int row : {0, 1}) {
+          const std::uint8_t* p =
+              pixels.data() +
+              (static_cast<std::size_t>(strip.y + 2 * entry + row) * w + column) * 4;
+          ASSERT_EQ(p[2], shown(table[3 * entry])) << column << " " << entry;
+          ASSERT_EQ(p[1], shown(table[3 * entry + 1])) << column << " " << entry;
+          ASSERT_EQ(p[0], shown(table[3 * entry + 2])) << column << " " << entry;
+        }
       }
     }
   }

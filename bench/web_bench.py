@@ -9,6 +9,9 @@
 - a seek across the run (frame 1 to 25400, a replay of 25,400 frames): its time, and the widest
   gap between the browser's animation frames meanwhile (goal: a frame or two, as the page yields
   during a seek), at full speed and on a processor slowed twenty times;
+- a seek to the last frame from the first, paused (goal: at most 50 ms);
+- save clip of ten seconds (701 frames, WebM) from the program's frames to the file, and the
+  widest gap between animation frames meanwhile (goal: at most 5 s; the page goes on answering);
 - the pacing: how far the frame on screen is from the frame due by the clock after ten seconds
   of play (goal: within one frame); with --whole, sampled every few seconds over the whole run
   in real time (six minutes), its first and last samples and the widest.
@@ -48,6 +51,26 @@ def main():
             print(f"seek 1 -> 25400 on a processor {rate}x slower: {took:.0f} ms, the widest gap "
                   f"between animation frames {gap:.0f} ms (goal: a frame or two)")
         browser.call("Emulation.setCPUThrottlingRate", rate=1)
+        seeks = sorted(browser.evaluate(
+            f"(async () => {{ await quentaribol.pause(); const t = []; for (let i = 0; i < 5; ++i)"
+            f" {{ await quentaribol.seek(1); const s = performance.now();"
+            f" await quentaribol.seek({RUN_FRAMES}); t.push(performance.now() - s); }}"
+            " return t; })()"))
+        print(f"seek 1 -> {RUN_FRAMES}, paused: median {seeks[2]:.0f} ms (goal: at most 50 ms);"
+              f" all five: {', '.join(f'{x:.0f}' for x in seeks)}")
+        took, gap, frames = browser.evaluate("""(async () => {
+          await quentaribol.seek(15000);
+          let last = performance.now(), widest = 0, saving = true;
+          const tick = now => { widest = Math.max(widest, now - last); last = now;
+                                if (saving) requestAnimationFrame(tick); };
+          requestAnimationFrame(tick);
+          const start = performance.now();
+          const { frames } = await quentaribol.clip(15000, 15700);
+          saving = false;
+          return [performance.now() - start, widest, frames];
+        })()""", within=120)
+        print(f"save clip of {frames} frames (10 s): {took / 1000:.2f} s (goal: at most 5 s), the"
+              f" widest gap between animation frames {gap:.0f} ms")
         # Play from frame 1000, and compare the frames shown over ten seconds with the frames due
         # in that time. Each sample is taken at an animation frame, after the page has shown the
         # newest frame due (sampled between two animation frames, the picture would lag by up to

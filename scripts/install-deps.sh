@@ -54,6 +54,11 @@ case "$1" in
   dev) wanted=("${play_packages[@]}" "${dev_packages[@]}") ;;
   *) usage ;;
 esac
+# The web page's muxer comes from npm (npm ci from its lock file). Any npm on PATH serves: a
+# Node.js from elsewhere (NodeSource's) carries its own and conflicts with Debian's package.
+if [ "$1" = dev ] && ! command -v npm >/dev/null; then
+  wanted+=(npm)
+fi
 
 # One dpkg-query for the whole set: a package is there when its status is "install ok installed".
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null |

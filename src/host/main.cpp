@@ -66,17 +66,22 @@ int print_help_or_version(const host::Options& options) {
   return 0;
 }
 
-// What the window is asked to do: its player begins at --start (or the first frame), and any
-// output takes every frame in order.
+// What the window is asked to do: its player begins at --start (or the first frame), loops as
+// --loop says, and any output takes every frame in order.
 host::WindowSettings window_settings(const host::Options& options) {
   return {.start_frame = options.start_frame > 0 ? options.start_frame : 1,
           .paused = options.paused,
           .speed_index = options.speed_index,
           .outputs_attached = host::HasFrameOutputs(options),
           .last_frame = options.last_frame,
+          .loop_first = options.loop_first,
+          .loop_last = options.loop_last,
+          .loop_whole = options.loop && options.loop_last == 0,
           .scale = options.scale,
           .square_pixels = options.square_pixels,
           .full_screen = options.fullscreen,
+          .whole_multiples = options.look.whole_multiples,
+          .scanlines = options.look.scanlines,
           .stats = options.stats};
 }
 

@@ -20,13 +20,29 @@ struct TransportState {
   int speed_index = kNormalSpeed;
   std::string note;
   std::int64_t note_ns = 0;
+  LoopSpan loop;
 };
 TransportState StateOf(const Player& player);
 
 // What a host does with an action beyond the player and the overlay.
-enum class HostDuty { None, Quit, FullScreen, Screenshot, SavePaletteFile };
+enum class HostDuty {
+  None,
+  Quit,
+  FullScreen,
+  Screenshot,
+  WholeMultiples,
+  Scanlines,
+  ScreenPicture,
+  SavePaletteFile
+};
 // The overlay first (Esc closes the card or clears the mark), then the transport, then what is
 // the host's own.
 HostDuty Dispatch(Action action, Player& player, Overlay& overlay, std::int64_t now_ns);
+
+// While the prompt is open it takes every key, before the key table: a character typed (the
+// window's text input, the page's one-character key names) and Backspace, Enter and Esc; Enter
+// goes to the frame typed. False when the prompt is closed and the key is the table's.
+bool Prompt(char typed, Player& player, Overlay& overlay, std::int64_t now_ns);
+bool Prompt(Key key, Player& player, Overlay& overlay, std::int64_t now_ns);
 
 }  // namespace player

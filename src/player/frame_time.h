@@ -1,9 +1,11 @@
 // Time on the 70.086 Hz display: when each retrace begins, how many frames some seconds hold,
-// and a frame's time as the player shows it.
+// a frame's time as the player shows it, and the frame a time or a number names.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "gfx/vga.h"
 
@@ -19,7 +21,17 @@ inline std::int64_t RetraceTimeNs(std::uint64_t n) {
 // Frames in a number of seconds, to the nearest: 350 in 5 s, 4205 in a minute.
 std::uint64_t FramesInSeconds(std::uint64_t seconds);
 
-// "m:ss.mmm", the time at which frame n (from 1) begins to show.
+// The frame on screen at t_ns from the start of the run: frame n shows from retrace n - 1 up to
+// retrace n.
+std::uint64_t FrameAtNs(std::uint64_t t_ns);
+
+// "m:ss.mmm", the first whole millisecond at which frame n (from 1) shows, so that the time
+// read back names the same frame.
 std::string TimeText(std::uint64_t frame);
+
+// A frame as a person types it: a number from 1, or a time "m:ss.mmm" (the fraction may be
+// shorter or left out, and without minutes "ss.mmm" with its point). The frame a time names may
+// lie past the run's end; nullopt for anything else.
+std::optional<std::uint64_t> ParseFrameOrTime(std::string_view text);
 
 }  // namespace player

@@ -8,7 +8,7 @@
 namespace player {
 namespace {
 
-constexpr std::array<KeyBinding, 27> kBindings{{
+constexpr std::array<KeyBinding, 33> kBindings{{
     {Key::Space, Action::TogglePause, false, "Space", "pause / play"},
     {Key::Period, Action::StepForward, true, ".", "one frame on (pauses)"},
     {Key::Comma, Action::StepBack, true, ",", "one frame back (pauses)"},
@@ -23,6 +23,9 @@ constexpr std::array<KeyBinding, 27> kBindings{{
     {Key::RightBracket, Action::Faster, false, "]", "faster (up to 4x)"},
     {Key::LeftBracket, Action::Slower, false, "[", "slower (down to 1/4x)"},
     {Key::Backspace, Action::NormalSpeed, false, "Backspace", "normal speed"},
+    {Key::G, Action::GoTo, false, "G", "go to a frame or a time (m:ss.mmm)"},
+    {Key::L, Action::MarkLoop, false, "L", "loop: mark start, mark end, clear"},
+    {Key::ShiftL, Action::LoopWhole, false, "Shift+L", "loop the whole run / stop looping it"},
     {Key::Tab, Action::ToggleInfo, false, "Tab", "pin the information / unpin it"},
     {Key::P, Action::TogglePalette, false, "P", "palette view; click an entry to mark it"},
     {Key::X, Action::ToggleXray, false, "X", "X-ray: the table's change, changed pixels"},
@@ -33,7 +36,10 @@ constexpr std::array<KeyBinding, 27> kBindings{{
     {Key::F, Action::FullScreen, false, "F", "full screen"},
     {Key::F11, Action::FullScreen, false, "F11", ""},
     {Key::AltEnter, Action::FullScreen, false, "Alt+Enter", ""},
+    {Key::I, Action::ToggleWholeMultiples, false, "I", "whole multiples only, black around"},
+    {Key::S, Action::ToggleScanlines, false, "S", "scanlines"},
     {Key::F12, Action::Screenshot, false, "F12", "save the frame as a PNG"},
+    {Key::ShiftF12, Action::ScreenPicture, false, "Shift+F12", "save the screen as a PNG"},
     {Key::Q, Action::Quit, false, "Q", "quit"},
     {Key::Escape, Action::Close, false, "Esc", "close the help, clear the mark, or quit"},
 }};

@@ -37,6 +37,13 @@ enum class Key : std::uint8_t {
   F11,
   AltEnter,
   F12,
+  L,
+  ShiftL,
+  G,
+  Enter,  // only the prompt takes it
+  I,
+  S,
+  ShiftF12,
   X,
   T,
   C,
@@ -64,6 +71,12 @@ enum class Action : std::uint8_t {
   Close,  // the help card, else the mark, else quit
   FullScreen,
   Screenshot,
+  MarkLoop,   // the loop's start, then its end, then no loop
+  LoopWhole,  // the whole run again and again, or no longer
+  GoTo,       // the prompt that takes a frame or a time
+  ToggleWholeMultiples,
+  ToggleScanlines,
+  ScreenPicture,  // what is on the screen, as it is shown
   ToggleXray,
   ToggleTimeline,
   SavePaletteFile,

@@ -1,4 +1,5 @@
-// Drawing the information, the timeline, the palette view and the help card over the picture.
+// Drawing the information, the timeline, the palette view, the help card and the prompt over the
+// picture; the prompt's editing.
 #include "player/overlay.h"
 
 #include <algorithm>
@@ -19,6 +20,9 @@ constexpr Rgba kDim{168, 168, 180, 255};
 constexpr Rgba kAccent{255, 204, 64, 255};
 constexpr Rgba kTrack{90, 90, 100, 255};
 constexpr Rgba kPlayed{200, 200, 210, 255};
+constexpr Rgba kLoop{96, 176, 255, 255};
+// The palette grid's lines, seen over a table of black as over one of bright colours.
+constexpr Rgba kGrid{72, 72, 84, 255};
 
 std::uint8_t expand(std::uint8_t c) {
   return static_cast<std::uint8_t>((c << 2) | (c >> 4));
@@ -35,6 +39,18 @@ std::string frame_text(std::uint64_t frame) {
   char text[64];
   std::snprintf(text, sizeof text, "frame %llu / %llu  %s", static_cast<unsigned long long>(frame),
                 static_cast<unsigned long long>(kDemoFrames), TimeText(frame).c_str());
+  return text;
+}
+
+// "  loop 1200-1500", "  loop from 1200", "  loop all": empty without a loop.
+std::string loop_text(const LoopSpan& loop) {
+  std::string text;
+  if (loop.first != 0 && loop.last != 0) {
+    text = "  loop " + std::to_string(loop.first) + "-" + std::to_string(loop.last);
+  } else if (loop.first != 0) {
+    text = "  loop from " + std::to_string(loop.first);
+  }
+  if (loop.whole) text += text.empty() ? "  loop all" : ", all";
   return text;
 }
 
@@ -69,6 +85,9 @@ Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out) {
   const int rows = 2 + static_cast<int>(HelpLines(left_out).size());
   const int help_w = 60 * kGlyphWidth * s + 2 * m, help_h = rows * gh + 2 * m;
   layout.help = {(width - help_w) / 2, (height - help_h) / 2, help_w, help_h};
+  const int prompt_w = 46 * kGlyphWidth * s + 2 * m, prompt_h = 2 * gh + m;
+  layout.prompt = {picture.x + (picture.w - prompt_w) / 2, picture.y + picture.h / 3, prompt_w,
+                   prompt_h};
   layout.xray = {layout.info.x, layout.info.y + layout.info.h + m, 0, 0};
   const int strip_h = 256 * std::max(1, std::min(s, picture.h / 2 / 256));
   layout.palette_timeline = {picture.x, layout.timeline_hit.y - strip_h - 8 * s, picture.w,
@@ -89,6 +108,11 @@ bool Overlay::Apply(Action action, std::int64_t now_ns) {
     case Action::ToggleHelp:
       help_ = !help_;
       return true;
+    case Action::GoTo:
+      prompt_open_ = true;
+      prompt_refused_ = false;
+      prompt_text_.clear();
+      return true;
     case Action::ToggleXray:
       xray_ = !xray_;
       return true;
@@ -96,6 +120,10 @@ bool Overlay::Apply(Action action, std::int64_t now_ns) {
       timeline_ = !timeline_;
       return true;
     case Action::Close:
+      if (prompt_open_) {
+        prompt_open_ = false;
+        return true;
+      }
       if (help_) {
         help_ = false;
         return true;
@@ -108,6 +136,29 @@ bool Overlay::Apply(Action action, std::int64_t now_ns) {
     default:
       return false;
   }
+}
+
+void Overlay::PromptType(char c) {
+  const bool takes = (c >= '0' && c <= '9') || c == ':' || c == '.';
+  if (!prompt_open_ || !takes || prompt_text_.size() >= kPromptChars) return;
+  prompt_text_ += c;
+  prompt_refused_ = false;
+}
+
+void Overlay::PromptErase() {
+  if (!prompt_text_.empty()) prompt_text_.pop_back();
+  prompt_refused_ = false;
+}
+
+std::optional<std::uint64_t> Overlay::PromptEnter() {
+  if (!prompt_open_) return std::nullopt;
+  const std::optional<std::uint64_t> frame = ParseFrameOrTime(prompt_text_);
+  if (!frame || *frame > kDemoFrames) {
+    prompt_refused_ = true;
+    return std::nullopt;
+  }
+  prompt_open_ = false;
+  return frame;
 }
 
 std::optional<std::uint64_t> Overlay::ClickAt(int x, int y, const Layout& layout,
@@ -153,7 +204,7 @@ bool Overlay::note_showing(const TransportState& state, std::int64_t now_ns) con
 }
 
 bool Overlay::Visible(const TransportState& state, std::int64_t now_ns) const {
-  return info_alpha(now_ns) > 0 || palette_ || help_ || xray_ || timeline_ ||
+  return info_alpha(now_ns) > 0 || palette_ || help_ || prompt_open_ || xray_ || timeline_ ||
          note_showing(state, now_ns);
 }
 
@@ -172,6 +223,7 @@ void Overlay::draw_info(Canvas& canvas, const Layout& layout, const TransportSta
   std::string status = SpeedText(state.speed_index);
   if (state.paused) status += "  paused";
   if (state.seeking) status += "  seeking";
+  status += loop_text(state.loop);
   std::size_t chars = std::max({top.size(), chapter.size(), status.size()});
   if (note) chars = std::max(chars, state.note.size());
   Rect box = layout.info;
@@ -203,6 +255,18 @@ void Overlay::draw_timeline(Canvas& canvas, const Layout& layout, const Transpor
     if (c.first > 1)
       canvas.Fill({x_of(c.first), bar.y - 3 * s, s, bar.h + 6 * s}, Canvas::Faded(kDim, alpha));
   }
+  // The loop's span under the bar, its ends marked; only a start, a mark of its own.
+  const LoopSpan& loop = state.loop;
+  const int loop_y = bar.y + bar.h + 5 * s;
+  if (loop.whole) canvas.Fill({bar.x, loop_y, bar.w, s}, Canvas::Faded(kLoop, alpha));
+  if (loop.first != 0) {
+    const int a = x_of(std::clamp<std::uint64_t>(loop.first, 1, kDemoFrames));
+    const int b = loop.last != 0 ? x_of(std::clamp<std::uint64_t>(loop.last, 1, kDemoFrames)) : a;
+    canvas.Fill({a, loop_y, b - a + s, 2 * s}, Canvas::Faded(kLoop, alpha));
+    canvas.Fill({a, bar.y - 2 * s, s, loop_y - bar.y + 4 * s}, Canvas::Faded(kLoop, alpha));
+    if (loop.last != 0)
+      canvas.Fill({b, bar.y - 2 * s, s, loop_y - bar.y + 4 * s}, Canvas::Faded(kLoop, alpha));
+  }
   canvas.Fill({at - s, bar.y - 4 * s, 3 * s, bar.h + 8 * s}, Canvas::Faded(kAccent, alpha));
 }
 
@@ -218,6 +282,7 @@ void Overlay::draw_palette(Canvas& canvas, const Layout& layout, const Presented
   }
   for (int i = 0; i < 256; ++i) {
     const Rect cell{layout.palette.x + i % 16 * c, layout.palette.y + i / 16 * c, c, c};
+    canvas.Outline(cell, s, kGrid);
     canvas.Fill({cell.x + s, cell.y + s, c - 2 * s, c - 2 * s}, colours[i]);
     if (picture.changed[static_cast<std::size_t>(i)]) canvas.Outline(cell, s, kInk);
     if (i == marked_) canvas.Outline(cell, 2 * s, kAccent);
@@ -274,6 +339,23 @@ void Overlay::draw_help(Canvas& canvas, const Layout& layout) const {
   }
 }
 
+void Overlay::draw_prompt(Canvas& canvas, const Layout& layout) const {
+  const int s = layout.scale, m = 8 * s;
+  canvas.Fill(layout.prompt, Rgba{0, 0, 0, 216});
+  canvas.Outline(layout.prompt, s, kDim);
+  int y = layout.prompt.y + m / 2;
+  const int x = layout.prompt.x + m;
+  const int after = canvas.Text(x, y, "go to: ", s, kDim);
+  canvas.Text(canvas.Text(after, y, prompt_text_, s, kInk), y, "_", s, kAccent);
+  y += kGlyphHeight * s;
+  if (prompt_refused_) {
+    line(canvas, layout, x, y, "a frame 1-" + std::to_string(kDemoFrames) + " or a time m:ss.mmm",
+         kAccent, 256);
+  } else {
+    line(canvas, layout, x, y, "frame or m:ss.mmm; Enter goes, Esc closes", kDim, 256);
+  }
+}
+
 namespace {
 
 // The frame the X-ray describes: the one whose pixels the host compared, else the position.
@@ -313,6 +395,7 @@ void Overlay::Draw(Canvas& canvas, const Presented& picture, const TransportStat
     draw_info(canvas, layout, state, now_ns, 256);
   }
   if (help_) draw_help(canvas, layout);
+  if (prompt_open_) draw_prompt(canvas, layout);
 }
 
 }  // namespace player

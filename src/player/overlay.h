@@ -1,9 +1,10 @@
 // What the player draws over the presented picture, and only there: the information (frame,
-// time, chapter, speed, "paused") with a timeline of the chapters, the palette view (the live
-// colour table as a 16 x 16 grid, the entries changed since the frame before outlined, the entry
-// and the picture's pixel under the pointer), the marked entry whose pixels blink, and the help
-// card. It never touches the emulated memory or colour table: the host hands it what it presents
-// and a canvas to draw on.
+// time, chapter, speed, "paused", the loop) with a timeline of the chapters and the loop's span,
+// the palette view (the live colour table as a 16 x 16 grid of outlined cells, the entries
+// changed since the frame before outlined brighter, the entry and the picture's pixel under the
+// pointer), the marked entry whose pixels blink, the help card, and the prompt that takes a
+// frame or a time to go to. It never touches the emulated memory or colour table: the host hands it
+// what it presents and a canvas to draw on.
 #pragma once
 
 #include <array>
@@ -44,7 +45,7 @@ std::array<Rgba, 256> ShownColours(const std::uint8_t* dac, int blinking_entry);
 // Where the parts go on a canvas of a size, over a picture at rect.
 struct Layout {
   int scale = 1;  // of the glyphs and lines
-  Rect info, timeline, timeline_hit, palette, palette_text, help;
+  Rect info, timeline, timeline_hit, palette, palette_text, help, prompt;
   Rect xray, palette_timeline;  // the X-ray panel's corner, the palette timeline's strip
   int cell = 0;                 // of the palette grid
 };
@@ -60,8 +61,21 @@ class Overlay {
   explicit Overlay(ActionSet left_out = {}) : left_out_(left_out) {}
   ActionSet left_out() const { return left_out_; }
 
-  // Tab, P, H/F1, and Esc while there is a card to close or a mark to clear: true when taken.
+  // Tab, P, H/F1, G, and Esc while there is a prompt or a card to close or a mark to clear: true
+  // when taken.
   bool Apply(Action action, std::int64_t now_ns);
+
+  // The prompt of G. It takes digits, ':' and '.' (other characters are ignored) up to
+  // kPromptChars of them; Enter gives the frame typed and closes it, or, for an entry that names
+  // no frame of the run, says so and stays open.
+  static constexpr std::size_t kPromptChars = 12;
+  bool prompt_open() const { return prompt_open_; }
+  const std::string& prompt_text() const { return prompt_text_; }
+  bool prompt_refused() const { return prompt_refused_; }
+  void PromptType(char c);
+  void PromptErase();
+  void PromptClose() { prompt_open_ = false; }
+  std::optional<std::uint64_t> PromptEnter();
   // Any key or movement of the pointer shows the information for a while.
   void Poke(std::int64_t now_ns) { poked_ns_ = now_ns; }
   void PointerAt(int x, int y) {
@@ -104,6 +118,7 @@ class Overlay {
                      int alpha) const;
   void draw_palette(Canvas& canvas, const Layout& layout, const Presented& picture) const;
   void draw_help(Canvas& canvas, const Layout& layout) const;
+  void draw_prompt(Canvas& canvas, const Layout& layout) const;
   void draw_xray(Canvas& canvas, const Layout& layout, const Presented& picture,
                  const TransportState& state) const;
 
@@ -114,6 +129,8 @@ class Overlay {
   int pointer_x_ = 0, pointer_y_ = 0;
   int marked_ = -1;
   std::int64_t marked_ns_ = 0;
+  bool prompt_open_ = false, prompt_refused_ = false;
+  std::string prompt_text_;
   mutable PaletteTimelineView timeline_view_;  // what the strip drew last, to scroll
 };
 

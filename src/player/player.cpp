@@ -44,6 +44,10 @@ Player::Player(Pacer& pacer, const StartPoint& start)
       outputs_attached_(start.outputs_attached),
       last_(std::clamp<std::uint64_t>(start.last_frame, 1, kDemoFrames)) {
   anchor_ns_ = pacer_.NowNs();
+  if (!outputs_attached_) {
+    if (start.loop_last != 0) SetLoop(start.loop_first, start.loop_last);
+    loop_.whole = start.loop_whole;
+  }
   late_ns_.reserve(32768);
   // Paused at the start, the first frame is still shown: as a seek to it.
   if (start.frame > 1 || paused_) {
@@ -84,6 +88,11 @@ void Player::WaitFor(std::uint64_t retrace) {
     const std::int64_t deadline = deadline_ns(retrace);
     const std::int64_t now = pacer_.NowNs();
     if (now >= deadline) {
+      if (const std::uint64_t back = loop_back_from(retrace - 1); back != 0) {
+        rewind_ = true;
+        target_ = back;
+        continue;
+      }
       if (retrace > last_) throw runtime::ProgramEnd{0};
       const std::int64_t late = now - deadline;
       worst_late_ns_ = std::max(worst_late_ns_, late);
@@ -128,9 +137,57 @@ bool Player::Ended() {
       rewind_ = false;
       return true;
     }
-    if (!paused_) return false;
-    pacer_.WaitUntil(Pacer::kForever);
+    if (paused_) {
+      pacer_.WaitUntil(Pacer::kForever);
+      continue;
+    }
+    const std::uint64_t back = loop_back_from(shown_);
+    if (back == 0) return false;
+    // The last frame shows for its whole period before the loop goes back.
+    const std::int64_t deadline = deadline_ns(shown_ + 1);
+    if (pacer_.NowNs() >= deadline) {
+      target_ = back;
+      return true;
+    }
+    pacer_.WaitUntil(deadline);
   }
+}
+
+std::uint64_t Player::loop_back_from(std::uint64_t shown) const {
+  if (loop_.last != 0 && shown == loop_.last) return loop_.first;
+  if (loop_.whole && shown >= last_) return 1;
+  return 0;
+}
+
+bool Player::loops_refused() {
+  if (!outputs_attached_) return false;
+  refuse("outputs take every frame: no loop");
+  return true;
+}
+
+void Player::SetLoop(std::uint64_t first, std::uint64_t last) {
+  if (loops_refused()) return;
+  const std::uint64_t a = clamp(static_cast<std::int64_t>(std::min<std::uint64_t>(first, last_)));
+  const std::uint64_t b = clamp(static_cast<std::int64_t>(std::min<std::uint64_t>(last, last_)));
+  loop_.first = std::min(a, b);
+  loop_.last = std::max(a, b);
+}
+
+void Player::MarkLoop() {
+  if (loops_refused()) return;
+  const std::uint64_t at = std::max<std::uint64_t>(position(), 1);
+  if (loop_.first == 0) {
+    loop_.first = at;
+  } else if (loop_.last == 0) {
+    SetLoop(loop_.first, at);
+  } else {
+    loop_.first = loop_.last = 0;
+  }
+}
+
+void Player::SetLoopWhole(bool whole) {
+  if (loops_refused()) return;
+  loop_.whole = whole;
 }
 
 void Player::EndSeek(std::uint64_t reached) {
@@ -224,6 +281,12 @@ bool Player::Apply(Action action) {
       return true;
     case Action::NormalSpeed:
       SetSpeed(kNormalSpeed);
+      return true;
+    case Action::MarkLoop:
+      MarkLoop();
+      return true;
+    case Action::LoopWhole:
+      SetLoopWhole(!loop_.whole);
       return true;
     default:
       return false;

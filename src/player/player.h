@@ -2,7 +2,9 @@
 // of the frame number, so a seek backwards unwinds the running demo (Rewind, thrown from the
 // clock), the demo starts again from power-on and runs on virtual time, its frames dropped, up to
 // the target; real time takes over from there. A seek forwards just runs ahead. Pause holds the
-// clock, a step lets one retrace through, and speed only scales the deadlines.
+// clock, a step lets one retrace through, and speed only scales the deadlines. A loop is a seek
+// at its end: played up to the end of its last frame, the run goes back to its first (the whole
+// run: after the last frame, power-on and frame 1), so what a loop shows is a straight run's.
 //
 // The host supplies the time and the waiting (Pacer) and serialises the calls: the window makes
 // them under one lock, which its Pacer takes in Enter and gives up while it waits; the web page
@@ -58,6 +60,17 @@ struct StartPoint {
   // The run ends after this frame (a --range's last): played on past it, the program ends with
   // status 0, and no seek goes beyond it.
   std::uint64_t last_frame = UINT64_MAX;
+  // A loop from the start: loop_first to loop_last (0 for none), or the whole run.
+  std::uint64_t loop_first = 0, loop_last = 0;
+  bool loop_whole = false;
+};
+
+// The loop as the information and the timelines show it: first and last 0 when there is none;
+// last 0 while only its start is marked.
+struct LoopSpan {
+  std::uint64_t first = 0, last = 0;
+  bool whole = false;
+  bool operator==(const LoopSpan&) const = default;
 };
 
 class Player : public vga::Clock {
@@ -88,6 +101,12 @@ class Player : public vga::Clock {
   void SetPaused(bool paused);
   // The speed of kSpeeds at that index, clamped to the list; refused while outputs are attached.
   void SetSpeed(int speed_index);
+  // The loop's ends, in either order, clamped to the run; refused while outputs are attached.
+  void SetLoop(std::uint64_t first, std::uint64_t last);
+  // l: marks the start at the frame on screen, then the end, then clears the loop.
+  void MarkLoop();
+  // L: the whole run, or no longer.
+  void SetLoopWhole(bool whole);
 
   // The frame on screen (0 before the first), or a seek's target while the seek runs.
   std::uint64_t position() const { return target_ != 0 ? target_ : shown_; }
@@ -96,6 +115,7 @@ class Player : public vga::Clock {
   bool paused() const { return paused_; }
   int speed_index() const { return speed_; }
   bool outputs_attached() const { return outputs_attached_; }
+  const LoopSpan& loop() const { return loop_; }
   // The last refusal and when it was made (empty when there was none).
   const std::string& note() const { return note_; }
   std::int64_t note_ns() const { return note_ns_; }
@@ -112,6 +132,9 @@ class Player : public vga::Clock {
   void anchor(std::uint64_t frame);
   void refuse(const char* why);
   std::uint64_t clamp(std::int64_t frame) const;
+  bool loops_refused();
+  // Where the run goes when the frame after `shown` is due: a loop's first frame, or 0.
+  std::uint64_t loop_back_from(std::uint64_t shown) const;
 
   Pacer& pacer_;
   std::uint64_t shown_ = 0;
@@ -122,6 +145,7 @@ class Player : public vga::Clock {
   int speed_;
   bool outputs_attached_;
   std::uint64_t last_;
+  LoopSpan loop_;
   // Deadlines count from the last frame shown at a change of speed, a resume or a seek.
   std::uint64_t anchor_frame_ = 0;
   std::int64_t anchor_ns_ = 0;

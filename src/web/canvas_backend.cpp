@@ -23,28 +23,50 @@ void CanvasBackend::Clear() {
   indices_ = nullptr;
 }
 
+ShownPicture ToColours(const vga::Frame& frame, int blinking_entry,
+                       std::vector<std::uint8_t>& text_indices, std::vector<player::Rgba>& rgba) {
+  const std::array<player::Rgba, 256> colours =
+      player::ShownColours(frame.dac.data(), blinking_entry);
+  const bool graphics = frame.mode == vga::kModeGraphics;
+  ShownPicture picture;
+  picture.width = graphics ? vga::kScreenWidth : vga::kTextWidth;
+  picture.height = graphics ? vga::kScreenHeight : vga::kTextHeight;
+  picture.indices = frame.pixels.data();
+  if (!graphics) {
+    text_indices.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    vga::RenderText(frame, text_indices.data());
+    picture.indices = text_indices.data();
+  }
+  rgba.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  for (std::size_t i = 0; i < rgba.size(); ++i)
+    rgba[i] = colours[picture.indices[i]];
+  return picture;
+}
+
+static_assert(sizeof(player::Rgba) == 4);
+
 void CanvasBackend::Present(int blinking_entry) {
   if (newest_.number == 0) return;
   if (newest_.number == presented_ && blinking_entry == presented_blink_) return;
   presented_ = newest_.number;
   presented_blink_ = blinking_entry;
-  const std::array<player::Rgba, 256> colours =
-      player::ShownColours(newest_.dac.data(), blinking_entry);
-  const bool graphics = newest_.mode == vga::kModeGraphics;
-  width_ = graphics ? vga::kScreenWidth : vga::kTextWidth;
-  height_ = graphics ? vga::kScreenHeight : vga::kTextHeight;
-  indices_ = newest_.pixels.data();
-  if (!graphics) {
-    text_indices_.resize(static_cast<std::size_t>(width_) * height_);
-    vga::RenderText(newest_, text_indices_.data());
-    indices_ = text_indices_.data();
-  }
-  rgba_.resize(static_cast<std::size_t>(width_) * height_);
-  for (std::size_t i = 0; i < rgba_.size(); ++i)
-    rgba_[i] = colours[indices_[i]];
-  static_assert(sizeof(player::Rgba) == 4);
+  const ShownPicture picture = ToColours(newest_, blinking_entry, text_indices_, rgba_);
+  width_ = picture.width;
+  height_ = picture.height;
+  indices_ = picture.indices;
   web::Present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), width_, height_,
                newest_.number);
+}
+
+void CanvasBackend::Still(int request) {
+  if (newest_.number == 0) {
+    web::Still(request, nullptr, 0, 0, 0);
+    return;
+  }
+  std::vector<std::uint8_t> text;
+  const ShownPicture picture = ToColours(newest_, -1, text, still_);
+  web::Still(request, reinterpret_cast<const std::uint8_t*>(still_.data()), picture.width,
+             picture.height, newest_.number);
 }
 
 player::Presented CanvasBackend::Presented(player::Rect rect) const {

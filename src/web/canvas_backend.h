@@ -12,6 +12,15 @@
 
 namespace web {
 
+// A frame in the colours shown (rgba, one a pixel), the marked entry lit (-1: none); a text-mode
+// frame is drawn into text_indices first. Its size and the colour indices it was made of.
+struct ShownPicture {
+  int width = 0, height = 0;
+  const std::uint8_t* indices = nullptr;
+};
+ShownPicture ToColours(const vga::Frame& frame, int blinking_entry,
+                       std::vector<std::uint8_t>& text_indices, std::vector<player::Rgba>& rgba);
+
 class CanvasBackend : public player::FrameSink {
  public:
   void Show(const vga::FrameView& frame, const player::ChangedEntries& changed) override;
@@ -23,6 +32,8 @@ class CanvasBackend : public player::FrameSink {
   // Hands the newest frame to the page in the colours shown, the marked entry lit while it
   // blinks (-1: none): when the frame or that entry changed since the last time.
   void Present(int blinking_entry);
+  // Answers a still request with the newest frame in the colours shown, no entry blinking.
+  void Still(int request);
   // The frame as presented, lying at rect on the canvas, for the overlay.
   player::Presented Presented(player::Rect rect) const;
   // Forgets every frame (a new run starts).
@@ -37,6 +48,7 @@ class CanvasBackend : public player::FrameSink {
   int width_ = 0, height_ = 0;
   std::vector<std::uint8_t> text_indices_;
   std::vector<player::Rgba> rgba_;
+  std::vector<player::Rgba> still_;
 };
 
 }  // namespace web

@@ -44,10 +44,13 @@ EM_JS(void, qb_present, (const std::uint8_t* rgba, int width, int height, double
   qbPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, number);
 });
 EM_JS(void, qb_report_state, (double frame, int paused, int speed_index, int ended, int seeking,
-                              const char* speed, const char* time, const char* chapter), {
+                              const char* speed, const char* time, const char* chapter,
+                              const double* spans), {
   qbPage.state({frame: frame, paused: paused !== 0, speedIndex: speed_index, ended: ended !== 0,
                 seeking: seeking !== 0, speedText: UTF8ToString(speed), time: UTF8ToString(time),
-                chapter: UTF8ToString(chapter)});
+                chapter: UTF8ToString(chapter), loop_first: HEAPF64[spans >> 3],
+                loop_last: HEAPF64[(spans >> 3) + 1], chapter_first: HEAPF64[(spans >> 3) + 2],
+                chapter_last: HEAPF64[(spans >> 3) + 3]});
 });
 EM_JS(void, qb_report_error, (int status, const char* failure, int size), {
   qbPage.error(status, UTF8ToString(failure, size));
@@ -66,6 +69,24 @@ EM_JS(void, qb_resolve_hashes, (int request, const char* text, int size), {
 });
 EM_JS(void, qb_reject_hashes, (int request, int status, const char* failure, int size), {
   qbPage.hashesFailed(request, status, UTF8ToString(failure, size));
+});
+EM_JS(int, qb_clip_frame, (int request, const std::uint8_t* rgba, int width, int height,
+                           double number), {
+  return qbPage.clipFrame(request, HEAPU8.subarray(rgba, rgba + width * height * 4), width,
+                          height, number) ? 1 : 0;
+});
+EM_ASYNC_JS(void, qb_wait_for_clip, (), {
+  await qbPage.clipReady();
+});
+EM_JS(void, qb_clip_ended, (int request, int status, const char* failure, int size), {
+  qbPage.clipEnded(request, status, UTF8ToString(failure, size));
+});
+EM_JS(void, qb_still, (int request, const std::uint8_t* rgba, int width, int height,
+                       double number), {
+  qbPage.still(request, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, number);
+});
+EM_JS(void, qb_report_findings, (const char* lines, int size, int status), {
+  qbPage.findings(UTF8ToString(lines, size), status);
 });
 // clang-format on
 
@@ -94,7 +115,14 @@ Command TakeCommand() {
     case CommandKind::kSquare:
       command.square_pixels = first != 0;
       break;
+    case CommandKind::kStill:
+      command.request = static_cast<int>(first);
+      break;
+    case CommandKind::kWhole:
+      command.whole = first != 0;
+      break;
     case CommandKind::kHashes:
+    case CommandKind::kClip:
       command.first = first;
       command.last = second;
       command.request = static_cast<int>(third);
@@ -161,8 +189,11 @@ void SetRunFrames(std::uint64_t frames) {
 
 void ReportState(const State& state) {
   const std::string speed(state.speed), time(state.time), chapter(state.chapter);
+  const double spans[4] = {
+      static_cast<double>(state.loop_first), static_cast<double>(state.loop_last),
+      static_cast<double>(state.chapter_first), static_cast<double>(state.chapter_last)};
   qb_report_state(static_cast<double>(state.frame), state.paused, state.speed_index, state.ended,
-                  state.seeking, speed.c_str(), time.c_str(), chapter.c_str());
+                  state.seeking, speed.c_str(), time.c_str(), chapter.c_str(), spans);
 }
 
 void ReportError(int status, std::string_view failure) {
@@ -188,6 +219,26 @@ void ResolveHashes(int request, std::string_view lines) {
 
 void RejectHashes(int request, int status, std::string_view failure) {
   qb_reject_hashes(request, status, failure.data(), static_cast<int>(failure.size()));
+}
+
+bool ClipFrame(int request, const std::uint8_t* rgba, int width, int height, std::uint64_t number) {
+  return qb_clip_frame(request, rgba, width, height, static_cast<double>(number)) != 0;
+}
+
+void WaitForClip() {
+  qb_wait_for_clip();
+}
+
+void ClipEnded(int request, int status, std::string_view failure) {
+  qb_clip_ended(request, status, failure.data(), static_cast<int>(failure.size()));
+}
+
+void Still(int request, const std::uint8_t* rgba, int width, int height, std::uint64_t number) {
+  qb_still(request, rgba, width, height, static_cast<double>(number));
+}
+
+void ReportFindings(std::string_view lines, int status) {
+  qb_report_findings(lines.data(), static_cast<int>(lines.size()), status);
 }
 
 }  // namespace web

@@ -29,6 +29,9 @@ enum class CommandKind : int {
   kPointer = 11,  // the pointer over the canvas, or it left
   kClick = 12,    // a click or a tap
   kSquare = 13,   // the picture's shape: square pixels, or 4:3
+  kClip = 14,     // the frames first to last, one by one, for a request (a saved clip)
+  kStill = 15,    // the frame on screen as shown, without the blink of a marked entry
+  kWhole = 16,    // whole multiples only, or not
 };
 
 // Where the page puts the files dropped on it.
@@ -42,8 +45,9 @@ struct Command {
   double speed = 0;            // kSpeed
   bool hidden = false;         // kHidden
   bool square_pixels = false;  // kSquare
-  double first = 0, last = 0;  // kHashes: the frames
-  int request = 0;             // kHashes: the id its answer goes back with
+  bool whole = false;          // kWhole: whole multiples only
+  double first = 0, last = 0;  // kHashes, kClip: the frames
+  int request = 0;             // kHashes, kClip, kStill: the id its answer goes back with
   double x = 0, y = 0;         // kPointer, kClick: in the canvas's device pixels
   bool inside = false;         // kPointer: over the canvas (false: it left)
 };
@@ -93,6 +97,9 @@ struct State {
   int speed_index = 0;
   bool ended = false;
   bool seeking = false;  // a seek's replay runs: the frame on screen is the one before it
+  // The loop's ends, 0 when there is none; the chapter on screen's first and last frames.
+  std::uint64_t loop_first = 0, loop_last = 0;
+  std::uint64_t chapter_first = 0, chapter_last = 0;
   std::string_view speed, time, chapter;  // as the player writes them
 };
 void ReportState(const State& state);
@@ -112,5 +119,21 @@ void ReportRunStarted(bool built_in);
 // run failed (status), else `failure`.
 void ResolveHashes(int request, std::string_view lines);
 void RejectHashes(int request, int status, std::string_view failure = {});
+
+// A frame of a kClip request (bytes r, g, b, a), in order. True when the page asks the program
+// to wait for it (WaitForClip) before the next: its encoder is behind, or the page is due an
+// event.
+bool ClipFrame(int request, const std::uint8_t* rgba, int width, int height, std::uint64_t number);
+// Yields to the browser until the page is ready for more of a clip.
+void WaitForClip();
+// The end of a kClip request: every frame handed on (status 0, no failure), or why not.
+void ClipEnded(int request, int status, std::string_view failure = {});
+
+// Answers a kStill request: the frame on screen, or width 0 before the first.
+void Still(int request, const std::uint8_t* rgba, int width, int height, std::uint64_t number);
+
+// The check of the files dropped on the page, before they play: the lines of
+// `quentaribol-assets check`, and the error the demo would stop with first (0: none).
+void ReportFindings(std::string_view lines, int status);
 
 }  // namespace web

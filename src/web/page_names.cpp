@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "player/dispatch.h"
 #include "player/player.h"
 
 namespace web {
@@ -14,7 +15,7 @@ namespace {
 using player::Action;
 using player::Key;
 
-constexpr std::array<std::pair<std::string_view, Key>, 34> kKeyNames{{
+constexpr std::array<std::pair<std::string_view, Key>, 39> kKeyNames{{
     {" ", Key::Space},
     {".", Key::Period},
     {",", Key::Comma},
@@ -44,6 +45,11 @@ constexpr std::array<std::pair<std::string_view, Key>, 34> kKeyNames{{
     {"q", Key::Q},
     {"Q", Key::Q},
     {"F12", Key::F12},
+    {"l", Key::L},
+    {"L", Key::ShiftL},
+    {"g", Key::G},
+    {"G", Key::G},
+    {"Enter", Key::Enter},
     {"x", Key::X},
     {"X", Key::X},
     {"t", Key::T},
@@ -51,6 +57,10 @@ constexpr std::array<std::pair<std::string_view, Key>, 34> kKeyNames{{
     {"c", Key::C},
     {"C", Key::C},
 }};
+
+// What only the prompt takes; it takes '.', Backspace and Esc too, which are the table's keys.
+constexpr std::array<std::string_view, 12> kPromptOnlyNames{
+    {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", "Enter"}};
 
 constexpr std::array<std::pair<std::string_view, Action>, 8> kButtonNames{{
     {"TogglePause", Action::TogglePause},
@@ -64,7 +74,7 @@ constexpr std::array<std::pair<std::string_view, Action>, 8> kButtonNames{{
 }};
 
 // As page.js sends them.
-constexpr std::array<std::pair<std::string_view, CommandKind>, 13> kCommandNames{{
+constexpr std::array<std::pair<std::string_view, CommandKind>, 16> kCommandNames{{
     {"play", CommandKind::kPlay},
     {"pause", CommandKind::kPause},
     {"key", CommandKind::kKey},
@@ -78,6 +88,9 @@ constexpr std::array<std::pair<std::string_view, CommandKind>, 13> kCommandNames
     {"pointer", CommandKind::kPointer},
     {"click", CommandKind::kClick},
     {"square", CommandKind::kSquare},
+    {"clip", CommandKind::kClip},
+    {"still", CommandKind::kStill},
+    {"whole", CommandKind::kWhole},
 }};
 
 bool taken(Key key) {
@@ -94,6 +107,22 @@ std::optional<player::Key> KeyNamed(std::string_view name) {
   return std::nullopt;
 }
 
+bool PromptTakes(std::string_view name, player::Player& player, player::Overlay& overlay,
+                 std::int64_t now_ns) {
+  if (name.size() == 1) return player::Prompt(name[0], player, overlay, now_ns);
+  for (const auto& [key_name, key] : kKeyNames) {
+    if (key_name == name) return player::Prompt(key, player, overlay, now_ns);
+  }
+  return overlay.prompt_open();
+}
+
+bool PromptOnlyName(std::string_view name) {
+  for (const std::string_view prompt_name : kPromptOnlyNames) {
+    if (prompt_name == name) return true;
+  }
+  return false;
+}
+
 std::optional<player::Action> ButtonNamed(std::string_view name) {
   for (const auto& [button, action] : kButtonNames) {
     if (button == name) return action;
@@ -106,6 +135,8 @@ std::string KeyNames() {
   for (const auto& [name, key] : kKeyNames) {
     if (taken(key)) names.append(name).append("\n");
   }
+  for (const std::string_view name : kPromptOnlyNames)
+    names.append(name).append("\n");
   return names;
 }
 

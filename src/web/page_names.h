@@ -4,26 +4,38 @@
 // "PageDown"; "Alt+Enter" for that chord); what each does is the player's own key table.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "player/keys.h"
+#include "player/overlay.h"
+#include "player/player.h"
 #include "web/page_bridge.h"
 
 namespace web {
 
 // What a page leaves to the browser: quitting (the browser closes pages) and the screenshot
-// (F12 is the browser's developer tools). Their keys reach the page as nothing, and its help
-// card leaves them out.
-inline constexpr player::ActionSet kPageLeavesOut{player::Action::Quit, player::Action::Screenshot};
+// (F12 is the browser's developer tools), and the looks, which the page's own control sets.
+// Their keys reach the page as nothing, and its help card leaves them out.
+inline constexpr player::ActionSet kPageLeavesOut{
+    player::Action::Quit, player::Action::Screenshot, player::Action::ScreenPicture,
+    player::Action::ToggleWholeMultiples, player::Action::ToggleScanlines};
 
 std::optional<player::Key> KeyNamed(std::string_view name);
+// While the player's prompt is open it takes every key the page names (the characters it types,
+// Backspace, Enter and Esc) before the key table: true when it did.
+bool PromptTakes(std::string_view name, player::Player& player, player::Overlay& overlay,
+                 std::int64_t now_ns);
+// The digits, ':' and Enter: names that only the prompt takes.
+bool PromptOnlyName(std::string_view name);
 // The page's buttons: "TogglePause", "StepForward", "StepBack", "NextChapter",
 // "PreviousChapter", "TogglePalette", "ToggleInfo", "ToggleHelp".
 std::optional<player::Action> ButtonNamed(std::string_view name);
 
-// The names of every key the player takes, one a line, and of those that toggle full screen
+// The names of every key the player takes (the prompt's digits, ':' and Enter among them, which
+// do nothing while it is closed), one a line, and of those that toggle full screen
 // (which the page does itself, within the key's event, as browsers require).
 std::string KeyNames();
 std::string FullScreenKeyNames();

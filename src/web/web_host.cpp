@@ -12,8 +12,10 @@
 #include "player/keys.h"
 #include "player/palette_file.h"
 #include "player/picture_rect.h"
+#include "remix/check.h"
 #include "runtime/runtime.h"
 #include "web/built_in_data.h"
+#include "web/clip_job.h"
 #include "web/hash_job.h"
 #include "web/page_names.h"
 
@@ -80,7 +82,7 @@ void WebHost::Gate::ShowView(const vga::FrameView& frame) {
   // The first frame is a seek's too, so that it shows even when paused from the start.
   if (!player_.seeking()) player_.SeekTo(1);
   for (;;) {
-    run_hashes();
+    run_jobs();
     runtime::SetDataDirectory(data_directory_);
     if (history_data_ != data_directory_) {
       history_.Record();
@@ -140,7 +142,7 @@ CanvasLayout WebHost::place_picture() {
   CanvasLayout layout = TakeLayout();
   const player::Presented presented = canvas_.Presented({});
   const player::Rect rect = player::PictureRect(layout.width, layout.height, presented.width,
-                                                presented.height, square_pixels_);
+                                                presented.height, square_pixels_, whole_multiples_);
   if (rect != player::Rect{layout.x, layout.y, layout.w, layout.h}) {
     PlacePicture(rect.x, rect.y, rect.w, rect.h);
     layout.x = rect.x, layout.y = rect.y, layout.w = rect.w, layout.h = rect.h;
@@ -231,7 +233,19 @@ void WebHost::report() {
   const std::string time = player::TimeText(std::max<std::uint64_t>(state.frame, 1));
   state.speed = speed;
   state.time = time;
-  state.chapter = player::Chapters()[player::ChapterAt(state.frame)].name;
+  const std::size_t chapter = player::ChapterAt(state.frame);
+  state.chapter = player::Chapters()[chapter].name;
+  state.chapter_first = player::Chapters()[chapter].first;
+  state.chapter_last = player::ChapterLast(chapter);
+  // The loop as a clip saves it: A to B once both ends are marked, or the whole run.
+  const player::LoopSpan& loop = player_.loop();
+  if (loop.whole) {
+    state.loop_first = 1;
+    state.loop_last = kDemoFrames;
+  } else if (loop.first != 0 && loop.last != 0) {
+    state.loop_first = loop.first;
+    state.loop_last = loop.last;
+  }
   ReportState(state);
 }
 
@@ -255,20 +269,32 @@ bool WebHost::apply_setting(const Command& command) {
     case CommandKind::kSquare:
       square_pixels_ = command.square_pixels;
       return true;
+    case CommandKind::kStill:
+      canvas_.Still(command.request);
+      return true;
+    case CommandKind::kWhole:
+      whole_multiples_ = command.whole;
+      return true;
     default:
       return false;
   }
 }
 
 void WebHost::apply_to_run(const Command& command) {
-  if (command.kind == CommandKind::kHashes) {
-    hashes_.push_back({command.request, to_frame(command.first), to_frame(command.last)});
+  if (command.kind == CommandKind::kHashes || command.kind == CommandKind::kClip) {
+    jobs_.push_back(
+        {command.kind, command.request, to_frame(command.first), to_frame(command.last)});
     // Back to the frame on screen afterwards.
     restart_at(std::max<std::uint64_t>(player_.position(), 1));
   }
   if (command.kind == CommandKind::kLoadData || command.kind == CommandKind::kBuiltIn) {
     data_directory_ =
         command.kind == CommandKind::kLoadData ? kUserDataDirectory : kBuiltInDataDirectory;
+    // Dropped files are checked as `quentaribol-assets check` does, before they play.
+    if (command.kind == CommandKind::kLoadData) {
+      const remix::SetCheck check = remix::CheckSet(kUserDataDirectory);
+      ReportFindings(remix::FormatCheck(check), check.status);
+    }
     restart_at(1);
   }
 }
@@ -284,7 +310,9 @@ void WebHost::apply_to_transport(const Command& command) {
       player_.SetPaused(true);
       break;
     case CommandKind::kKey:
-      if (const std::optional<player::Key> key = KeyNamed(command.name)) {
+      if (PromptTakes(command.name, player_, overlay_, NowNs())) {
+        overlay_changed_ = true;
+      } else if (const std::optional<player::Key> key = KeyNamed(command.name)) {
         if (const std::optional<player::Action> action = player::ActionFor(*key)) dispatch(*action);
       }
       break;
@@ -368,16 +396,20 @@ void WebHost::set_speed(double speed) {
   if (index >= 0) player_.SetSpeed(index);
 }
 
-void WebHost::run_hashes() {
-  while (!hashes_.empty()) {
-    const HashRequest request = hashes_.front();
-    hashes_.erase(hashes_.begin());
+void WebHost::run_jobs() {
+  while (!jobs_.empty()) {
+    const Job job = jobs_.front();
+    jobs_.erase(jobs_.begin());
     runtime::SetDataDirectory(data_directory_);
-    const HashResult result = HashFrames(request.first, request.last);
+    if (job.kind == CommandKind::kClip) {
+      ClipFrames(job.id, job.first, job.last);
+      continue;
+    }
+    const HashResult result = HashFrames(job.first, job.last);
     if (result.status == 0 && result.failure.empty()) {
-      ResolveHashes(request.id, result.lines);
+      ResolveHashes(job.id, result.lines);
     } else {
-      RejectHashes(request.id, result.status, result.failure);
+      RejectHashes(job.id, result.status, result.failure);
     }
   }
 }

@@ -38,7 +38,9 @@ class WebHost : public player::Pacer {
   void WaitUntil(std::int64_t deadline_ns) override;
 
  private:
-  struct HashRequest {
+  // Work that needs the demo from power-on, done between runs: hash lines or a clip's frames.
+  struct Job {
+    CommandKind kind;
     int id;
     std::uint64_t first, last;
   };
@@ -61,7 +63,7 @@ class WebHost : public player::Pacer {
   // What never needs a new run, even after the end (the pointer, the speed, a hidden tab, the
   // picture's shape): true when the command was one of them.
   bool apply_setting(const Command& command);
-  // What needs the demo from power-on (hash lines, other data): throws Unwind.
+  // What needs the demo from power-on (hash lines, a clip, other data): throws Unwind.
   void apply_to_run(const Command& command);
   // What moves the transport: after the end, a new run from the frame it asks for.
   void apply_to_transport(const Command& command);
@@ -79,7 +81,7 @@ class WebHost : public player::Pacer {
   // The overlay over the picture, drawn again when anything of it changed.
   void draw_overlay(const CanvasLayout& layout, std::int64_t now_ns);
   void report();
-  void run_hashes();
+  void run_jobs();
   // The X-ray's part of a drawing: the pixels of the newest frame compared, a few milliseconds
   // of describing the run, and the panel's text for the page; true while the run is still
   // being described.
@@ -101,8 +103,9 @@ class WebHost : public player::Pacer {
   std::uint64_t on_screen_ = 0;  // the frame the page shows
   bool hidden_paused_ = false;   // paused because the tab was hidden
   bool square_pixels_ = false;   // else 4:3
+  bool whole_multiples_ = false;
   std::string data_directory_;
-  std::vector<HashRequest> hashes_;
+  std::vector<Job> jobs_;
   double yielded_ms_ = 0;
 
   // The overlay as last drawn: on the canvas or not, over which frame and layout, and whether

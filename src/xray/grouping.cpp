@@ -102,6 +102,126 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
+using Keys = std::vector<Grouper::Key>;
+
+std::vector<std::uint64_t> frames_of(const Grouper::Key& key) {
+  std::vector<std::uint64_t> frames;
+  for (const Grouper::Occurrence& o : key.seen) {
+    if (frames.empty() || frames.back() != o.frame) frames.push_back(o.frame);
+  }
+  return frames;
+}
+
+// Flashes: the occurrences go in pairs, one lighting the range and the next putting back what it
+// held before; the last may stay lit into the next chapter.
+void add_flashes(const Keys& keys, std::vector<bool>& used, std::vector<GroupedLine>& lines) {
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const Grouper::Key& key = keys[k];
+    if (key.shape.kind != OpKind::kSet || key.seen.size() < 2) continue;
+    bool pairs = true;
+    std::vector<std::uint64_t> lengths, ons;
+    for (std::size_t i = 0; i < key.seen.size() && pairs; i += 2) {
+      pairs = i + 1 == key.seen.size() || key.seen[i + 1].values == key.seen[i].before;
+      ons.push_back(key.seen[i].frame);
+      if (i + 1 < key.seen.size()) lengths.push_back(key.seen[i + 1].frame - key.seen[i].frame);
+    }
+    if (!pairs) continue;
+    used[k] = true;
+    const auto [shortest, longest] = std::minmax_element(lengths.begin(), lengths.end());
+    const std::string range = range_words(key.shape.first, key.shape.last);
+    std::string text =
+        (key.shape.first == key.shape.last ? "entry " : "entries ") + range + " flash for ";
+    text +=
+        *shortest == *longest
+            ? (*shortest == 1 ? std::string("one frame") : std::to_string(*shortest) + " frames")
+            : std::to_string(*shortest) + " to " + std::to_string(*longest) + " frames";
+    text += ", " + times(static_cast<int>(ons.size()));
+    lines.push_back(line_of(text, ons, cadence_of(ons)));
+  }
+}
+
+// Feeds: a one-entry set at a rotation's wrap, only in frames where the rotation runs; the words
+// each rotation adds for the set it takes in.
+std::vector<std::string> feeds_of(const Keys& keys, std::vector<bool>& used) {
+  std::vector<std::string> feeds(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const Grouper::Key& key = keys[k];
+    if (used[k] || key.shape.kind != OpKind::kSet || key.shape.first != key.shape.last) continue;
+    const std::vector<std::uint64_t> frames = frames_of(key);
+    for (std::size_t r = 0; r < keys.size(); ++r) {
+      const Op& turn = keys[r].shape;
+      if (turn.kind != OpKind::kRotate) continue;
+      const int wrap = turn.by < 0 ? turn.last : turn.first;
+      if (wrap != key.shape.first) continue;
+      const std::vector<std::uint64_t> turns = frames_of(keys[r]);
+      if (!std::includes(turns.begin(), turns.end(), frames.begin(), frames.end())) continue;
+      feeds[r] = ", fed at " + std::to_string(wrap);
+      used[k] = true;
+      break;
+    }
+  }
+  return feeds;
+}
+
+// Keys of (nearly) the same frames make one part: a step that some frames do not need, as its
+// entries have reached their target, still goes with the rotation beside it.
+std::vector<Part> parts_of(const Keys& keys, const std::vector<bool>& used,
+                           const std::vector<std::string>& feeds) {
+  std::vector<Part> parts;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (used[k]) continue;
+    const std::vector<std::uint64_t> frames = frames_of(keys[k]);
+    auto part = std::find_if(parts.begin(), parts.end(),
+                             [&](const Part& p) { return together(p.frames, frames); });
+    if (part == parts.end()) {
+      part = parts.insert(parts.end(), Part{{}, {}, frames});
+    } else {
+      std::vector<std::uint64_t> all;
+      std::set_union(part->frames.begin(), part->frames.end(), frames.begin(), frames.end(),
+                     std::back_inserter(all));
+      part->frames = std::move(all);
+    }
+    part->shapes.push_back(keys[k].shape);
+    part->words.push_back(Words(keys[k].shape) + feeds[k]);
+  }
+  return parts;
+}
+
+// A line a part, with its cadence and count; two parts that turn the same ranges opposite ways
+// in turn make one line that says how often they swap.
+void add_parts(const std::vector<Part>& parts, std::vector<GroupedLine>& lines) {
+  std::vector<bool> merged(parts.size(), false);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (merged[i]) continue;
+    const Part& part = parts[i];
+    const int cadence = cadence_of(part.frames);
+    std::string text = joined(part.words);
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      if (merged[j] || !reverses(part, parts[j])) continue;
+      std::vector<std::uint64_t> all;
+      std::merge(part.frames.begin(), part.frames.end(), parts[j].frames.begin(),
+                 parts[j].frames.end(), std::back_inserter(all));
+      const int both = cadence_of(all);
+      // Each direction lasts a run of the part's frames at the cadence of the two.
+      const int run = run_length(part.frames, both);
+      if (run < 2) continue;
+      const int period = run * both;
+      text += ", " + every(both) + "; they swap every " + std::to_string(period) + " frames, " +
+              times(static_cast<int>(all.size()));
+      lines.push_back(line_of(text, all, both));
+      merged[j] = merged[i] = true;
+      break;
+    }
+    if (merged[i]) continue;
+    if (part.frames.size() == 1) {
+      text += ", once";
+    } else {
+      text += ", " + every(cadence) + ", " + times(static_cast<int>(part.frames.size()));
+    }
+    lines.push_back(line_of(text, part.frames, cadence));
+  }
+}
+
 }  // namespace
 
 std::string Words(const Op& op) {
@@ -150,110 +270,10 @@ void Grouper::Add(const FrameChange& change, const Table& before) {
 void Grouper::close() {
   ChapterLines chapter{open_.first, open_.last, {}};
   started_ = false;
-  std::vector<Part> parts;
   std::vector<bool> used(open_.keys.size(), false);
-  const auto frames_of = [](const Key& key) {
-    std::vector<std::uint64_t> frames;
-    for (const Occurrence& o : key.seen) {
-      if (frames.empty() || frames.back() != o.frame) frames.push_back(o.frame);
-    }
-    return frames;
-  };
-
-  // Flashes: the occurrences go in pairs, one lighting the range and the next putting back what
-  // it held before; the last may stay lit into the next chapter.
-  for (std::size_t k = 0; k < open_.keys.size(); ++k) {
-    const Key& key = open_.keys[k];
-    if (key.shape.kind != OpKind::kSet || key.seen.size() < 2) continue;
-    bool pairs = true;
-    std::vector<std::uint64_t> lengths, ons;
-    for (std::size_t i = 0; i < key.seen.size() && pairs; i += 2) {
-      pairs = i + 1 == key.seen.size() || key.seen[i + 1].values == key.seen[i].before;
-      ons.push_back(key.seen[i].frame);
-      if (i + 1 < key.seen.size()) lengths.push_back(key.seen[i + 1].frame - key.seen[i].frame);
-    }
-    if (!pairs) continue;
-    used[k] = true;
-    const auto [shortest, longest] = std::minmax_element(lengths.begin(), lengths.end());
-    const std::string range = range_words(key.shape.first, key.shape.last);
-    std::string text =
-        (key.shape.first == key.shape.last ? "entry " : "entries ") + range + " flash for ";
-    text +=
-        *shortest == *longest
-            ? (*shortest == 1 ? std::string("one frame") : std::to_string(*shortest) + " frames")
-            : std::to_string(*shortest) + " to " + std::to_string(*longest) + " frames";
-    text += ", " + times(static_cast<int>(ons.size()));
-    chapter.lines.push_back(line_of(text, ons, cadence_of(ons)));
-  }
-
-  // Feeds: a one-entry set at a rotation's wrap, only in frames where the rotation runs.
-  std::vector<std::string> feeds(open_.keys.size());
-  for (std::size_t k = 0; k < open_.keys.size(); ++k) {
-    const Key& key = open_.keys[k];
-    if (used[k] || key.shape.kind != OpKind::kSet || key.shape.first != key.shape.last) continue;
-    const std::vector<std::uint64_t> frames = frames_of(key);
-    for (std::size_t r = 0; r < open_.keys.size(); ++r) {
-      const Op& turn = open_.keys[r].shape;
-      if (turn.kind != OpKind::kRotate) continue;
-      const int wrap = turn.by < 0 ? turn.last : turn.first;
-      if (wrap != key.shape.first) continue;
-      const std::vector<std::uint64_t> turns = frames_of(open_.keys[r]);
-      if (!std::includes(turns.begin(), turns.end(), frames.begin(), frames.end())) continue;
-      feeds[r] = ", fed at " + std::to_string(wrap);
-      used[k] = true;
-      break;
-    }
-  }
-
-  // Keys of (nearly) the same frames make one part: a step that some frames do not need, as
-  // its entries have reached their target, still goes with the rotation beside it.
-  for (std::size_t k = 0; k < open_.keys.size(); ++k) {
-    if (used[k]) continue;
-    const std::vector<std::uint64_t> frames = frames_of(open_.keys[k]);
-    auto part = std::find_if(parts.begin(), parts.end(),
-                             [&](const Part& p) { return together(p.frames, frames); });
-    if (part == parts.end()) {
-      part = parts.insert(parts.end(), Part{{}, {}, frames});
-    } else {
-      std::vector<std::uint64_t> all;
-      std::set_union(part->frames.begin(), part->frames.end(), frames.begin(), frames.end(),
-                     std::back_inserter(all));
-      part->frames = std::move(all);
-    }
-    part->shapes.push_back(open_.keys[k].shape);
-    part->words.push_back(Words(open_.keys[k].shape) + feeds[k]);
-  }
-
-  std::vector<bool> merged(parts.size(), false);
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (merged[i]) continue;
-    const Part& part = parts[i];
-    const int cadence = cadence_of(part.frames);
-    std::string text = joined(part.words);
-    for (std::size_t j = i + 1; j < parts.size(); ++j) {
-      if (merged[j] || !reverses(part, parts[j])) continue;
-      std::vector<std::uint64_t> all;
-      std::merge(part.frames.begin(), part.frames.end(), parts[j].frames.begin(),
-                 parts[j].frames.end(), std::back_inserter(all));
-      const int both = cadence_of(all);
-      // Each direction lasts a run of the part's frames at the cadence of the two.
-      const int run = run_length(part.frames, both);
-      if (run < 2) continue;
-      const int period = run * both;
-      text += ", " + every(both) + "; they swap every " + std::to_string(period) + " frames, " +
-              times(static_cast<int>(all.size()));
-      chapter.lines.push_back(line_of(text, all, both));
-      merged[j] = merged[i] = true;
-      break;
-    }
-    if (merged[i]) continue;
-    if (part.frames.size() == 1) {
-      text += ", once";
-    } else {
-      text += ", " + every(cadence) + ", " + times(static_cast<int>(part.frames.size()));
-    }
-    chapter.lines.push_back(line_of(text, part.frames, cadence));
-  }
+  add_flashes(open_.keys, used, chapter.lines);
+  const std::vector<std::string> feeds = feeds_of(open_.keys, used);
+  add_parts(parts_of(open_.keys, used, feeds), chapter.lines);
   std::stable_sort(chapter.lines.begin(), chapter.lines.end(),
                    [](const GroupedLine& a, const GroupedLine& b) { return a.first < b.first; });
   done_.push_back(std::move(chapter));

@@ -38,7 +38,7 @@ class Grouper {
   // The chapters that some frame reached, their lines grouped.
   std::vector<ChapterLines> Finish();
 
- private:
+  // What Add gathers of a chapter: each shape of operation and the frames it came in.
   struct Occurrence {
     std::uint64_t frame;
     std::vector<std::uint8_t> values, before;  // a set's values, and what its range held
@@ -47,6 +47,8 @@ class Grouper {
     Op shape;  // values aside
     std::vector<Occurrence> seen;
   };
+
+ private:
   struct Open {
     std::uint64_t first = 0, last = 0;
     std::vector<Key> keys;

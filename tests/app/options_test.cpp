@@ -10,6 +10,13 @@ namespace {
 
 using host::ParseOptions;
 
+constexpr const char* kStartUsage =
+    "--start takes a frame from 1 to 25481 or a time m:ss.mmm up to 6:03.552";
+constexpr const char* kLoopUsage =
+    "--loop takes A-B, frames from 1 to 25481 or times m:ss.mmm (for example 0:30-1:00), or "
+    "nothing for the whole run";
+constexpr const char* kLoopOutputs =
+    "--loop is for the window without outputs, which take every frame once";
 constexpr const char* kRangeUsage =
     "--range takes FIRST-LAST, frames from 1 to the last, 25481 (for example 1-600)";
 
@@ -39,6 +46,9 @@ TEST(Options, ValuesAreTaken) {
   const auto timeline = ParseOptions({"--palette-timeline", "t.png", "--every", "10"}).options;
   EXPECT_EQ(timeline.palette_timeline_file, "t.png");
   EXPECT_EQ(timeline.timeline_every, 10u);
+  const player::Look both = ParseOptions({"--integer-scale", "--look", "scanlines"}).options.look;
+  EXPECT_EQ(both, (player::Look{true, true}));
+  EXPECT_EQ(ParseOptions({"--look", "sharp"}).options.look, player::Look{});
 }
 
 TEST(Options, StartPausedAndSpeed) {
@@ -57,6 +67,11 @@ TEST(Options, StartPausedAndSpeed) {
       {{"--explain", "x.jsonl", "--start", "700"}, 700, 700, false, 2},
       // A window may start before the outputs' range, never after its first frame.
       {{"--hashes", "h", "--range", "800-900", "--start", "700"}, 700, 800, false, 2},
+      // A time is the frame on screen then: 0:10 falls in frame 701's period.
+      {{"--start", "0:10"}, 701, 1, false, 2},
+      {{"--start", "6:03.552"}, 25481, 1, false, 2},
+      {{"--headless", "--start", "1:00.5"}, 4241, 4241, false, 2},
+      {{"--start", "60.5"}, 4241, 1, false, 2},
   };
   for (const auto& c : cases) {
     const auto r = ParseOptions(c.args);
@@ -66,6 +81,32 @@ TEST(Options, StartPausedAndSpeed) {
     EXPECT_EQ(r.options.paused, c.paused) << c.args[0];
     EXPECT_EQ(r.options.speed_index, c.speed_index) << c.args[0];
   }
+}
+
+// --loop alone loops the whole run; with A-B (frames or times, in either order) it begins at A
+// unless --start says otherwise; its value may be left out before another option.
+TEST(Options, Loops) {
+  const struct {
+    std::vector<std::string> args;
+    std::uint64_t start, first, last;
+  } cases[] = {
+      {{"--loop"}, 0, 0, 0},
+      {{"--loop", "--fullscreen"}, 0, 0, 0},
+      {{"--loop", "0:30-1:00"}, 2103, 2103, 4206},
+      {{"--loop", "2000-1000", "--start", "500"}, 500, 1000, 2000},
+      {{"--loop", "0:30-4206", "--range", "1-4206"}, 2103, 2103, 4206},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const auto r = ParseOptions(c.args);
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.loop);
+    EXPECT_EQ(r.options.start_frame, c.start);
+    EXPECT_EQ(r.options.loop_first, c.first);
+    EXPECT_EQ(r.options.loop_last, c.last);
+  }
+  EXPECT_TRUE(ParseOptions({"--loop", "--fullscreen"}).options.fullscreen);
+  EXPECT_FALSE(ParseOptions({"--speed", "2"}).options.loop);
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
@@ -86,10 +127,19 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--palette-timeline", "t.png", "--every", "0"},
        "--every takes a whole number of frames from 1 to 25481"},
       {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
+      {{"--look", "crt"}, "--look takes sharp or scanlines"},
       {{"--scale", "2x"}, "--scale takes a whole number from 1 to 16"},
       {{"--aspect", "16:9"}, "--aspect takes 4:3 or 1:1"},
-      {{"--start", "0"}, "--start takes a frame from 1 to 25481"},
-      {{"--start", "25482"}, "--start takes a frame from 1 to 25481"},
+      {{"--start", "0"}, kStartUsage},
+      {{"--start", "25482"}, kStartUsage},
+      {{"--start", "6:04"}, kStartUsage},
+      {{"--start", "1:60"}, kStartUsage},
+      {{"--loop", "5"}, kLoopUsage},
+      {{"--loop", "5-0:99"}, kLoopUsage},
+      {{"--loop", "--headless"}, kLoopOutputs},
+      {{"--loop", "10-20", "--png", "p"}, kLoopOutputs},
+      {{"--loop", "10-20", "--range", "1-15"},
+       "--loop ends after the last frame of --range, where the run ends"},
       {{"--speed", "3"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
       {{"--speed", "1/0"}, "--speed takes 1/4, 1/2, 1, 2 or 4 (or 0.25, 0.5)"},
       {{"--headless", "--paused"}, "--paused and --speed are for the window; leave out --headless"},
@@ -114,7 +164,7 @@ TEST(Options, HelpAndReadmeNameEveryOption) {
   for (const host::OptionSpec& option : host::OptionTable()) {
     EXPECT_NE(help.find(std::string("\n  ") + option.name), std::string::npos) << option.name;
     EXPECT_NE(readme.find(std::string("`") + option.name), std::string::npos) << option.name;
-    if (option.value[0] != '\0') {
+    if (option.value[0] != '\0' && option.value[0] != '[') {
       EXPECT_EQ(ParseOptions({option.name}).error,
                 std::string("option ") + option.name + " needs a value");
     }

@@ -22,6 +22,7 @@ TEST(KeyRepeats, OnlyStepsAndSeeksRepeat) {
       {Action::Slower, false},        {Action::NormalSpeed, false},    {Action::ToggleInfo, false},
       {Action::TogglePalette, false}, {Action::ToggleHelp, false},     {Action::FullScreen, false},
       {Action::Screenshot, false},    {Action::Quit, false},           {Action::Close, false},
+      {Action::MarkLoop, false},      {Action::LoopWhole, false},      {Action::GoTo, false},
   };
   // Every key of an action agrees with the row, whichever of its keys it is.
   for (const Row& row : rows) {

@@ -91,10 +91,49 @@ TEST(PlayerSpeed, OutputsKeepNormalSpeed) {
   EXPECT_TRUE(same.note().empty());
 }
 
+TEST(PlayerLoop, LMarksTheStartThenTheEndThenClearsAndShiftLTheWholeRun) {
+  using player::Action;
+  using player::LoopSpan;
+  DeadlinePacer pacer;
+  player::Player transport(pacer, player::StartPoint{5000, true});
+  transport.Apply(Action::MarkLoop);
+  EXPECT_EQ(transport.loop(), (LoopSpan{5000, 0, false}));
+  // An end before the start: the loop runs from the earlier frame.
+  transport.SeekTo(3000);
+  transport.Apply(Action::MarkLoop);
+  EXPECT_EQ(transport.loop(), (LoopSpan{3000, 5000, false}));
+  transport.Apply(Action::LoopWhole);
+  EXPECT_EQ(transport.loop(), (LoopSpan{3000, 5000, true}));
+  transport.Apply(Action::MarkLoop);
+  transport.Apply(Action::LoopWhole);
+  EXPECT_EQ(transport.loop(), LoopSpan{});
+  EXPECT_TRUE(transport.note().empty());
+
+  // A loop given at the start keeps within a range's end.
+  player::StartPoint ranged;
+  ranged.last_frame = 150;
+  ranged.loop_first = 100;
+  ranged.loop_last = 400;
+  EXPECT_EQ(player::Player(pacer, ranged).loop(), (LoopSpan{100, 150, false}));
+
+  // Outputs take every frame once: no loop, from the start or by a key.
+  player::StartPoint outputs = ranged;
+  outputs.outputs_attached = true;
+  outputs.loop_whole = true;
+  player::Player refusing(pacer, outputs);
+  EXPECT_EQ(refusing.loop(), LoopSpan{});
+  for (const Action action : {Action::MarkLoop, Action::LoopWhole}) {
+    refusing.Apply(action);
+    EXPECT_EQ(refusing.loop(), LoopSpan{});
+    EXPECT_EQ(refusing.note(), "outputs take every frame: no loop");
+  }
+}
+
 TEST(PlayerText, TimesAndSpeeds) {
   EXPECT_EQ(player::TimeText(1), "0:00.000");
-  EXPECT_EQ(player::TimeText(71), "0:00.998");  // 70 periods are 0.99877 s
-  EXPECT_EQ(player::TimeText(kDemoFrames), "6:03.551");
+  // The first whole millisecond of the frame's period: 70 periods are 0.99877 s.
+  EXPECT_EQ(player::TimeText(71), "0:00.999");
+  EXPECT_EQ(player::TimeText(kDemoFrames), "6:03.552");
   EXPECT_EQ(player::FramesInSeconds(5), 350u);
   EXPECT_EQ(player::FramesInSeconds(60), 4205u);
   const char* texts[] = {"1/4x", "1/2x", "1x", "2x", "4x"};

@@ -1,6 +1,6 @@
-// Seeking by replay: whatever the sequence of seeks, steps, pauses and speed changes, each frame
-// the player shows is the frame a straight run shows at that number (the same hash), and the
-// frames come in the order the moves ask for. The moves are made by a pacer on virtual time,
+// Seeking by replay: whatever the sequence of seeks, steps, pauses, speed changes and loops, each
+// frame the player shows is the frame a straight run shows at that number (the same hash), and
+// the frames come in the order the moves ask for. The moves are made by a pacer on virtual time,
 // whenever the player waits.
 #include <gtest/gtest.h>
 
@@ -152,6 +152,20 @@ using player::StartPoint;
 constexpr int kQuarter = 0;
 const std::uint64_t k5s = player::FramesInSeconds(5), kMinute = player::FramesInSeconds(60);
 
+// Playing from a frame with a loop from the start: first to last, or the whole run up to `last`.
+StartPoint Looping(std::uint64_t frame, std::uint64_t first, std::uint64_t last,
+                   bool whole = false) {
+  StartPoint start{frame, false};
+  if (whole) {
+    start.last_frame = last;
+    start.loop_whole = true;
+  } else {
+    start.loop_first = first;
+    start.loop_last = last;
+  }
+  return start;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sequences, SeekTest,
     ::testing::Values(
@@ -205,10 +219,30 @@ INSTANTIATE_TEST_SUITE_P(
                  StartPoint{140, true, player::kNormalSpeed, false, 150},
                  {Do(Action::MinuteForward), Do(Action::LastChapter), Do(Action::TogglePause, 10)},
                  {{140, 140}, {150, 150}}},
+        SeekCase{"ALoopMarkedInsideAChapter",
+                 StartPoint{2000, true},
+                 {Do(Action::MarkLoop), Do(Action::TogglePause, 100), Do(Action::MarkLoop, 250)},
+                 {{2000, 2100}, {2000, 2100}, {2000, 2100}, {2000, 2047}}},
+        SeekCase{"ALoopAcrossTheModeSwitch",
+                 Looping(120, 120, 135),
+                 {Play(40)},
+                 {{120, 135}, {120, 135}, {120, 128}}},
+        SeekCase{"ALoopEndingAtTheLastFrame",
+                 Looping(25470, 25400, 25481),
+                 {Play(100)},
+                 {{25470, 25481}, {25400, 25481}, {25400, 25406}}},
+        SeekCase{"TheWholeRunWrapsToFrameOne",
+                 Looping(25450, 0, kDemoFrames, true),
+                 {Play(100)},
+                 {{25450, 25481}, {1, 69}}},
+        SeekCase{"TheWholeOfARangeWrapsToFrameOne",
+                 Looping(140, 0, 150, true),
+                 {Play(30)},
+                 {{140, 150}, {1, 20}}},
         SeekCase{"OutputsAllowOnlyAStepForward",
                  StartPoint{100, true, player::kNormalSpeed, true},
-                 {Do(Action::Back), Do(Action::StepForward), Seek(5000), Do(Action::Faster),
-                  Do(Action::MinuteBack)},
+                 {Do(Action::MarkLoop), Do(Action::LoopWhole), Do(Action::Back),
+                  Do(Action::StepForward), Seek(5000), Do(Action::Faster), Do(Action::MinuteBack)},
                  {{100, 101}}}),
     [](const ::testing::TestParamInfo<SeekCase>& p) { return std::string(p.param.name); });
 

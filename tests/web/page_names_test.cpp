@@ -1,5 +1,6 @@
 // The page's names and lists against the player's own tables: every key the player binds
-// reaches it from the page, except what a page leaves to the browser (quitting, F12); a held key
+// reaches it from the page, except what a page leaves to the browser (quitting, F12), and the
+// other names the page sends are the prompt's; a held key
 // goes on where the key table says so; the speeds and the command numbers the page learns are
 // the program's.
 #include "web/page_names.h"
@@ -32,15 +33,16 @@ std::set<std::string> lines(const std::string& text) {
 TEST(PageNames, EveryBoundKeyHasANameThatLeadsBackToIt) {
   const std::set<std::string> names = lines(web::KeyNames());
   for (const player::KeyBinding& binding : player::KeyBindings()) {
-    const bool left_to_browser =
-        binding.action == player::Action::Quit || binding.action == player::Action::Screenshot;
+    const bool left_to_browser = web::kPageLeavesOut.Has(binding.action);
     bool named = false;
     for (const std::string& name : names)
       named = named || web::KeyNamed(name) == binding.key;
     EXPECT_EQ(named, !left_to_browser) << binding.label;
   }
   for (const std::string& name : names)
-    EXPECT_TRUE(web::KeyNamed(name).has_value()) << name;
+    EXPECT_NE(web::KeyNamed(name).has_value(), web::PromptOnlyName(name)) << name;
+  for (const char* name : {"0", "9", ":", "Enter"})
+    EXPECT_TRUE(names.count(name)) << name;
 }
 
 TEST(PageNames, FullScreenKeysAreKeysOfFullScreen) {
@@ -56,6 +58,7 @@ TEST(PageNames, FullScreenKeysAreKeysOfFullScreen) {
 TEST(PageNames, HeldKeysGoOnWhereTheKeyTableSays) {
   const std::set<std::string> repeating = lines(web::RepeatingKeyNames());
   for (const std::string& name : lines(web::KeyNames())) {
+    if (web::PromptOnlyName(name)) continue;
     EXPECT_EQ(repeating.count(name) == 1, player::KeyRepeats(*web::KeyNamed(name))) << name;
   }
   for (const char* name : {"ArrowRight", "ArrowLeft", ".", "PageDown"})
@@ -78,7 +81,7 @@ TEST(PageNames, SpeedsAndCommandNumbersAreTheProgramsOwn) {
     const int number = std::stoi(line.substr(space + 1));
     EXPECT_TRUE(by_number.emplace(number, line.substr(0, space)).second) << line;
   }
-  for (int kind = 1; kind <= static_cast<int>(web::CommandKind::kSquare); ++kind)
+  for (int kind = 1; kind <= static_cast<int>(web::CommandKind::kWhole); ++kind)
     EXPECT_TRUE(by_number.count(kind)) << "no name for command " << kind;
   EXPECT_EQ(by_number[static_cast<int>(web::CommandKind::kSeek)], "seek");
   EXPECT_FALSE(by_number.count(static_cast<int>(web::CommandKind::kNone)));

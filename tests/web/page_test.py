@@ -3,7 +3,8 @@
 the hash lines, the pixels on the canvas, the keys, file:// and a static server, your own data
 files and the run time's report, and no console error anywhere.
 
-usage: page_test.py --page HTML --program QUENTARIBOL --data DIR [--shots DIR]
+usage: page_test.py --page HTML --program QUENTARIBOL --assets QUENTARIBOL-ASSETS --data DIR
+                    [--shots DIR]
 Exits 77 (skipped) when the page was not built because Emscripten is not installed."""
 
 import argparse
@@ -62,6 +63,21 @@ PAGE_TIME = """((ms, frames) => new Promise(resolve => {
 def native(args, data):
     return subprocess.run([ARGS.program, "--data", data, *args], capture_output=True, text=True,
                           timeout=120)
+
+
+def native_rows(frame):
+    """The rows of r, g, b bytes of the native frame's PNG (320 x 200 in graphics mode)."""
+    with tempfile.TemporaryDirectory() as out:
+        run = native(["--headless", "--png", out, "--range", f"{frame}-{frame}"], ARGS.data)
+        assert run.returncode == 0, run.stdout + run.stderr
+        width, height, rows, palette = read_indexed_png(
+            os.path.join(out, f"frame-{frame:06d}.png"))
+    return width, height, [b"".join(bytes(palette[i]) for i in row) for row in rows]
+
+
+# In the page: the bytes of a Blob, as base64.
+BLOB_BASE64 = """(blob => new Promise(resolve => { const r = new FileReader();
+  r.onload = () => resolve(r.result.split(',')[1]); r.readAsDataURL(blob); }))"""
 
 
 def native_hashes(first, last):
@@ -307,6 +323,23 @@ def test_keys_move_as_in_the_window(browser):
     assert start <= before and browser.evaluate("quentaribol.state().chapter") == chapter
 
 
+def test_the_prompt_goes_to_a_frame_or_a_time(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    browser.wait_for("quentaribol.frame() === 15000")
+    # While it is open the prompt takes the keys: "." types, it does not step. A bad entry stays
+    # open until Esc, or the next prompt would not start empty.
+    for text, frame in (("1:00", 4206), ("2000.", None), ("700", 700)):
+        browser.key("g")
+        for key in text:
+            browser.key(key)
+        browser.key("Enter")
+        if frame is None:
+            browser.key("Escape")
+        else:
+            browser.wait_for(f"quentaribol.frame() === {frame}")
+    assert browser.evaluate("quentaribol.state().paused")
+
+
 def test_held_keys_go_on_only_where_the_key_table_says(browser):
     browser.open(PAGE_URL + "#frame=15000&paused")
     browser.wait_for("quentaribol.frame() === 15000")
@@ -345,6 +378,28 @@ def test_picture_lies_where_the_program_places_it(browser):
         browser.open(PAGE_URL + fragment)
         browser.wait_for(f"JSON.stringify(qbPage.layout()) === '{[800, 600] + picture}'"
                          .replace(" ", ""))
+    browser.resize(960, 600)
+
+
+def test_look_control_whole_multiples_and_scanlines(browser):
+    # 900 x 500 device pixels: whole multiples make the 4:3 picture two rows a row, 533 x 400 in
+    # the middle (not 667 x 500); with scanlines the second of each pair is at 5/8 of the first.
+    browser.resize(900, 600)
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    controls = browser.evaluate("document.getElementById('controls').offsetHeight")
+    browser.resize(900, 500 + controls)
+    browser.wait_for("quentaribol.frame() === 15000 && JSON.stringify(qbPage.layout()) === "
+                     "'[900,500,116,0,667,500]'")
+    browser.evaluate("(() => { const s = document.getElementById('b-look');"
+                     " s.value = 'whole scanlines'; s.dispatchEvent(new Event('change')); })()")
+    browser.wait_for("JSON.stringify(qbPage.layout()) === '[900,500,183,50,533,400]'")
+    bright, dark = browser.evaluate(
+        "(() => { const d = document.getElementById('screen').getContext('2d')"
+        ".getImageData(183, 50, 533, 400).data; const sums = [0, 0];"
+        " for (let i = 0; i < d.length; i += 4) sums[Math.floor(i / 4 / 533) % 2] +="
+        " d[i] + d[i + 1] + d[i + 2]; return sums; })()")
+    assert bright > 0 and 0.6 < dark / bright < 0.65, (bright, dark)
+    browser.screenshot(shot("look-whole-scanlines"))
     browser.resize(960, 600)
 
 
@@ -451,8 +506,19 @@ def test_dropped_data_plays_or_shows_the_report(browser):
                     f.write(content)
             report = native(["--headless"], data).stdout.strip().splitlines()[-1]
             assert report.startswith("Runtime error"), report
+            check = subprocess.run([ARGS.assets, "check", data], capture_output=True, text=True,
+                                   timeout=60)
             browser.open(PAGE_URL)
             drop(browser, files)
+            # The check's findings, as `quentaribol-assets check` prints them, before the run
+            # reaches the bad file.
+            browser.wait_for("quentaribol.state().findings !== ''")
+            assert browser.evaluate("quentaribol.state().findings") == check.stdout, label
+            assert browser.evaluate("quentaribol.state().error") == "", label
+            listed = browser.evaluate("[...document.querySelectorAll('#findings-list li.error')]"
+                                      ".map(li => li.textContent)")
+            assert any(report in line for line in listed), (label, listed)
+            browser.screenshot(shot("findings-" + label.replace(" ", "-")))
             # Straight on to where the run fails.
             browser.wait_for("!quentaribol.state().builtIn")
             browser.evaluate(f"quentaribol.seek({RUN_FRAMES})")
@@ -501,6 +567,91 @@ def test_two_quick_drops_the_later_wins(browser):
     assert browser.evaluate("quentaribol.state().error") == ""
 
 
+def test_address_follows_pauses_seeks_and_speed(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    browser.wait_for("quentaribol.frame() === 15000")
+    entries = browser.evaluate("history.length")
+    # what is done, then the fragment the address bar holds
+    browser.key("ArrowRight")
+    browser.wait_for("location.hash === '#frame=15001&paused'")
+    browser.evaluate("quentaribol.seek(20000)")
+    browser.wait_for("location.hash === '#frame=20000&paused'")
+    browser.evaluate("quentaribol.play()")
+    browser.wait_for("location.hash === '#frame=20000'")
+    # Playing, it stays as it is: never at every frame.
+    browser.evaluate(f"{PAGE_TIME}(500, 20)")
+    assert browser.evaluate("location.hash") == "#frame=20000"
+    browser.key("]")
+    browser.wait_for("location.hash.endsWith('&speed=2')")
+    browser.evaluate("quentaribol.pause()")
+    frame = browser.evaluate("quentaribol.frame()")
+    browser.wait_for(f"location.hash === '#frame={frame}&paused&speed=2'")
+    assert browser.evaluate("quentaribol.link()").endswith(f"#frame={frame}&paused&speed=2")
+    # Replaced, never pushed: Back leaves the page as before.
+    assert browser.evaluate("history.length") == entries
+    # The address opens where it was.
+    browser.open(PAGE_URL + browser.evaluate("location.hash"))
+    browser.wait_for(f"quentaribol.frame() === {frame} && quentaribol.state().paused")
+    assert browser.evaluate("quentaribol.state().speedText") == "2x"
+
+
+def test_saved_frame_is_the_native_frame(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    browser.wait_for("quentaribol.frame() === 15000")
+    # A marked entry blinks on the canvas, never in the saved frame.
+    browser.key("p")
+    browser.evaluate("quentaribol.seek(12741)")
+    size, rows = browser.evaluate(
+        "quentaribol.still().then(async ({blob, frame}) => { const image ="
+        " await createImageBitmap(blob); const c = new OffscreenCanvas(image.width,"
+        " image.height); const g = c.getContext('2d'); g.drawImage(image, 0, 0); return"
+        f" [[image.width, image.height, frame, blob.type], {ROW_CRCS}(g.getImageData(0, 0,"
+        " image.width, image.height))]; })")
+    width, height, expected = native_rows(12741)
+    assert size == [width, height, 12741, "image/png"], size
+    wrong = [y for y in range(height) if zlib.crc32(expected[y]) != rows[y]]
+    assert not wrong, f"{len(wrong)} rows differ from the native frame, the first {wrong[0]}"
+    browser.screenshot(shot("share-buttons"))
+
+
+def test_saved_clip_has_every_frame_once_at_the_rate(browser):
+    browser.open(PAGE_URL + "#frame=15000&paused")
+    browser.wait_for("quentaribol.frame() === 15000")
+    first, last = 15000, 15140
+    data = browser.evaluate(f"quentaribol.clip({first}, {last})"
+                            f".then(({{blob}}) => {BLOB_BASE64}(blob))", within=120)
+    with tempfile.TemporaryDirectory() as out:
+        path = os.path.join(out, "clip.webm")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+        probe = subprocess.run(
+            ["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+             "stream=codec_name,width,height,nb_read_frames,avg_frame_rate,r_frame_rate",
+             "-of", "default=noprint_wrappers=1", path], capture_output=True, text=True,
+            timeout=60)
+        assert probe.returncode == 0, probe.stderr
+        fields = dict(line.split("=", 1) for line in probe.stdout.split())
+        # Each frame's time as the file holds it.
+        times = subprocess.run(
+            ["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+             "frame=pts_time", "-of", "csv=p=0", path], capture_output=True, text=True,
+            timeout=60).stdout.split()
+    assert fields["codec_name"] in ("vp8", "vp9") and (fields["width"], fields["height"]) == \
+        ("640", "480"), fields
+    assert int(fields["nb_read_frames"]) == last - first + 1, fields
+    # Frame n at n * 1796/125875 s, to the whole millisecond WebM keeps.
+    assert len(times) == last - first + 1
+    for n, t in enumerate(times):
+        assert abs(float(t) - n * 1796 / 125875) < 0.001, (n, t)
+    num, den = map(int, fields["r_frame_rate"].split("/"))
+    assert abs(num / den - 125875 / 1796) < 0.01, fields
+    # The page is where it was, paused.
+    assert browser.evaluate("[quentaribol.frame(), quentaribol.state().paused]") == [15000, True]
+    # By default the chapter on screen (no loop is set).
+    state = browser.evaluate("quentaribol.state()")
+    assert state["loop_first"] == 0 and state["chapter_first"] <= 15000 <= state["chapter_last"]
+
+
 def rejection(browser, expression):
     """The message of the promise's rejection (an AssertionError when it resolves)."""
     try:
@@ -545,6 +696,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
     parser.add_argument("--program", required=True)
+    parser.add_argument("--assets", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--shots")
     parser.add_argument("cases", nargs="*", help="run only the cases whose names hold these")

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "host/frame/sharp_scaler.h"
 #include "host/window/frame_mailbox.h"
@@ -41,9 +43,11 @@ class Canvas {
   std::unique_ptr<SDL_Renderer, Free> renderer_;
 };
 
-void Draw(Canvas& canvas, const vga::Frame& frame, bool square_pixels, bool on_cpu = false) {
+void Draw(Canvas& canvas, const vga::Frame& frame, bool square_pixels, bool on_cpu = false,
+          player::Look look = {}) {
   ASSERT_NE(canvas.renderer(), nullptr) << SDL_GetError();
   host::Presenter presenter(canvas.renderer(), square_pixels, on_cpu);
+  presenter.SetLook(look);
   presenter.Upload(frame);
   presenter.Draw();
   SDL_RenderPresent(canvas.renderer());
@@ -137,6 +141,20 @@ TEST(Presenter, NonIntegerScaleBlendsAtMostOneRowPerEdge) {
   EXPECT_LE(blended_rows, vga::kScreenHeight - 1);
 }
 
+// A frame of random indices through a colour table of distinct components.
+std::unique_ptr<vga::Frame> NoiseFrame(std::uint32_t seed) {
+  auto frame = std::make_unique<vga::Frame>();
+  frame->mode = vga::kModeGraphics;
+  for (int i = 0; i < 256; ++i)
+    SetEntry(*frame, i, static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 4),
+             static_cast<std::uint8_t>((i * 7) % 64));
+  for (auto& p : frame->pixels) {
+    seed = seed * 134775813 + 1;
+    p = static_cast<std::uint8_t>(seed >> 24);
+  }
+  return frame;
+}
+
 // The processor's one pass gives the pixels of the two textures: the same at every pixel it
 // does not blend, and close at the boundaries it blends, where the two round their weights
 // differently (a graphics card rounds its own way again).
@@ -155,15 +173,7 @@ TEST(Presenter, ScalingOnTheProcessorMatchesTheTwoTextures) {
       {"square pixels", 1280, 1024, vga::kModeGraphics, true, false},
       {"text screen", 1000, 750, vga::kModeText, false, false},
   };
-  auto frame = std::make_unique<vga::Frame>();
-  for (int i = 0; i < 256; ++i)
-    SetEntry(*frame, i, static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 4),
-             static_cast<std::uint8_t>((i * 7) % 64));
-  std::uint32_t seed = 1;
-  for (auto& p : frame->pixels) {
-    seed = seed * 134775813 + 1;
-    p = static_cast<std::uint8_t>(seed >> 24);
-  }
+  const auto frame = NoiseFrame(1);
   for (int cell = 0; cell < vga::kTextColumns * vga::kTextRows; ++cell) {
     frame->text[2 * cell] = static_cast<std::uint8_t>('A' + cell % 26);
     frame->text[2 * cell + 1] = static_cast<std::uint8_t>(cell % 128);
@@ -221,6 +231,95 @@ TEST(Presenter, OverlayGoesOverThePictureOnBothPaths) {
     EXPECT_NEAR((over >> 16) & 255, 128, 2);
     EXPECT_EQ((over >> 8) & 255, 0u);
     EXPECT_NEAR(over & 255, 127, 2);
+  }
+}
+
+int Channel(const vga::Frame& frame, int index, int component) {
+  const int c = frame.dac[3 * index + component];
+  return (c << 2) | (c >> 4);
+}
+
+// The looks at whole multiples, against the picture computed from the frame: each pixel k x k
+// screen pixels, the lower rows of each at 5/8 with scanlines (bright over dark: 1 over 1 at
+// twice, 2 over 1 at three times), black around the rectangle. Exact on the processor; within
+// the rounding of SDL's blending with a graphics card's path.
+TEST(Presenter, LooksAtWholeMultiplesAreThePictureRowByRow) {
+  struct Case {
+    const char* name;
+    int w, h;
+    player::Look look;
+    PixelRect picture;
+  } cases[] = {
+      {"scanlines at twice", 640, 400, {false, true}, {0, 0, 640, 400}},
+      {"whole multiples, black around", 700, 500, {true, false}, {30, 50, 640, 400}},
+      {"both at three times", 1000, 700, {true, true}, {20, 50, 960, 600}},
+  };
+  const auto frame = NoiseFrame(7);
+  for (const Case& c : cases) {
+    for (const bool on_cpu : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (on_cpu ? ", processor" : ", graphics card"));
+      Canvas canvas(c.w, c.h);
+      Draw(canvas, *frame, true, on_cpu, c.look);
+      const PixelRect& r = c.picture;
+      const int k = r.h / vga::kScreenHeight, tolerance = on_cpu ? 0 : 2;
+      int worst = 0;
+      for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
+          const Uint32 got = canvas.at(x, y);
+          if (x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h) {
+            ASSERT_EQ(got, kBlack) << "at " << x << "," << y;
+            continue;
+          }
+          const int index = frame->pixels[(y - r.y) / k * vga::kScreenWidth + (x - r.x) / k];
+          const bool dark = c.look.scanlines && 2 * ((y - r.y) % k) + 1 > k;
+          for (int component = 0; component < 3; ++component) {
+            const int v = Channel(*frame, index, component);
+            const int want = dark ? v * 5 / 8 : v;
+            const int have = static_cast<int>((got >> (16 - 8 * component)) & 255);
+            worst = std::max(worst, std::abs(have - want));
+          }
+        }
+      }
+      EXPECT_LE(worst, tolerance);
+    }
+  }
+}
+
+// Shift+F12's picture: the output's size, and on the processor's path the very pixels the
+// screen got, look and overlay included.
+TEST(Presenter, CaptureIsWhatTheScreenShows) {
+  const auto frame = NoiseFrame(7);
+  const host::OverlayPainter overlay = [](player::Canvas& c, const PixelRect&) {
+    c.Fill({10, 20, 100, 50}, player::Rgba{255, 0, 0, 128});
+  };
+  for (const bool on_cpu : {true, false}) {
+    SCOPED_TRACE(on_cpu ? "processor" : "graphics card");
+    Canvas canvas(1003, 701);
+    ASSERT_NE(canvas.renderer(), nullptr) << SDL_GetError();
+    host::Presenter presenter(canvas.renderer(), false, on_cpu);
+    int w = 0, h = 0;
+    EXPECT_TRUE(presenter.Capture(overlay, w, h).empty());
+    presenter.SetLook({true, true});
+    presenter.Upload(*frame);
+    presenter.Draw(overlay);
+    SDL_RenderPresent(canvas.renderer());
+    const std::vector<std::uint8_t> rgb = presenter.Capture(overlay, w, h);
+    ASSERT_EQ(w, 1003);
+    ASSERT_EQ(h, 701);
+    ASSERT_EQ(rgb.size(), std::size_t{1003} * 701 * 3);
+    int worst = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const Uint32 shown = canvas.at(x, y);
+        for (int component = 0; component < 3; ++component) {
+          const int have = rgb[3 * (static_cast<std::size_t>(y) * w + x) + component];
+          const int want = static_cast<int>((shown >> (16 - 8 * component)) & 255);
+          worst = std::max(worst, std::abs(have - want));
+        }
+      }
+    }
+    // A graphics card blends its own way at the boundaries it scales across.
+    EXPECT_LE(worst, on_cpu ? 0 : 8);
   }
 }
 

@@ -95,12 +95,13 @@ class HugeWindow : public qbtest::DemoTest {
   }
 };
 
-// Whether the whole screen shows white, within a few seconds: the top left of a window larger
-// than the screen, with the white picture filling it.
+// Whether the whole screen shows white: the top left of a window larger than the screen, with the
+// white picture filling it. Drawing a picture of the renderer's largest texture takes seconds on a
+// busy machine; the deadline is only for a program that never gets there.
 bool ScreenTurnsWhite(const qbtest::XServer& x) {
   const fs::path file = qbtest::TempDir() / "root.rgb";
   bool white = false;
-  for (const auto deadline = Clock::now() + milliseconds(15000); !white && Clock::now() < deadline;
+  for (const auto deadline = Clock::now() + milliseconds(90000); !white && Clock::now() < deadline;
        std::this_thread::sleep_for(milliseconds(100))) {
     if (!x.Tool({"import", "-display", x.display(), "-window", "root", "-depth", "8",
                  "rgb:" + file.string()})) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "driver/entry.h"
+#include "player/frame_time.h"
 #include "player/keys.h"
 
 namespace host {
@@ -100,11 +101,35 @@ std::string set_range(Options& options, const std::string& text) {
   return "";
 }
 
+// A frame from 1 to the last, or the time m:ss.mmm at which it shows.
+bool parse_frame(const std::string& text, std::uint64_t& frame) {
+  const std::optional<std::uint64_t> parsed = player::ParseFrameOrTime(text);
+  if (!parsed || *parsed > kDemoFrames) return false;
+  frame = *parsed;
+  return true;
+}
+
+const std::string kLastTime = player::TimeText(kDemoFrames);
+
 std::string set_start(Options& options, const std::string& text) {
-  if (!parse_number(text, options.start_frame) || options.start_frame == 0 ||
-      options.start_frame > kDemoFrames) {
-    return "--start takes a frame from 1 to " + kDemoLast;
+  if (!parse_frame(text, options.start_frame)) {
+    return "--start takes a frame from 1 to " + kDemoLast + " or a time m:ss.mmm up to " +
+           kLastTime;
   }
+  return "";
+}
+
+std::string set_loop(Options& options, const std::string& text) {
+  options.loop = true;
+  options.loop_first = options.loop_last = 0;
+  if (text.empty()) return "";
+  const auto dash = text.find('-');
+  if (dash == std::string::npos || !parse_frame(text.substr(0, dash), options.loop_first) ||
+      !parse_frame(text.substr(dash + 1), options.loop_last)) {
+    return "--loop takes A-B, frames from 1 to " + kDemoLast +
+           " or times m:ss.mmm (for example 0:30-1:00), or nothing for the whole run";
+  }
+  if (options.loop_last < options.loop_first) std::swap(options.loop_first, options.loop_last);
   return "";
 }
 
@@ -125,6 +150,17 @@ std::string set_scale(Options& options, const std::string& text) {
 std::string set_aspect(Options& options, const std::string& text) {
   if (text != "4:3" && text != "1:1") return "--aspect takes 4:3 or 1:1";
   options.square_pixels = text == "1:1";
+  return "";
+}
+
+std::string set_integer_scale(Options& options, const std::string&) {
+  options.look.whole_multiples = true;
+  return "";
+}
+
+std::string set_look(Options& options, const std::string& text) {
+  if (text != "sharp" && text != "scanlines") return "--look takes sharp or scanlines";
+  options.look.scanlines = text == "scanlines";
   return "";
 }
 
@@ -207,12 +243,21 @@ const std::vector<OptionSpec>& option_table() {
        "the last frame of the demo is " +
            kDemoLast,
        "Headless, the frames before the range take no time.", set_range},
-      {"--start", "", "FRAME",
-       "the window begins at that frame (the demo runs up to it unseen); with\n"
-       "outputs or headless and no --range, the frame the outputs begin with",
+      {"--start", "", "FRAME|TIME",
+       "the window begins at that frame, or at the frame on screen at TIME\n"
+       "(m:ss.mmm), the demo run up to it unseen; with outputs or headless\n"
+       "and no --range, the frame the outputs begin with",
+       "A time names the frame on screen at that moment: 0:10 is frame 701, 6:03.552 the last. "
        "Headless with --range as well it is an error. With a range the start may not lie after "
        "its last frame, where the run ends, nor, with outputs, after its first.",
        set_start},
+      {"--loop", "", "[A-B]",
+       "the window plays the whole run again and again, or frames A to B\n"
+       "(frames or times m:ss.mmm), beginning at A unless --start says",
+       "For a window left running at a show or as a screen saver. Each pass shows exactly the "
+       "frames of a straight run. Not with --headless or an output, which take every frame "
+       "once.",
+       set_loop},
       {"--paused", "", "", "the window begins paused", "", set_switch<&Options::paused>},
       {"--speed", "", "X",
        "the window plays at " + speed_list() + " times the real speed\n(0.25 and 0.5 too)", "",
@@ -229,6 +274,20 @@ const std::vector<OptionSpec>& option_table() {
        "request (a bare X server such as Xvfb), the window is moved and resized over the display "
        "by the program itself.",
        set_switch<&Options::fullscreen>},
+      {"--integer-scale", "", "",
+       "the window shows each row of the picture a whole number of screen\n"
+       "rows tall (the largest that fits), black around it; key I",
+       "With square pixels each column is a whole number of screen columns wide as well; at 4:3 "
+       "the width follows from the height. A window smaller than the picture shows it as large "
+       "as it fits. Like the overlay, it never reaches --png, --hashes or --record.",
+       set_integer_scale},
+      {"--look", "", "sharp|scanlines",
+       "sharp (default), or scanlines: each row of the picture drawn as a\n"
+       "bright row and a darker one, where it is at least two screen rows\n"
+       "tall; key S",
+       "The darker rows are the lower half of each row's screen rows, at 5/8 of the brightness. "
+       "Like the overlay, the look never reaches --png, --hashes or --record.",
+       set_look},
       {"--stats", "", "",
        "at the end, print frames (of the range), emulated seconds, wall\n"
        "seconds and speed on standard error; the window adds a line of the\n"
@@ -268,6 +327,19 @@ std::string combine_start(Options& options, bool headless) {
   return "";
 }
 
+// A loop is the window's, without outputs, and within a range's end.
+std::string combine_loop(Options& options, bool headless) {
+  if (!options.loop) return "";
+  if (headless || HasFrameOutputs(options)) {
+    return "--loop is for the window without outputs, which take every frame once";
+  }
+  if (options.range_given && options.loop_last > options.last_frame) {
+    return "--loop ends after the last frame of --range, where the run ends";
+  }
+  if (options.start_frame == 0) options.start_frame = options.loop_first;
+  return "";
+}
+
 // What the options mean together; an error when they cannot all hold.
 std::string combine(Options& options) {
   if (options.every_given && options.palette_timeline_file.empty()) {
@@ -277,7 +349,8 @@ std::string combine(Options& options) {
   if (headless && (options.paused || options.speed_given)) {
     return "--paused and --speed are for the window; leave out --headless";
   }
-  return combine_start(options, headless);
+  const std::string loop = combine_loop(options, headless);
+  return loop.empty() ? combine_start(options, headless) : loop;
 }
 
 // "  --data DIR          read ...": the names, then the help's lines in a column of their own.
@@ -308,7 +381,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       break;
     }
     std::string value;
-    if (option->value[0] != '\0') {
+    const bool may_leave_out = option->value[0] == '[';
+    if (may_leave_out) {
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') value = args[++i];
+    } else if (option->value[0] != '\0') {
       // An empty name would leave the option unset: the output asked for would be silently
       // missing.
       if (i + 1 >= args.size() || args[i + 1].empty()) {
@@ -333,7 +409,10 @@ std::string HelpText() {
 In the window a click on the timeline seeks there, a click on an entry of the palette
 view marks it (its pixels blink), and F12 writes the frame on screen, without what the
 player draws over it, as quentaribol-frame-NNNNNN.png (NNNNNN its number) in the
-current directory. While an output is attached, seeking and speed changes are refused.
+current directory; Shift+F12 writes what the screen shows (the scaled picture in its
+look, with what the player draws over it) as an RGB quentaribol-screen-NNNNNN.png
+there. G opens a prompt that takes a frame or a time m:ss.mmm and goes there; L marks
+a loop's start, then its end, then clears it, and Shift+L loops the whole run. While an output is attached, seeking, loops and speed changes are refused.
 Ctrl+C, SIGTERM or SIGHUP quits too; a video being recorded is finished and plays (an
 ffmpeg that has not finished 2 s later is stopped). A recording or a headless run shows
 its progress on standard error when that is a terminal.

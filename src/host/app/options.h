@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "player/picture_rect.h"
 #include "player/player.h"
 
 namespace host {
@@ -30,15 +31,19 @@ struct Options {
   bool paused = false;
   int speed_index = player::kNormalSpeed;  // of player::kSpeeds
   bool speed_given = false;
+  bool loop = false;  // --loop: the whole run, or loop_first to loop_last when they are not 0
+  std::uint64_t loop_first = 0, loop_last = 0;
   int scale = 0;               // 0: the back end's default
   bool square_pixels = false;  // --aspect 1:1
   bool fullscreen = false;
+  player::Look look;  // --integer-scale, --look: the window's only
   bool stats = false;
   bool help = false;
   bool version = false;
 };
 
-// One option: its name, the placeholder of its value (empty for a switch), what --help says of it
+// One option: its name, the placeholder of its value (empty for a switch; in brackets for a value
+// that may be left out, taken when the next argument is not an option), what --help says of it
 // (lines joined by '\n', each printed in the column after the names), what the manual page adds,
 // and how it sets the options (an error line, or empty).
 struct OptionSpec {

@@ -187,8 +187,9 @@ void Presenter::Draw(const OverlayPainter& overlay) {
   // The renderer scales what is drawn at w x h to the whole output.
   SDL_RenderSetScale(renderer_, w > 0 ? static_cast<float>(out_w) / static_cast<float>(w) : 1.0f,
                      h > 0 ? static_cast<float>(out_h) / static_cast<float>(h) : 1.0f);
-  rect_ =
-      uploaded_ ? player::PictureRect(w, h, current_w_, current_h_, square_pixels_) : PixelRect{};
+  rect_ = uploaded_ ? player::PictureRect(w, h, current_w_, current_h_, square_pixels_,
+                                          look_.whole_multiples)
+                    : PixelRect{};
   if (scale_on_cpu_ && w > 0 && h > 0) {
     draw_on_cpu(w, h, overlay);
   } else {
@@ -197,9 +198,9 @@ void Presenter::Draw(const OverlayPainter& overlay) {
 }
 
 void Presenter::draw_on_surface(SDL_Surface* surface, const OverlayPainter& overlay) {
-  rect_ = uploaded_
-              ? player::PictureRect(surface->w, surface->h, current_w_, current_h_, square_pixels_)
-              : PixelRect{};
+  rect_ = uploaded_ ? player::PictureRect(surface->w, surface->h, current_w_, current_h_,
+                                          square_pixels_, look_.whole_multiples)
+                    : PixelRect{};
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   compose(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
           overlay);
@@ -255,6 +256,7 @@ void Presenter::draw_on_gpu(int out_w, int out_h, const OverlayPainter& overlay)
       SDL_SetRenderTarget(renderer_, nullptr);
       SDL_RenderCopy(renderer_, scaled, nullptr, &target);
     }
+    if (look_.scanlines) draw_scanlines_on_gpu();
   }
   if (!overlay || out_w <= 0 || out_h <= 0) return;
   SDL_Texture* layer =
@@ -267,6 +269,45 @@ void Presenter::draw_on_gpu(int out_w, int out_h, const OverlayPainter& overlay)
     overlay(canvas, rect_);
   }
   SDL_RenderCopy(renderer_, layer, nullptr, nullptr);
+}
+
+// The darker rows as translucent black, one rectangle for each source row's run of them.
+void Presenter::draw_scanlines_on_gpu() {
+  const std::vector<bool> dark = SharpScaler::ScanlineRows(current_h_, rect_.h);
+  std::vector<SDL_Rect> rows;
+  for (int i = 0; i < rect_.h;) {
+    if (!dark[static_cast<std::size_t>(i)]) {
+      ++i;
+      continue;
+    }
+    const int first = i;
+    while (i < rect_.h && dark[static_cast<std::size_t>(i)])
+      ++i;
+    rows.push_back({rect_.x, rect_.y + first, rect_.w, i - first});
+  }
+  if (rows.empty()) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0,
+                         static_cast<Uint8>(255 - (255 * SharpScaler::kScanlineLevel + 128) / 256));
+  SDL_RenderFillRects(renderer_, rows.data(), static_cast<int>(rows.size()));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+}
+
+std::vector<std::uint8_t> Presenter::Capture(const OverlayPainter& overlay, int& width,
+                                             int& height) {
+  std::tie(width, height) = OutputSize();
+  if (!uploaded_ || width <= 0 || height <= 0) return {};
+  rect_ = player::PictureRect(width, height, current_w_, current_h_, square_pixels_,
+                              look_.whole_multiples);
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * height);
+  compose(reinterpret_cast<std::uint8_t*>(argb.data()), width * 4, width, height, overlay);
+  std::vector<std::uint8_t> rgb(argb.size() * 3);
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    rgb[3 * i] = static_cast<std::uint8_t>(argb[i] >> 16);
+    rgb[3 * i + 1] = static_cast<std::uint8_t>(argb[i] >> 8);
+    rgb[3 * i + 2] = static_cast<std::uint8_t>(argb[i]);
+  }
+  return rgb;
 }
 
 std::pair<int, int> Presenter::OutputSize() const {
@@ -316,8 +357,10 @@ void Presenter::compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
       clear(0, rect_.y, rect_.x, rect_.h);
       clear(rect_.x + rect_.w, rect_.y, out_w - rect_.x - rect_.w, rect_.h);
       if (!scaler_ || scaler_->source_w() != current_w_ || scaler_->source_h() != current_h_ ||
-          scaler_->w() != rect_.w || scaler_->h() != rect_.h) {
-        scaler_ = std::make_unique<SharpScaler>(current_w_, current_h_, rect_.w, rect_.h);
+          scaler_->w() != rect_.w || scaler_->h() != rect_.h ||
+          scaler_->scanlines() != look_.scanlines) {
+        scaler_ = std::make_unique<SharpScaler>(current_w_, current_h_, rect_.w, rect_.h,
+                                                look_.scanlines);
       }
       scaler_->Scale(indices_, colours_.data(), pixels + rect_.y * pitch + 4 * rect_.x, pitch);
     } else {

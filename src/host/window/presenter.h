@@ -3,7 +3,10 @@
 // graphics card the two steps are two textures; with a renderer that draws in software the
 // processor does both in one pass (SharpScaler) into one streaming texture of the output's size,
 // which is then copied pixel for pixel. The player's overlay goes over the picture last: on its
-// own blended layer with a graphics card, straight onto the picture in software.
+// own blended layer with a graphics card, straight onto the picture in software. The looks
+// change only this: whole multiples move the rectangle, scanlines darken the lower half of each
+// source row's screen rows (in the scaler's pass in software, as translucent black rows over the
+// picture with a graphics card).
 #pragma once
 
 #include <array>
@@ -16,6 +19,7 @@
 #include "gfx/vga.h"
 #include "host/frame/sharp_scaler.h"
 #include "player/canvas.h"
+#include "player/picture_rect.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -59,6 +63,12 @@ class Presenter {
   // it; then Present() shows it.
   void Draw(const OverlayPainter& overlay = nullptr);
   void Present();
+  // Takes effect at the next Draw.
+  void SetLook(player::Look look) { look_ = look; }
+  player::Look look() const { return look_; }
+  // What Draw puts on the screen, drawn again by the processor at OutputSize(): 8-bit RGB,
+  // three bytes a pixel, rows of width * 3 bytes. Empty before the first upload.
+  std::vector<std::uint8_t> Capture(const OverlayPainter& overlay, int& width, int& height);
   // The size of what Draw draws into: the window's surface, or the renderer's output, reduced
   // to the largest of its shape that the renderer's textures can hold (the renderer scales it to
   // the whole output). Where a window is too large for a surface of its own, the presenter draws
@@ -81,6 +91,7 @@ class Presenter {
   void read_texture_limits();
   std::pair<int, int> drawn_size(int out_w, int out_h) const;
   void draw_on_gpu(int out_w, int out_h, const OverlayPainter& overlay);
+  void draw_scanlines_on_gpu();
   void draw_on_cpu(int out_w, int out_h, const OverlayPainter& overlay);
   void compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
                const OverlayPainter& overlay);
@@ -89,6 +100,7 @@ class Presenter {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Renderer* owned_renderer_ = nullptr;  // made here when the window's surface failed
   bool square_pixels_;
+  player::Look look_;
   bool scale_on_cpu_;
   std::uint32_t output_format_;
   bool uploaded_ = false;

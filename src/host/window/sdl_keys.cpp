@@ -6,6 +6,7 @@ namespace host {
 std::optional<player::Key> PlayerKey(const SDL_Keysym& sym) {
   using player::Key;
   const bool alt = (sym.mod & KMOD_ALT) != 0;
+  const bool shift = (sym.mod & KMOD_SHIFT) != 0;
   switch (sym.sym) {
     case SDLK_SPACE:
       return Key::Space;
@@ -41,6 +42,10 @@ std::optional<player::Key> PlayerKey(const SDL_Keysym& sym) {
       return Key::P;
     case SDLK_h:
       return Key::H;
+    case SDLK_g:
+      return Key::G;
+    case SDLK_l:
+      return shift ? Key::ShiftL : Key::L;
     case SDLK_F1:
       return Key::F1;
     case SDLK_q:
@@ -52,7 +57,11 @@ std::optional<player::Key> PlayerKey(const SDL_Keysym& sym) {
     case SDLK_F11:
       return Key::F11;
     case SDLK_F12:
-      return Key::F12;
+      return (sym.mod & KMOD_SHIFT) != 0 ? Key::ShiftF12 : Key::F12;
+    case SDLK_i:
+      return Key::I;
+    case SDLK_s:
+      return Key::S;
     case SDLK_x:
       return Key::X;
     case SDLK_t:
@@ -61,8 +70,7 @@ std::optional<player::Key> PlayerKey(const SDL_Keysym& sym) {
       return Key::C;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      if (alt) return Key::AltEnter;
-      return std::nullopt;
+      return alt ? Key::AltEnter : Key::Enter;
     default:
       return std::nullopt;
   }

@@ -1,5 +1,5 @@
 // SDL's keys as the player knows them. Which of them act again while held is the key table's
-// own rule (player::KeyRepeats).
+// own rule (player::KeyRepeats). What the prompt takes as characters comes as SDL's text input.
 #pragma once
 
 #include <SDL.h>

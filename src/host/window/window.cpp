@@ -90,8 +90,14 @@ class DemoThread {
 };
 
 player::StartPoint start_point(const WindowSettings& settings) {
-  return {settings.start_frame, settings.paused, settings.speed_index, settings.outputs_attached,
-          settings.last_frame};
+  return {.frame = settings.start_frame,
+          .paused = settings.paused,
+          .speed_index = settings.speed_index,
+          .outputs_attached = settings.outputs_attached,
+          .last_frame = settings.last_frame,
+          .loop_first = settings.loop_first,
+          .loop_last = settings.loop_last,
+          .loop_whole = settings.loop_whole};
 }
 
 // The run's tables for the X-ray and the palette timeline, recorded before the demo's thread
@@ -121,6 +127,7 @@ int RunInWindow(const WindowSettings& settings, vga::Backend& outputs) {
   if (!Open(settings, open)) return 1;
   WatchX11Display(open.window.get());
   Presenter& presenter = *open.presenter;
+  presenter.SetLook({settings.whole_multiples, settings.scanlines});
   FullScreen full_screen(open.window.get(), settings.full_screen, open.windowed_w, open.windowed_h);
   // Black from the start, before the first retrace.
   presenter.Draw();

@@ -14,9 +14,13 @@ struct WindowSettings {
   int speed_index = 2;            // of player::kSpeeds: 1x
   bool outputs_attached = false;  // the frames also go to files: seeks stay forward
   std::uint64_t last_frame = UINT64_MAX;
+  std::uint64_t loop_first = 0, loop_last = 0;  // a loop from the start (0: none)
+  bool loop_whole = false;
   int scale = 0;  // 0: as large as the desktop has room for, at most 3
   bool square_pixels = false;
   bool full_screen = false;
+  bool whole_multiples = false;  // the looks, until a key changes them
+  bool scanlines = false;
   bool stats = false;  // a line on the presentation at the end, on standard error
 };
 

@@ -53,6 +53,11 @@ void WindowInput::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
       on_key(event.key);
       break;
+    case SDL_TEXTINPUT:
+      for (const char* c = event.text.text; *c != '\0'; ++c)
+        prompt(*c);
+      redraw_ = true;
+      break;
     case SDL_MOUSEMOTION: {
       const auto [x, y] = to_output(event.motion.x, event.motion.y);
       overlay_.PointerAt(x, y);
@@ -75,12 +80,26 @@ void WindowInput::Handle(const SDL_Event& event) {
   }
 }
 
+template <typename Input>
+bool WindowInput::prompt(Input input) {
+  const std::lock_guard lock(pacer_.mutex());
+  const bool taken = player::Prompt(input, transport_, overlay_, MonotonicNs());
+  if (taken) pacer_.Notify();
+  return taken;
+}
+
 void WindowInput::on_key(const SDL_KeyboardEvent& key) {
-  overlay_.Poke(MonotonicNs());
   redraw_ = true;
   const std::optional<player::Key> player_key = PlayerKey(key.keysym);
+  if (player_key && prompt(*player_key)) return;
   const std::optional<player::Action> action =
       player_key ? player::ActionFor(*player_key) : std::nullopt;
+  // The screen as it is when the key goes down: this key does not bring up the information.
+  if (action == player::Action::ScreenPicture) {
+    if (key.repeat == 0) screen_picture_ = true;
+    return;
+  }
+  overlay_.Poke(MonotonicNs());
   if (action && (key.repeat == 0 || player::KeyRepeats(*player_key))) act(*action);
 }
 
@@ -122,6 +141,16 @@ void WindowInput::act(player::Action action) {
       break;
     case player::HostDuty::Screenshot:
       if (shown_ != nullptr) save_frame(*shown_);
+      break;
+    case player::HostDuty::WholeMultiples:
+    case player::HostDuty::Scanlines: {
+      player::Look look = presenter_.look();
+      (duty == player::HostDuty::Scanlines ? look.scanlines : look.whole_multiples) ^= true;
+      presenter_.SetLook(look);
+      break;
+    }
+    case player::HostDuty::ScreenPicture:
+      screen_picture_ = true;
       break;
     case player::HostDuty::SavePaletteFile:
       if (shown_ != nullptr) save_palette(*shown_);

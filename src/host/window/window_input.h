@@ -32,9 +32,14 @@ class WindowInput {
   void Showing(const vga::Frame* frame) { shown_ = frame; }
   // Whether an event since the last call changed what the screen must show.
   bool TakeRedraw() { return std::exchange(redraw_, false); }
+  // Whether Shift+F12 asked since the last call for what is on the screen to be saved.
+  bool TakeScreenPicture() { return std::exchange(screen_picture_, false); }
 
  private:
   void on_key(const SDL_KeyboardEvent& key);
+  // While the prompt is open: a character of SDL's text input, or Backspace, Enter or Esc.
+  template <typename Input>
+  bool prompt(Input input);
   void on_click(const SDL_MouseButtonEvent& button);
   void act(player::Action action);
   void quit();
@@ -48,6 +53,7 @@ class WindowInput {
   player::Overlay& overlay_;
   const vga::Frame* shown_ = nullptr;
   bool redraw_ = false;
+  bool screen_picture_ = false;
 };
 
 }  // namespace host

@@ -25,7 +25,9 @@ const qbPage = (() => {
 
   // What the program last said.
   const state = { frame: 0, paused: false, speed: 1, speedIndex: 2, speedText: '1x', time: '',
-    chapter: '', ended: false, seeking: false, builtIn: true, error: '' };
+    chapter: '', ended: false, seeking: false, builtIn: true, error: '', loop_first: 0,
+    loop_last: 0, chapter_first: 0, chapter_last: 0, findings: '', findingsStatus: 0 };
+  let squarePixels = false;  // as the address asked
   let lastPrinted = '';
   let runs = 0;  // runs started so far
   let shownThisRun = false;  // a frame of the latest run is on the canvas
@@ -45,6 +47,24 @@ const qbPage = (() => {
   // Where the program placed the picture on the canvas: the player's letterbox rectangle.
   let picture = { x: 0, y: 0, w: 0, h: 0 };
   let haveFrame = false;
+  let scanlines = false;  // the look the page's control chose
+
+  // The scanline look, as the window draws it: of each source row's screen rows, those whose
+  // centres lie past its middle at 5/8 of their brightness, where a row is at least two tall.
+  function drawScanlines(rect, rows) {
+    if (rect.h < 2 * rows) return;
+    context.fillStyle = 'rgba(0, 0, 0, 0.375)';
+    for (let i = 0; i < rect.h;) {
+      const dark = (n) => ((2 * n + 1) * rows) % (2 * rect.h) > rect.h;
+      if (!dark(i)) {
+        ++i;
+        continue;
+      }
+      const first = i;
+      while (i < rect.h && dark(i)) ++i;
+      context.fillRect(rect.x, rect.y + first, rect.w, i - first);
+    }
+  }
 
   // Crisp at any size: nearest-neighbour to the whole multiple at or above the target size,
   // then one smoothing step down to it (none at an exact multiple), at the device's pixels.
@@ -65,17 +85,18 @@ const qbPage = (() => {
     if (rect.w === kx * w && rect.h === ky * h) {
       context.imageSmoothingEnabled = false;
       context.drawImage(source, rect.x, rect.y, rect.w, rect.h);
-      return;
+    } else {
+      if (middle.width !== kx * w || middle.height !== ky * h) {
+        middle.width = kx * w;
+        middle.height = ky * h;
+      }
+      middleContext.imageSmoothingEnabled = false;
+      middleContext.drawImage(source, 0, 0, middle.width, middle.height);
+      context.imageSmoothingEnabled = true;
+      context.imageSmoothingQuality = 'low';
+      context.drawImage(middle, rect.x, rect.y, rect.w, rect.h);
     }
-    if (middle.width !== kx * w || middle.height !== ky * h) {
-      middle.width = kx * w;
-      middle.height = ky * h;
-    }
-    middleContext.imageSmoothingEnabled = false;
-    middleContext.drawImage(source, 0, 0, middle.width, middle.height);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'low';
-    context.drawImage(middle, rect.x, rect.y, rect.w, rect.h);
+    if (scanlines) drawScanlines(rect, h);
   }
 
   function showState() {
@@ -121,8 +142,12 @@ const qbPage = (() => {
     const calls = pending ? pending.calls : [];
     pending = null;
     for (const call of calls) call.reject(new Error(message));
-    for (const request of hashRequests.values()) request.reject(new Error(message));
+    for (const request of [...hashRequests.values(), ...stills.values()]) {
+      request.reject(new Error(message));
+    }
     hashRequests.clear();
+    stills.clear();
+    if (clip && clip.reject) clip.reject(new Error(message));
   }
   // A frame number of a call, or what is wrong with it.
   function frameOf(call, value) {
@@ -147,6 +172,23 @@ const qbPage = (() => {
   }
 
   // ---- your own art ----
+
+  // The check of the dropped files, as `quentaribol-assets check` prints it: a line a file
+  // ("ok" or the run-time report it would end in), its warnings beneath, and a last line.
+  function showFindings(text, status) {
+    state.findings = text;
+    state.findingsStatus = status;
+    const list = $('findings-list');
+    list.textContent = '';
+    for (const line of lines(text)) {
+      const item = document.createElement('li');
+      item.textContent = line.trim();
+      item.className = line.startsWith('  warning:') ? 'warning' :
+          /Runtime error|would stop/.test(line) ? 'error' : / ok$/.test(line) ? 'ok' : 'sum';
+      list.append(item);
+    }
+    $('findings').hidden = text === '';
+  }
 
   function isDataName(name) {
     return /^mirran\.0(0\d|1[01])$/i.test(name);
@@ -217,6 +259,204 @@ const qbPage = (() => {
     return files;
   }
 
+  // ---- sharing: the address, a frame, a clip ----
+
+  // The address bar follows the player: "#frame=N" with "&paused", "&speed=X" and "&square" as
+  // they are, replaced (never pushed) when playing pauses, after a seek or a step and when the
+  // speed changes; never at every frame.
+  function fragmentOf() {
+    const parts = [`frame=${Math.max(1, state.frame)}`];
+    if (state.paused) parts.push('paused');
+    if (state.speed !== undefined && state.speed !== 1) parts.push(`speed=${state.speed}`);
+    if (squarePixels) parts.push('square');
+    return '#' + parts.join('&');
+  }
+  let followed = null;  // the fragment the address last followed
+  let reported = { frame: 0, paused: false, speedIndex: -1, seeking: false };  // the last report
+  // A frame that moved this far in one report, or back, was a seek (playing reports advance by a
+  // few frames).
+  const kSeekJump = 64;
+  function followAddress() {
+    const previous = reported;
+    reported = { frame: state.frame, paused: state.paused, speedIndex: state.speedIndex,
+      seeking: state.seeking };
+    if (state.frame < 1 || state.seeking) return;
+    const seeked = previous.seeking ||
+        state.frame < previous.frame || state.frame > previous.frame + kSeekJump;
+    const due = followed === null || state.paused !== previous.paused ||
+        state.speedIndex !== previous.speedIndex || (state.paused && state.frame !== previous.frame) ||
+        seeked;
+    if (!due) return;
+    const fragment = fragmentOf();
+    followed = fragment;
+    if (location.hash === fragment) return;
+    try {
+      history.replaceState(history.state, '', fragment);
+    } catch (e) {
+      // An address the browser will not change (some file:// pages): the link button still
+      // copies it.
+    }
+  }
+  function link() {
+    return location.href.replace(/#.*$/, '') + fragmentOf();
+  }
+  async function copyLink() {
+    const text = link();
+    try {
+      await navigator.clipboard.writeText(text);
+    } catch (e) {
+      const area = document.createElement('textarea');
+      area.value = text;
+      document.body.append(area);
+      area.select();
+      document.execCommand('copy');
+      area.remove();
+    }
+    flash($('b-link'), 'Copied');
+  }
+  function flash(button, text) {
+    const was = button.dataset.label || button.textContent;
+    button.dataset.label = was;
+    button.textContent = text;
+    setTimeout(() => { button.textContent = was; }, 1200);
+  }
+  function download(blob, name) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+  const sixDigits = (n) => String(n).padStart(6, '0');
+
+  // The frame on screen as a PNG of its own size (320 x 200, or 720 x 400 for the text screen),
+  // in the colours shown, without the overlay or the blink of a marked entry.
+  const stills = new Map();
+  function still() {
+    const id = nextRequest++;
+    send('still', id);
+    return new Promise((resolve, reject) => stills.set(id, { resolve, reject }));
+  }
+  async function saveFrame() {
+    const { blob, frame } = await still();
+    download(blob, `quentaribol-frame-${sixDigits(frame)}.png`);
+  }
+
+  // A clip: every frame of the span once, from the program's own headless replay, encoded in
+  // the page with WebCodecs and written as WebM at 4:3, frame n of it at n * 1796/125875 s.
+  const kClipWidth = 640, kClipHeight = 480;
+  const kRate = 125875 / 1796;
+  const kKeyFrameEvery = 140;  // two seconds
+  const kClipQueue = 4;        // frames the encoder may hold before the program waits
+  const kClipSliceMs = 30;     // the longest the page goes without its events during a clip
+  let clip = null;
+  async function clipCodec() {
+    const candidates = [['vp8', 'V_VP8'], ['vp09.00.10.08', 'V_VP9']];
+    for (const [codec, muxerCodec] of candidates) {
+      const config = { codec, width: kClipWidth, height: kClipHeight, bitrate: 4e6,
+        framerate: kRate };
+      if (typeof VideoEncoder !== 'undefined' &&
+          (await VideoEncoder.isConfigSupported(config)).supported) {
+        return { config, muxerCodec };
+      }
+    }
+    throw new Error('this browser has no WebM video encoder (WebCodecs VP8 or VP9)');
+  }
+  // The span a clip takes by default: the loop, or the chapter on screen when there is none.
+  function clipSpan() {
+    return state.loop_first > 0 ? [state.loop_first, state.loop_last] :
+        [state.chapter_first, state.chapter_last];
+  }
+  async function makeClip(first, last) {
+    if (clip) throw new Error('a clip is being saved');
+    const id = nextRequest++;
+    clip = { id, first, last, frames: 0, failure: null };
+    try {
+      const { config, muxerCodec } = await clipCodec();
+      const target = new WebMMuxer.ArrayBufferTarget();
+      const muxer = new WebMMuxer.Muxer({ target, video: { codec: muxerCodec, width: kClipWidth,
+        height: kClipHeight, frameRate: kRate } });
+      const encoder = new VideoEncoder({
+        output: (chunk, meta) => muxer.addVideoChunk(chunk, meta),
+        error: (error) => { clip.failure = error; },
+      });
+      encoder.configure(config);
+      const frameCanvas = new OffscreenCanvas(1, 1);
+      const middleCanvas = new OffscreenCanvas(1, 1);
+      const outCanvas = new OffscreenCanvas(kClipWidth, kClipHeight);
+      Object.assign(clip, { encoder, frameCanvas, middleCanvas, outCanvas,
+        slice: performance.now() });
+      clip.ended = new Promise((resolve, reject) => Object.assign(clip, { resolve, reject }));
+      send('clip', first, last, id);
+      await clip.ended;
+      await encoder.flush();
+      if (clip.failure) throw clip.failure;
+      encoder.close();
+      muxer.finalize();
+      return { blob: new Blob([target.buffer], { type: 'video/webm' }), frames: clip.frames };
+    } finally {
+      if (clip && clip.encoder && clip.encoder.state !== 'closed') clip.encoder.close();
+      clip = null;
+      showClipProgress();
+    }
+  }
+  // A frame drawn at the clip's size as the page draws it: a whole multiple by nearest
+  // neighbour, then one smoothing step down.
+  function clipPicture(bytes, width, height) {
+    const { frameCanvas, middleCanvas, outCanvas } = clip;
+    if (frameCanvas.width !== width || frameCanvas.height !== height) {
+      frameCanvas.width = width;
+      frameCanvas.height = height;
+      middleCanvas.width = Math.ceil(kClipWidth / width) * width;
+      middleCanvas.height = Math.ceil(kClipHeight / height) * height;
+    }
+    frameCanvas.getContext('2d').putImageData(
+        new ImageData(new Uint8ClampedArray(bytes), width, height), 0, 0);
+    const middle = middleCanvas.getContext('2d');
+    middle.imageSmoothingEnabled = false;
+    middle.drawImage(frameCanvas, 0, 0, middleCanvas.width, middleCanvas.height);
+    const out = outCanvas.getContext('2d', { alpha: false });
+    out.imageSmoothingEnabled = true;
+    out.imageSmoothingQuality = 'low';
+    out.drawImage(middleCanvas, 0, 0, kClipWidth, kClipHeight);
+    return outCanvas;
+  }
+  function showClipProgress() {
+    const button = $('b-clip');
+    if (!button) return;
+    button.textContent = clip && clip.frames > 0 ?
+        `Clip ${Math.floor(100 * clip.frames / (clip.last - clip.first + 1))}%` : 'Save clip';
+  }
+  async function saveClip() {
+    const [first, last] = clipSpan();
+    if (first < 1) return;
+    try {
+      const { blob } = await makeClip(first, last);
+      download(blob, `quentaribol-${sixDigits(first)}-${sixDigits(last)}.webm`);
+    } catch (error) {
+      showReport(`The clip could not be saved: ${error.message}`);
+    }
+  }
+  // Waits for a macrotask, and for the encoder to catch up.
+  const wake = new MessageChannel();
+  const wakeQueue = [];
+  wake.port1.onmessage = () => wakeQueue.shift()();
+  const nextTask = () => new Promise((resolve) => {
+    wakeQueue.push(resolve);
+    wake.port2.postMessage(0);
+  });
+  async function clipReady() {
+    await nextTask();
+    while (clip && !clip.failure && clip.encoder.encodeQueueSize > kClipQueue / 2) {
+      await new Promise((resolve) => {
+        clip.encoder.addEventListener('dequeue', resolve, { once: true });
+      });
+    }
+    if (clip) clip.slice = performance.now();
+  }
+
   // ---- the page's controls ----
 
   function toggleFullScreen() {
@@ -244,6 +484,17 @@ const qbPage = (() => {
       if (speeds.length > 0) send('speed', speeds[(state.speedIndex + 1) % speeds.length]);
     };
     $('b-full').onclick = toggleFullScreen;
+    $('b-link').onclick = () => copyLink();
+    $('b-frame').onclick = () => saveFrame().catch((error) => showReport(error.message));
+    $('b-clip').onclick = () => saveClip();
+    $('findings-close').onclick = () => showFindings('', 0);
+    // The looks: whole multiples are where the program places the picture, scanlines the page's.
+    $('b-look').onchange = (event) => {
+      const look = event.target.value.split(' ');
+      scanlines = look.includes('scanlines');
+      fromUser('whole', look.includes('whole') ? 1 : 0);
+      draw();
+    };
     $('b-built-in').onclick = $('report-built-in').onclick = () => {
       showReport('');
       startRun('builtIn');
@@ -299,7 +550,8 @@ const qbPage = (() => {
   // "#frame=15000&paused&speed=2&square"
   function startFrom(fragment) {
     const options = new URLSearchParams(fragment.replace(/^#/, ''));
-    send('square', options.has('square') ? 1 : 0);
+    squarePixels = options.has('square');
+    send('square', squarePixels ? 1 : 0);
     // The program takes only a speed of its list.
     if (options.has('speed')) send('speed', Number(options.get('speed')));
     if (options.has('paused')) send('pause');
@@ -344,6 +596,20 @@ const qbPage = (() => {
       const id = nextRequest++;
       send('hashes', first, last, id);
       return new Promise((resolve, reject) => hashRequests.set(id, { resolve, reject }));
+    },
+    // The address of the frame on screen, as "copy link" copies it.
+    link,
+    // Resolves to { blob, frame }: the frame on screen as save frame writes it (a PNG).
+    still,
+    // Resolves to { blob, frames }: frames first to last as save clip writes them (WebM); by
+    // default the loop, or the chapter on screen.
+    clip(first, last) {
+      const span = clipSpan();
+      first = frameOf('clip(first, last)', first === undefined ? span[0] : first);
+      last = frameOf('clip(first, last)', last === undefined ? span[1] : last);
+      const wrong = [first, last].find((value) => value instanceof Error);
+      if (wrong) return Promise.reject(wrong);
+      return makeClip(first, last);
     },
     // Plays these files (File objects) as if dropped on the page.
     load: (files) => loadFiles(Array.from(files)),
@@ -408,8 +674,46 @@ const qbPage = (() => {
     state(report) {
       Object.assign(state, report, { speed: speeds[report.speedIndex] });
       showState();
+      followAddress();
       settle();
     },
+    // One frame of a clip; true when the program should wait for clipReady() before the next.
+    clipFrame(id, bytes, width, height, number) {
+      if (!clip || clip.id !== id || clip.failure) return false;
+      const timestamp = Math.round(clip.frames * 1796e6 / 125875);
+      const duration = Math.round((clip.frames + 1) * 1796e6 / 125875) - timestamp;
+      const frame = new VideoFrame(clipPicture(bytes, width, height), { timestamp, duration });
+      clip.encoder.encode(frame, { keyFrame: clip.frames % kKeyFrameEvery === 0 });
+      frame.close();
+      if (++clip.frames % 8 === 0) showClipProgress();
+      return clip.encoder.encodeQueueSize >= kClipQueue ||
+          performance.now() - clip.slice >= kClipSliceMs;
+    },
+    clipReady,
+    clipEnded(id, status, failure) {
+      if (!clip || clip.id !== id) return;
+      if (status === 0 && failure === '') {
+        clip.resolve();
+      } else {
+        clip.reject(new Error(status === 0 ? failure : runTimeReport(status)));
+      }
+    },
+    still(id, bytes, width, height, number) {
+      const request = stills.get(id);
+      stills.delete(id);
+      if (!request) return;
+      if (width === 0) {
+        request.reject(new Error('no frame on screen yet'));
+        return;
+      }
+      const canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      canvas.getContext('2d').putImageData(
+          new ImageData(new Uint8ClampedArray(bytes), width, height), 0, 0);
+      canvas.toBlob((blob) => request.resolve({ blob, frame: number }), 'image/png');
+    },
+    findings: showFindings,
     runStarted(builtIn) {
       ++runs;
       shownThisRun = false;

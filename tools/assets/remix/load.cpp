@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "font/font.h"
 #include "gfx/palette.h"
@@ -18,7 +19,12 @@ namespace remix {
 RunResult CatchRunError(const std::function<void()>& fn) {
   RunResult result;
   std::fflush(stdout);
-  std::FILE* capture = std::tmpfile();
+  // A named file, removed after: the web page's file system loses what is written to a
+  // tmpfile() through another descriptor.
+  char path[] = "/tmp/quentaribol-check-XXXXXX";
+  const int fd = ::mkstemp(path);
+  std::FILE* capture = fd >= 0 ? ::fdopen(fd, "w+") : nullptr;
+  if (fd >= 0 && capture == nullptr) ::close(fd);
   const int saved = capture != nullptr ? ::dup(STDOUT_FILENO) : -1;
   if (saved >= 0) ::dup2(::fileno(capture), STDOUT_FILENO);
   try {
@@ -41,6 +47,7 @@ RunResult CatchRunError(const std::function<void()>& fn) {
     }
     std::fclose(capture);
   }
+  if (fd >= 0) ::unlink(path);
   return result;
 }
 

@@ -122,6 +122,10 @@ int RunInWindow(const WindowSettings& settings, vga::Backend& outputs) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   if (!StartVideo()) return NoWindow("no display to open a window on");
+  // Before the window opens, so that the window and the demo's thread start as close together
+  // as without it.
+  player::TableHistory history;
+  RecordHistory(history);
   SdlSession session;
   OpenWindow open;
   if (!Open(settings, open)) return 1;
@@ -143,8 +147,6 @@ int RunInWindow(const WindowSettings& settings, vga::Backend& outputs) {
   player::FrameGate gate(transport, sink);
   player::FrameXray xray;
   gate.Watch(&xray);
-  player::TableHistory history;
-  RecordHistory(history);
   player::Overlay overlay;
   WindowInput input(open.window.get(), presenter, full_screen, transport, pacer, overlay);
   PresentLoop loop({presenter, full_screen, input, events, mailbox, sink, transport, pacer, overlay,

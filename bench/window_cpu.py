@@ -3,12 +3,14 @@
 server (software rendering, as on a VM or a remote desktop), its CPU time read from
 /proc/PID/stat over a span of wall time, as a share of one core.
 
-    bench/window_cpu.py [PROGRAM] [--seconds S] [--data DIR] [--pin] [-- OPTION...]
+    bench/window_cpu.py [PROGRAM] [--seconds S] [--data DIR] [--pin] [--press KEYS] [-- OPTION...]
 
 PROGRAM defaults to build/src/host/quentaribol, DIR to build/data. The window is 960 x 720
 (--scale 3); options after -- go to the program (for example --start 9000). --pin presses Tab
-(with xdotool) once the window is up, so that the on-screen information stays visible. The
-first two seconds (start-up, the window appearing) are left out of the span.
+(with xdotool) once the window is up, so that the on-screen information stays visible; --press
+x,t presses those keys as well (the X-ray panel and the palette timeline), and leaves out the
+three seconds after them, while the run is described. The first two seconds (start-up, the
+window appearing) are left out of the span.
 """
 
 import os
@@ -42,7 +44,7 @@ def main():
     if "--" in args:
         extra = args[args.index("--") + 1:]
         args = args[:args.index("--")]
-    seconds, data, pin = 60.0, "build/data", False
+    seconds, data, pin, press = 60.0, "build/data", False, []
     program = "build/src/host/quentaribol"
     while args:
         arg = args.pop(0)
@@ -52,6 +54,8 @@ def main():
             data = args.pop(0)
         elif arg == "--pin":
             pin = True
+        elif arg == "--press":
+            press = [key for key in args.pop(0).split(",") if key]
         else:
             program = arg
     server, display = start_xvfb()
@@ -65,6 +69,10 @@ def main():
         if pin:
             subprocess.run(["xdotool", "search", "--sync", "--name", "QUENTARIBOL", "key", "Tab"],
                            env=env, check=True, stdout=subprocess.DEVNULL, timeout=10)
+        if press:
+            subprocess.run(["xdotool", "search", "--sync", "--name", "QUENTARIBOL", "key", *press],
+                           env=env, check=True, stdout=subprocess.DEVNULL, timeout=10)
+            time.sleep(3.0)
         cpu0, wall0 = cpu_seconds(demo.pid), time.monotonic()
         time.sleep(seconds)
         cpu1, wall1 = cpu_seconds(demo.pid), time.monotonic()

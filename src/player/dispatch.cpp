@@ -29,6 +29,8 @@ HostDuty Dispatch(Action action, Player& player, Overlay& overlay, std::int64_t 
       return HostDuty::Scanlines;
     case Action::ScreenPicture:
       return HostDuty::ScreenPicture;
+    case Action::SavePaletteFile:
+      return HostDuty::SavePaletteFile;
     default:
       return HostDuty::None;
   }

@@ -32,7 +32,8 @@ enum class HostDuty {
   Screenshot,
   WholeMultiples,
   Scanlines,
-  ScreenPicture
+  ScreenPicture,
+  SavePaletteFile
 };
 // The overlay first (Esc closes the card or clears the mark), then the transport, then what is
 // the host's own.

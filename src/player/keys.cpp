@@ -8,7 +8,7 @@
 namespace player {
 namespace {
 
-constexpr std::array<KeyBinding, 30> kBindings{{
+constexpr std::array<KeyBinding, 33> kBindings{{
     {Key::Space, Action::TogglePause, false, "Space", "pause / play"},
     {Key::Period, Action::StepForward, true, ".", "one frame on (pauses)"},
     {Key::Comma, Action::StepBack, true, ",", "one frame back (pauses)"},
@@ -28,6 +28,9 @@ constexpr std::array<KeyBinding, 30> kBindings{{
     {Key::ShiftL, Action::LoopWhole, false, "Shift+L", "loop the whole run / stop looping it"},
     {Key::Tab, Action::ToggleInfo, false, "Tab", "pin the information / unpin it"},
     {Key::P, Action::TogglePalette, false, "P", "palette view; click an entry to mark it"},
+    {Key::X, Action::ToggleXray, false, "X", "X-ray: the table's change, changed pixels"},
+    {Key::T, Action::ToggleTimeline, false, "T", "palette timeline; click it to go there"},
+    {Key::C, Action::SavePaletteFile, false, "C", "save the colour table as a .gpl"},
     {Key::H, Action::ToggleHelp, false, "H", "this list of keys"},
     {Key::F1, Action::ToggleHelp, false, "F1", ""},
     {Key::F, Action::FullScreen, false, "F", "full screen"},
@@ -41,7 +44,7 @@ constexpr std::array<KeyBinding, 30> kBindings{{
     {Key::Escape, Action::Close, false, "Esc", "close the help, clear the mark, or quit"},
 }};
 
-static_assert(static_cast<unsigned>(Action::ScreenPicture) < 32, "an ActionSet holds 32 actions");
+static_assert(static_cast<unsigned>(Action::SavePaletteFile) < 32, "an ActionSet holds 32 actions");
 
 }  // namespace
 

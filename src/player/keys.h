@@ -44,6 +44,9 @@ enum class Key : std::uint8_t {
   I,
   S,
   ShiftF12,
+  X,
+  T,
+  C,
 };
 
 enum class Action : std::uint8_t {
@@ -74,6 +77,9 @@ enum class Action : std::uint8_t {
   ToggleWholeMultiples,
   ToggleScanlines,
   ScreenPicture,  // what is on the screen, as it is shown
+  ToggleXray,
+  ToggleTimeline,
+  SavePaletteFile,
 };
 
 struct KeyBinding {

@@ -8,6 +8,8 @@
 #include "driver/entry.h"
 #include "player/chapters.h"
 #include "player/frame_time.h"
+#include "player/palette_timeline_view.h"
+#include "player/xray_panel.h"
 
 namespace player {
 namespace {
@@ -86,6 +88,10 @@ Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out) {
   const int prompt_w = 46 * kGlyphWidth * s + 2 * m, prompt_h = 2 * gh + m;
   layout.prompt = {picture.x + (picture.w - prompt_w) / 2, picture.y + picture.h / 3, prompt_w,
                    prompt_h};
+  layout.xray = {layout.info.x, layout.info.y + layout.info.h + m, 0, 0};
+  const int strip_h = 256 * std::max(1, std::min(s, picture.h / 2 / 256));
+  layout.palette_timeline = {picture.x, layout.timeline_hit.y - strip_h - 8 * s, picture.w,
+                             strip_h};
   return layout;
 }
 
@@ -106,6 +112,12 @@ bool Overlay::Apply(Action action, std::int64_t now_ns) {
       prompt_open_ = true;
       prompt_refused_ = false;
       prompt_text_.clear();
+      return true;
+    case Action::ToggleXray:
+      xray_ = !xray_;
+      return true;
+    case Action::ToggleTimeline:
+      timeline_ = !timeline_;
       return true;
     case Action::Close:
       if (prompt_open_) {
@@ -150,7 +162,7 @@ std::optional<std::uint64_t> Overlay::PromptEnter() {
 }
 
 std::optional<std::uint64_t> Overlay::ClickAt(int x, int y, const Layout& layout,
-                                              std::int64_t now_ns) {
+                                              std::int64_t now_ns, std::uint64_t playhead) {
   poked_ns_ = now_ns;
   if (help_) {
     help_ = false;
@@ -163,6 +175,8 @@ std::optional<std::uint64_t> Overlay::ClickAt(int x, int y, const Layout& layout
     marked_ns_ = now_ns;
     return std::nullopt;
   }
+  if (timeline_ && layout.palette_timeline.Contains(x, y))
+    return TimelineFrameAt(layout.palette_timeline, playhead, kDemoFrames, x, y);
   if (layout.timeline_hit.Contains(x, y)) {
     const Rect& bar = layout.timeline;
     const int at = std::clamp(x - bar.x, 0, bar.w - 1);
@@ -190,7 +204,8 @@ bool Overlay::note_showing(const TransportState& state, std::int64_t now_ns) con
 }
 
 bool Overlay::Visible(const TransportState& state, std::int64_t now_ns) const {
-  return info_alpha(now_ns) > 0 || palette_ || help_ || prompt_open_ || note_showing(state, now_ns);
+  return info_alpha(now_ns) > 0 || palette_ || help_ || prompt_open_ || xray_ || timeline_ ||
+         note_showing(state, now_ns);
 }
 
 bool Overlay::Animating(const TransportState& state, std::int64_t now_ns) const {
@@ -272,6 +287,16 @@ void Overlay::draw_palette(Canvas& canvas, const Layout& layout, const Presented
     if (picture.changed[static_cast<std::size_t>(i)]) canvas.Outline(cell, s, kInk);
     if (i == marked_) canvas.Outline(cell, 2 * s, kAccent);
   }
+  const TableHistory* history = picture.history;
+  const std::uint64_t frame = picture.xray != nullptr ? picture.xray->frame : 0;
+  if (history != nullptr && history->analysed() && frame >= 1 && frame <= history->frames()) {
+    // The newest change of the last few frames, so that a range turning every other frame
+    // stays outlined.
+    std::uint64_t at = frame;
+    while (at > 1 && frame - at < 8 && history->ops(at).empty())
+      --at;
+    DrawPaletteOps(canvas, layout.palette, c, history->ops(at), s);
+  }
   if (hover >= 0)
     canvas.Outline({layout.palette.x + hover % 16 * c, layout.palette.y + hover / 16 * c, c, c}, s,
                    kAccent);
@@ -331,10 +356,37 @@ void Overlay::draw_prompt(Canvas& canvas, const Layout& layout) const {
   }
 }
 
+namespace {
+
+// The frame the X-ray describes: the one whose pixels the host compared, else the position.
+std::uint64_t xray_frame(const Presented& picture, const TransportState& state) {
+  return picture.xray != nullptr && picture.xray->frame != 0
+             ? picture.xray->frame
+             : std::max<std::uint64_t>(state.position, 1);
+}
+
+}  // namespace
+
+std::vector<std::string> Overlay::XrayText(const Presented& picture,
+                                           const TransportState& state) const {
+  return XrayPanelText(xray_frame(picture, state), picture.xray, picture.history);
+}
+
+void Overlay::draw_xray(Canvas& canvas, const Layout& layout, const Presented& picture,
+                        const TransportState& state) const {
+  const std::uint64_t frame = xray_frame(picture, state);
+  if (xray_ && picture.xray != nullptr) DrawChangedPixels(canvas, picture.rect, *picture.xray);
+  if (timeline_ && picture.history != nullptr && picture.history->frames() > 0)
+    timeline_view_.Draw(canvas, layout.palette_timeline, *picture.history, frame, layout.scale);
+  if (xray_)
+    DrawXrayPanel(canvas, layout.xray.x, layout.xray.y, XrayText(picture, state), layout.scale);
+}
+
 void Overlay::Draw(Canvas& canvas, const Presented& picture, const TransportState& state,
                    std::int64_t now_ns) const {
   const Layout layout = LayoutFor(canvas.width, canvas.height, picture.rect, left_out_);
   const int alpha = info_alpha(now_ns);
+  draw_xray(canvas, layout, picture, state);
   if (palette_ && picture.dac != nullptr) draw_palette(canvas, layout, picture);
   if (alpha > 0) {
     draw_timeline(canvas, layout, state, alpha);

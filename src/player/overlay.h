@@ -13,11 +13,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "player/canvas.h"
 #include "player/dispatch.h"
+#include "player/frame_xray.h"
 #include "player/keys.h"
+#include "player/palette_timeline_view.h"
 #include "player/player.h"
+#include "player/table_history.h"
 
 namespace player {
 
@@ -29,6 +33,9 @@ struct Presented {
   const std::uint8_t* dac = nullptr;
   std::bitset<256> changed;
   Rect rect;
+  // The X-ray of the frame and the run's tables, where the host has them.
+  const XrayFrame* xray = nullptr;
+  const TableHistory* history = nullptr;
 };
 
 // The colour of each entry as shown, (c << 2) | (c >> 4), with the marked entry's pixels lit
@@ -39,7 +46,8 @@ std::array<Rgba, 256> ShownColours(const std::uint8_t* dac, int blinking_entry);
 struct Layout {
   int scale = 1;  // of the glyphs and lines
   Rect info, timeline, timeline_hit, palette, palette_text, help, prompt;
-  int cell = 0;  // of the palette grid
+  Rect xray, palette_timeline;  // the X-ray panel's corner, the palette timeline's strip
+  int cell = 0;                 // of the palette grid
 };
 // The help card holds the lines of what the host offers.
 Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out = {});
@@ -76,9 +84,10 @@ class Overlay {
     pointer_y_ = y;
   }
   void PointerLeft() { pointer_ = false; }
-  // A click: the frame to seek to when it hit the timeline; a hit on the palette view marks or
+  // A click: the frame to seek to when it hit a timeline; a hit on the palette view marks or
   // clears an entry.
-  std::optional<std::uint64_t> ClickAt(int x, int y, const Layout& layout, std::int64_t now_ns);
+  std::optional<std::uint64_t> ClickAt(int x, int y, const Layout& layout, std::int64_t now_ns,
+                                       std::uint64_t playhead = 0);
 
   // The marked entry while its pixels are lit, else -1.
   int BlinkingEntry(std::int64_t now_ns) const;
@@ -91,10 +100,14 @@ class Overlay {
 
   void Draw(Canvas& canvas, const Presented& picture, const TransportState& state,
             std::int64_t now_ns) const;
+  // The X-ray panel's lines as Draw writes them.
+  std::vector<std::string> XrayText(const Presented& picture, const TransportState& state) const;
 
   bool info_pinned() const { return pinned_; }
   bool palette_open() const { return palette_; }
   bool help_open() const { return help_; }
+  bool xray_open() const { return xray_; }
+  bool timeline_open() const { return timeline_; }
 
  private:
   int info_alpha(std::int64_t now_ns) const;  // 0 to 256
@@ -106,9 +119,11 @@ class Overlay {
   void draw_palette(Canvas& canvas, const Layout& layout, const Presented& picture) const;
   void draw_help(Canvas& canvas, const Layout& layout) const;
   void draw_prompt(Canvas& canvas, const Layout& layout) const;
+  void draw_xray(Canvas& canvas, const Layout& layout, const Presented& picture,
+                 const TransportState& state) const;
 
   ActionSet left_out_;
-  bool pinned_ = false, palette_ = false, help_ = false;
+  bool pinned_ = false, palette_ = false, help_ = false, xray_ = false, timeline_ = false;
   std::int64_t poked_ns_ = INT64_MIN / 2;
   bool pointer_ = false;
   int pointer_x_ = 0, pointer_y_ = 0;
@@ -116,6 +131,7 @@ class Overlay {
   std::int64_t marked_ns_ = 0;
   bool prompt_open_ = false, prompt_refused_ = false;
   std::string prompt_text_;
+  mutable PaletteTimelineView timeline_view_;  // what the strip drew last, to scroll
 };
 
 }  // namespace player

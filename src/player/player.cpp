@@ -117,6 +117,11 @@ bool Player::Deliver(std::uint64_t frame) {
   return true;
 }
 
+std::uint64_t Player::PositionFromDemo() {
+  const Entered entered(pacer_);
+  return position();
+}
+
 void Player::Restarted() {
   const Entered entered(pacer_);
   rewind_ = false;

@@ -90,6 +90,8 @@ class Player : public vga::Clock {
   // The run stopped on the way to a seek's target (its data failed there): the seek is over, and
   // the frame the run reached is the one on screen, as the host shows it.
   void EndSeek(std::uint64_t reached);
+  // position() for the demo's side, which reads it while the host may seek.
+  std::uint64_t PositionFromDemo();
 
   // ---- the host's side ----
   // Carries out a transport action; false for an action that is not the transport's. A refused

@@ -10,7 +10,9 @@
 namespace player {
 
 void FrameGate::ShowView(const vga::FrameView& frame) {
-  if (player_.Deliver(frame.number)) {
+  const bool shown = player_.Deliver(frame.number);
+  if (xray_ != nullptr) xray_->Saw(frame, shown, player_.PositionFromDemo());
+  if (shown) {
     ChangedEntries changed;
     if (have_previous_) {
       for (std::size_t i = 0; i < 256; ++i)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "gfx/vga.h"
+#include "player/frame_xray.h"
 #include "player/player.h"
 
 namespace player {
@@ -28,13 +29,19 @@ class FrameGate : public vga::Backend {
   bool TakesViews() const override { return true; }
   void ShowView(const vga::FrameView& frame) override;
   // After a power-on there is no frame before the next one.
-  void Restarted() { have_previous_ = false; }
+  void Restarted() {
+    have_previous_ = false;
+    if (xray_ != nullptr) xray_->Restarted();
+  }
+  // Keeps the frame before each one shown for the X-ray panel.
+  void Watch(FrameXray* xray) { xray_ = xray; }
 
  private:
   Player& player_;
   FrameSink& sink_;
   std::array<std::uint8_t, vga::kDacBytes> previous_{};
   bool have_previous_ = false;
+  FrameXray* xray_ = nullptr;
 };
 
 // Runs the demo from power-on under the player and the gate (in the data directory as set),

@@ -55,6 +55,12 @@ EM_JS(void, qb_report_state, (double frame, int paused, int speed_index, int end
 EM_JS(void, qb_report_error, (int status, const char* failure, int size), {
   qbPage.error(status, UTF8ToString(failure, size));
 });
+EM_JS(void, qb_report_xray, (const char* text, int size), {
+  qbPage.xray(UTF8ToString(text, size));
+});
+EM_JS(void, qb_offer_download, (const char* name, int name_size, const char* text, int size), {
+  qbPage.download(UTF8ToString(name, name_size), UTF8ToString(text, size));
+});
 EM_JS(void, qb_report_run_started, (int built_in), {
   qbPage.runStarted(built_in !== 0);
 });
@@ -192,6 +198,15 @@ void ReportState(const State& state) {
 
 void ReportError(int status, std::string_view failure) {
   qb_report_error(status, failure.data(), static_cast<int>(failure.size()));
+}
+
+void ReportXray(std::string_view text) {
+  qb_report_xray(text.data(), static_cast<int>(text.size()));
+}
+
+void OfferDownload(std::string_view name, std::string_view text) {
+  qb_offer_download(name.data(), static_cast<int>(name.size()), text.data(),
+                    static_cast<int>(text.size()));
 }
 
 void ReportRunStarted(bool built_in) {

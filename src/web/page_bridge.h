@@ -104,6 +104,11 @@ struct State {
 };
 void ReportState(const State& state);
 
+// The X-ray panel's text (lines), for window.quentaribol.xray(); and a file the page offers as
+// a download.
+void ReportXray(std::string_view text);
+void OfferDownload(std::string_view name, std::string_view text);
+
 // A run ended with run-time error `status`; its report is the last line the program printed, or
 // `failure` when the host itself failed.
 void ReportError(int status, std::string_view failure = {});

@@ -15,7 +15,7 @@ namespace {
 using player::Action;
 using player::Key;
 
-constexpr std::array<std::pair<std::string_view, Key>, 33> kKeyNames{{
+constexpr std::array<std::pair<std::string_view, Key>, 39> kKeyNames{{
     {" ", Key::Space},
     {".", Key::Period},
     {",", Key::Comma},
@@ -50,6 +50,12 @@ constexpr std::array<std::pair<std::string_view, Key>, 33> kKeyNames{{
     {"g", Key::G},
     {"G", Key::G},
     {"Enter", Key::Enter},
+    {"x", Key::X},
+    {"X", Key::X},
+    {"t", Key::T},
+    {"T", Key::T},
+    {"c", Key::C},
+    {"C", Key::C},
 }};
 
 // What only the prompt takes; it takes '.', Backspace and Esc too, which are the table's keys.

@@ -10,6 +10,7 @@
 #include "player/chapters.h"
 #include "player/frame_time.h"
 #include "player/keys.h"
+#include "player/palette_file.h"
 #include "player/picture_rect.h"
 #include "remix/check.h"
 #include "runtime/runtime.h"
@@ -24,6 +25,9 @@ namespace {
 // However many retraces are due or a seek runs through, the page gets a picture and its events
 // at least this often.
 constexpr double kLongestWorkMs = 50;
+// What describing the run for the X-ray may take of each animation frame.
+constexpr double kDescribeMs = 4;
+constexpr std::size_t kDescribeSlice = 16;
 
 // What a failure of the host's own (not the demo's) says.
 std::string failure_of(std::exception_ptr failure) {
@@ -44,7 +48,9 @@ std::uint64_t to_frame(double value) {
 }  // namespace
 
 WebHost::WebHost(const player::StartPoint& start)
-    : player_(*this, start), data_directory_(kBuiltInDataDirectory) {}
+    : player_(*this, start), data_directory_(kBuiltInDataDirectory) {
+  gate_.Watch(&xray_);
+}
 
 std::int64_t WebHost::NowNs() {
   return static_cast<std::int64_t>(std::llround(NowMs() * 1e6));
@@ -78,6 +84,10 @@ void WebHost::Gate::ShowView(const vga::FrameView& frame) {
   for (;;) {
     run_jobs();
     runtime::SetDataDirectory(data_directory_);
+    if (history_data_ != data_directory_) {
+      history_.Record();
+      history_data_ = data_directory_;
+    }
     canvas_.Clear();
     ended_ = false;
     ReportRunStarted(data_directory_ == kBuiltInDataDirectory);
@@ -143,7 +153,8 @@ CanvasLayout WebHost::place_picture() {
 void WebHost::draw_overlay(const CanvasLayout& layout, std::int64_t now_ns) {
   const player::TransportState state = player::StateOf(player_);
   const player::Rect picture{layout.x, layout.y, layout.w, layout.h};
-  const player::Presented presented = canvas_.Presented(picture);
+  player::Presented presented = canvas_.Presented(picture);
+  const bool describing = take_xray(presented, state);
   if (presented.indices == nullptr || layout.width <= 0 || layout.height <= 0 ||
       !overlay_.Visible(state, now_ns)) {
     if (overlay_shown_) ClearOverlay();
@@ -152,7 +163,7 @@ void WebHost::draw_overlay(const CanvasLayout& layout, std::int64_t now_ns) {
   }
   const bool moved = !(layout == layout_);
   if (overlay_shown_ && !moved && !overlay_changed_ && overlay_frame_ == canvas_.newest() &&
-      !overlay_.Animating(state, now_ns)) {
+      !overlay_.Animating(state, now_ns) && !describing) {
     return;
   }
   overlay_changed_ = false;
@@ -184,6 +195,29 @@ void WebHost::draw_overlay(const CanvasLayout& layout, std::int64_t now_ns) {
   overlay_.Draw(canvas, presented, state, now_ns);
   PresentOverlay(layer_.data(), layout.width, layout.height, x0, y0, x1 - x0, y1 - y0);
   overlay_shown_ = true;
+}
+
+bool WebHost::take_xray(player::Presented& presented, const player::TransportState& state) {
+  if (!overlay_.xray_open() && !overlay_.palette_open()) return false;
+  if (xray_.Take(xray_frame_)) overlay_changed_ = true;
+  // A slice at a time, so that the page keeps its pacing.
+  const bool was_described = history_.analysed();
+  const double until = NowMs() + kDescribeMs;
+  while (!history_.Analyse(kDescribeSlice) && NowMs() < until) {
+  }
+  if (history_.analysed() != was_described) overlay_changed_ = true;
+  presented.xray = &xray_frame_;
+  presented.history = &history_;
+  if (overlay_.xray_open()) {
+    std::string text;
+    for (const std::string& line : overlay_.XrayText(presented, state))
+      text += line + "\n";
+    if (text != xray_text_) {
+      xray_text_ = text;
+      ReportXray(text);
+    }
+  }
+  return !history_.analysed();
 }
 
 void WebHost::report() {
@@ -321,8 +355,8 @@ void WebHost::click(double x, double y) {
   const player::Layout parts = player::LayoutFor(
       layout_.width, layout_.height, player::Rect{layout_.x, layout_.y, layout_.w, layout_.h},
       overlay_.left_out());
-  if (const std::optional<std::uint64_t> frame =
-          overlay_.ClickAt(static_cast<int>(x), static_cast<int>(y), parts, now)) {
+  if (const std::optional<std::uint64_t> frame = overlay_.ClickAt(
+          static_cast<int>(x), static_cast<int>(y), parts, now, player_.position())) {
     player_.SeekTo(*frame);
   }
 }
@@ -345,8 +379,15 @@ void WebHost::dispatch(player::Action action) {
     player_.SeekTo(1);
     return;
   }
-  // Quitting, full screen and screenshots are the browser's and the page's own.
-  player::Dispatch(action, player_, overlay_, NowNs());
+  // Quitting, full screen and screenshots are the browser's and the page's own; the colour
+  // table is a download.
+  if (player::Dispatch(action, player_, overlay_, NowNs()) == player::HostDuty::SavePaletteFile) {
+    const player::Presented shown = canvas_.Presented({});
+    if (shown.dac != nullptr && canvas_.newest() != 0) {
+      OfferDownload(player::PaletteFileName(canvas_.newest()),
+                    player::GimpPalette(shown.dac, canvas_.newest()));
+    }
+  }
 }
 
 // A speed not in the list (a page's address may ask for any) changes nothing.

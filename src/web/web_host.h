@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "player/frame_xray.h"
 #include "player/overlay.h"
 #include "player/player.h"
 #include "player/replay.h"
+#include "player/table_history.h"
 #include "web/canvas_backend.h"
 #include "web/page_bridge.h"
 #include "web/page_names.h"
@@ -80,11 +82,22 @@ class WebHost : public player::Pacer {
   void draw_overlay(const CanvasLayout& layout, std::int64_t now_ns);
   void report();
   void run_jobs();
+  // The X-ray's part of a drawing: the pixels of the newest frame compared, a few milliseconds
+  // of describing the run, and the panel's text for the page; true while the run is still
+  // being described.
+  bool take_xray(player::Presented& presented, const player::TransportState& state);
 
   player::Player player_;
   player::Overlay overlay_{kPageLeavesOut};
   CanvasBackend canvas_;
   Gate gate_{*this};
+  // The run's tables, recorded before the first run of each set of data, and the X-ray of the
+  // frame on screen.
+  player::TableHistory history_;
+  std::string history_data_;
+  player::FrameXray xray_;
+  player::XrayFrame xray_frame_;
+  std::string xray_text_;
   bool running_ = false;  // the demo is between its start and its end
   bool ended_ = false;
   std::uint64_t on_screen_ = 0;  // the frame the page shows

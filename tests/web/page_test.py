@@ -430,6 +430,50 @@ def test_overlay_palette_and_timeline(browser):
     assert browser.evaluate("quentaribol.state().paused")
 
 
+def native_xray_lines(frame):
+    """The window's X-ray panel lines for a frame but its grouped ("now:") lines, from the native
+    --explain line of that frame: the table's operations in words, then the changed pixels."""
+    import json
+    with tempfile.TemporaryDirectory() as out:
+        path = os.path.join(out, "x.jsonl")
+        run = native(["--headless", "--explain", path, "--range", f"{frame}-{frame}"], ARGS.data)
+        assert run.returncode == 0, run.stdout + run.stderr
+        with open(path) as f:
+            line = json.loads(f.readline())
+    lines = [f"X-ray of frame {frame}"]
+    for op in line["ops"]:
+        where = str(op["first"]) if op["first"] == op["last"] else f"{op['first']}-{op['last']}"
+        if op["op"] == "rotate":
+            way = "up" if op["by"] > 0 else "down"
+            lines.append(f"table: {where} turn {way} {abs(op['by'])}")
+        else:
+            lines.append(f"table: {where} {op['op']}")
+    if not line["ops"]:
+        lines.append("table: unchanged")
+    lines.append(f"pixels: {line['pixels']} changed, {line['strip_pixels']} in the strip")
+    return lines
+
+
+def test_xray_panel_says_what_the_window_says(browser):
+    # Frame 9001 turns two ranges; X, T and P open the panel, the timeline and the palette view.
+    browser.open(PAGE_URL + "#frame=9001&paused")
+    browser.wait_for("quentaribol.frame() === 9001 && quentaribol.state().paused")
+    for key in ("x", "t", "p"):
+        browser.key(key)
+    browser.wait_for("quentaribol.xray().startsWith('X-ray of frame 9001') &&"
+                     " !quentaribol.xray().includes('describing')")
+    lines = browser.evaluate("quentaribol.xray()").splitlines()
+    expected = native_xray_lines(9001)
+    assert lines[:len(expected)] == expected, lines
+    grouped = lines[len(expected):]
+    assert grouped and grouped[0].startswith("now: ") and "turn" in grouped[0], lines
+    browser.screenshot(shot("xray-9001"))
+    # Playing on, the panel follows the frame on screen.
+    assert browser.evaluate("quentaribol.seek(9002)") == 9002
+    browser.wait_for("quentaribol.xray().startsWith('X-ray of frame 9002')")
+    assert browser.evaluate("quentaribol.xray()").splitlines()[:3] == native_xray_lines(9002)[:3]
+
+
 def test_page_plays_from_disk_and_from_a_server(browser):
     folder = os.path.dirname(os.path.abspath(ARGS.page))
     handler = functools.partial(QuietHandler, directory=folder)

@@ -41,8 +41,12 @@ PresentLoop::End PresentLoop::Run() {
   for (;;) {
     // An overlay that fades or blinks by itself is drawn again at about the display's rate, and
     // once more after the last drawing made while it did: however late a loaded machine comes
-    // back, the fade's end is drawn.
-    const bool animating = drawn_animating_ || p_.overlay.Animating(state(), MonotonicNs());
+    // back, the fade's end is drawn. While the run is still being described for an open X-ray,
+    // each pass describes a slice.
+    const bool describing = (p_.overlay.xray_open() || p_.overlay.palette_open()) &&
+                            p_.history.frames() > 0 && !p_.history.analysed();
+    const bool animating =
+        drawn_animating_ || p_.overlay.Animating(state(), MonotonicNs()) || describing;
     const bool running = next_events(animating);
     if (X11DisplayLost()) return End::DisplayLost;
     if (!running) return End::DemoEnded;
@@ -91,6 +95,11 @@ void PresentLoop::take_newest(int blink) {
 
 void PresentLoop::draw(std::int64_t now) {
   const player::TransportState now_state = state();
+  const bool xray_wanted = p_.overlay.xray_open() || p_.overlay.palette_open();
+  if (xray_wanted) {
+    p_.xray.Take(xray_);
+    p_.history.Analyse(player::kAnalyseSlice);
+  }
   const bool overlay_shown = p_.overlay.Visible(now_state, now);
   p_.full_screen.PointerWanted(overlay_shown);
   OverlayPainter painter;
@@ -103,6 +112,8 @@ void PresentLoop::draw(std::int64_t now) {
       picture.dac = shown_ != nullptr ? shown_->dac.data() : nullptr;
       picture.changed = changed_;
       picture.rect = {rect.x, rect.y, rect.w, rect.h};
+      picture.xray = xray_wanted ? &xray_ : nullptr;
+      picture.history = &p_.history;
       p_.overlay.Draw(canvas, picture, now_state, now);
     };
   }

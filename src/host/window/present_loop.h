@@ -16,6 +16,7 @@
 #include "host/window/window_sink.h"
 #include "player/overlay.h"
 #include "player/player.h"
+#include "player/table_history.h"
 
 namespace host {
 
@@ -31,6 +32,8 @@ class PresentLoop {
     player::Player& transport;
     WindowPacer& pacer;
     player::Overlay& overlay;
+    player::FrameXray& xray;
+    player::TableHistory& history;
   };
   explicit PresentLoop(const Parts& parts) : p_(parts) {}
 
@@ -49,6 +52,7 @@ class PresentLoop {
   Parts p_;
   const vga::Frame* shown_ = nullptr;
   player::ChangedEntries changed_;
+  player::XrayFrame xray_;
   int blinking_ = -1;
   bool redraw_ = false;
   bool drawn_animating_ = false;  // the last drawing changes with time alone

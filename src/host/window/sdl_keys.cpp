@@ -62,6 +62,12 @@ std::optional<player::Key> PlayerKey(const SDL_Keysym& sym) {
       return Key::I;
     case SDLK_s:
       return Key::S;
+    case SDLK_x:
+      return Key::X;
+    case SDLK_t:
+      return Key::T;
+    case SDLK_c:
+      return Key::C;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       return alt ? Key::AltEnter : Key::Enter;

@@ -21,7 +21,9 @@
 // ends the run the same way, after one line, with status 1: the outputs are then finished by the
 // program as after a quit.
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <exception>
@@ -98,6 +100,21 @@ player::StartPoint start_point(const WindowSettings& settings) {
           .loop_whole = settings.loop_whole};
 }
 
+// The run's tables for the X-ray and the palette timeline, recorded before the demo's thread
+// starts with nothing printed: a run-time error on the way is the player's run's to report, when
+// that run reaches it.
+void RecordHistory(player::TableHistory& history) {
+  std::fflush(stdout);
+  const int saved = ::dup(STDOUT_FILENO);
+  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool quiet = saved >= 0 && nowhere >= 0 && ::dup2(nowhere, STDOUT_FILENO) >= 0;
+  history.Record();
+  std::fflush(stdout);
+  if (quiet) ::dup2(saved, STDOUT_FILENO);
+  if (saved >= 0) ::close(saved);
+  if (nowhere >= 0) ::close(nowhere);
+}
+
 }  // namespace
 
 int RunInWindow(const WindowSettings& settings, vga::Backend& outputs) {
@@ -105,6 +122,10 @@ int RunInWindow(const WindowSettings& settings, vga::Backend& outputs) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   if (!StartVideo()) return NoWindow("no display to open a window on");
+  // Before the window opens, so that the window and the demo's thread start as close together
+  // as without it.
+  player::TableHistory history;
+  RecordHistory(history);
   SdlSession session;
   OpenWindow open;
   if (!Open(settings, open)) return 1;
@@ -124,10 +145,12 @@ int RunInWindow(const WindowSettings& settings, vga::Backend& outputs) {
   player::Player transport(pacer, start_point(settings));
   WindowSink sink(outputs, mailbox, events, HoldFrameFromEnvironment());
   player::FrameGate gate(transport, sink);
+  player::FrameXray xray;
+  gate.Watch(&xray);
   player::Overlay overlay;
   WindowInput input(open.window.get(), presenter, full_screen, transport, pacer, overlay);
-  PresentLoop loop(
-      {presenter, full_screen, input, events, mailbox, sink, transport, pacer, overlay});
+  PresentLoop loop({presenter, full_screen, input, events, mailbox, sink, transport, pacer, overlay,
+                    xray, history});
   DemoThread demo(transport, gate, pacer, events);
 
   if (loop.Run() == PresentLoop::End::DisplayLost) {

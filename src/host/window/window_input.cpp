@@ -11,6 +11,7 @@
 #include "host/frame/frame_image.h"
 #include "host/output/png_writer.h"
 #include "host/window/sdl_keys.h"
+#include "player/palette_file.h"
 
 namespace host {
 namespace {
@@ -25,6 +26,20 @@ void save_frame(const vga::Frame& frame) {
     std::fprintf(stderr, "quentaribol: wrote %s\n", name);
   } else {
     std::fprintf(stderr, "quentaribol: %s\n", error.c_str());
+  }
+}
+
+void save_palette(const vga::Frame& frame) {
+  const std::string name = player::PaletteFileName(frame.number);
+  const std::string text = player::GimpPalette(frame.dac.data(), frame.number);
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  const bool written =
+      file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = file != nullptr && std::fclose(file) == 0;
+  if (written && closed) {
+    std::fprintf(stderr, "quentaribol: wrote %s\n", name.c_str());
+  } else {
+    std::fprintf(stderr, "quentaribol: cannot write %s\n", name.c_str());
   }
 }
 
@@ -94,7 +109,13 @@ void WindowInput::on_click(const SDL_MouseButtonEvent& button) {
   const PixelRect p = presenter_.picture_rect();
   const player::Layout layout = player::LayoutFor(ow, oh, {p.x, p.y, p.w, p.h});
   overlay_.PointerAt(x, y);
-  if (const std::optional<std::uint64_t> seek = overlay_.ClickAt(x, y, layout, MonotonicNs())) {
+  std::uint64_t playhead = 0;
+  {
+    const std::lock_guard lock(pacer_.mutex());
+    playhead = transport_.position();
+  }
+  if (const std::optional<std::uint64_t> seek =
+          overlay_.ClickAt(x, y, layout, MonotonicNs(), playhead)) {
     {
       const std::lock_guard lock(pacer_.mutex());
       transport_.SeekTo(*seek);
@@ -130,6 +151,9 @@ void WindowInput::act(player::Action action) {
     }
     case player::HostDuty::ScreenPicture:
       screen_picture_ = true;
+      break;
+    case player::HostDuty::SavePaletteFile:
+      if (shown_ != nullptr) save_palette(*shown_);
       break;
     case player::HostDuty::None:
       break;

@@ -579,6 +579,8 @@ const qbPage = (() => {
     draw();
   }
 
+  let xrayText = '';
+
   window.quentaribol = {
     // The frame on screen.
     frame: () => state.frame,
@@ -630,6 +632,8 @@ const qbPage = (() => {
       showReport('');
       return startRun('builtIn');
     },
+    // The X-ray panel's lines while it is open (X), as the window draws them.
+    xray: () => xrayText,
   };
 
   startFrom(location.hash);
@@ -737,6 +741,17 @@ const qbPage = (() => {
     print(line) {
       lastPrinted = line;
       console.log(line);
+    },
+    xray(text) {
+      xrayText = text;
+    },
+    // The colour table as a .gpl (C): a file the browser saves.
+    download(name, text) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+      link.download = name;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
     },
     hashesDone(id, text) {
       const request = hashRequests.get(id);

@@ -1,0 +1,138 @@
+// The frame before the one shown, kept by the gate, and the X-ray panel's words.
+#include "player/frame_xray.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+namespace player {
+namespace {
+
+constexpr std::size_t kMostOps = 6;
+constexpr std::size_t kLineChars = 46;
+
+// Words wrapped at spaces to lines of at most width characters, the later ones indented.
+void wrap(const std::string& text, std::vector<std::string>& lines) {
+  std::size_t start = 0;
+  std::string indent;
+  while (start < text.size()) {
+    const std::size_t room = kLineChars - indent.size();
+    std::size_t end = text.size();
+    if (end - start > room) {
+      end = text.rfind(' ', start + room);
+      if (end == std::string::npos || end <= start) end = start + room;
+    }
+    lines.push_back(indent + text.substr(start, end - start));
+    start = end;
+    while (start < text.size() && text[start] == ' ')
+      ++start;
+    indent = "    ";
+  }
+}
+
+}  // namespace
+
+void FrameXray::Saw(const vga::FrameView& frame, bool shown, std::uint64_t next_shown) {
+  if (shown) {
+    const std::lock_guard lock(mutex_);
+    have_before_ = have_last_;
+    if (have_last_) before_ = last_;
+    vga::CopyFrame(frame, after_);
+    have_after_ = true;
+    ++generation_;
+  }
+  // Only the frame before one the player will show is needed: a seek's replay copies one.
+  if (shown || frame.number + 1 >= next_shown) {
+    vga::CopyFrame(frame, last_);
+    have_last_ = true;
+  } else {
+    have_last_ = false;
+  }
+}
+
+void FrameXray::Restarted() {
+  have_last_ = false;
+}
+
+bool FrameXray::Take(XrayFrame& out) {
+  const std::lock_guard lock(mutex_);
+  if (!have_after_ || out.generation == generation_) return false;
+  out.generation = generation_;
+  out.frame = after_.number;
+  out.have_before = have_before_;
+  if (have_before_) {
+    out.pixels = xray::ComparePixels(vga::ViewOf(before_), vga::ViewOf(after_));
+    ChangedPixels(before_, after_, out.changed, out.width, out.height);
+  } else {
+    out.pixels = {};
+    out.changed.clear();
+    out.width = out.height = 0;
+  }
+  return true;
+}
+
+void ChangedPixels(const vga::Frame& before, const vga::Frame& after,
+                   std::vector<std::uint8_t>& out, int& width, int& height) {
+  const bool graphics = after.mode == vga::kModeGraphics;
+  width = graphics ? vga::kScreenWidth : vga::kTextWidth;
+  height = graphics ? vga::kScreenHeight : vga::kTextHeight;
+  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  out.assign(n, 1);
+  if (before.mode != after.mode) return;
+  if (graphics) {
+    // Most rows are as they were: compared whole first.
+    for (std::size_t row = 0; row < n; row += static_cast<std::size_t>(width)) {
+      const std::uint8_t *a = before.pixels.data() + row, *b = after.pixels.data() + row;
+      if (std::memcmp(a, b, static_cast<std::size_t>(width)) == 0) {
+        std::memset(out.data() + row, 0, static_cast<std::size_t>(width));
+        continue;
+      }
+      for (std::size_t i = 0; i < static_cast<std::size_t>(width); ++i)
+        out[row + i] = a[i] != b[i] ? 1 : 0;
+    }
+    return;
+  }
+  std::vector<std::uint8_t> a(n), b(n);
+  vga::RenderText(before, a.data());
+  vga::RenderText(after, b.data());
+  for (std::size_t i = 0; i < n; ++i)
+    out[i] = a[i] != b[i] ? 1 : 0;
+}
+
+std::string GlyphText(std::string text) {
+  static const std::string kDash = "\xE2\x80\x93";
+  for (std::size_t at = text.find(kDash); at != std::string::npos; at = text.find(kDash, at))
+    text.replace(at, kDash.size(), "-");
+  return text;
+}
+
+std::vector<std::string> XrayPanelLines(std::uint64_t frame, const xray::Ops* ops,
+                                        const XrayFrame* pixels,
+                                        std::span<const xray::GroupedLine* const> grouped) {
+  std::vector<std::string> lines;
+  char text[96];
+  std::snprintf(text, sizeof text, "X-ray of frame %" PRIu64, frame);
+  lines.emplace_back(text);
+  if (ops == nullptr) {
+    lines.emplace_back("table: describing the run ...");
+  } else if (ops->empty()) {
+    lines.emplace_back("table: unchanged");
+  } else {
+    for (std::size_t i = 0; i < ops->size() && i < kMostOps; ++i)
+      wrap("table: " + GlyphText(xray::Words((*ops)[i])), lines);
+    if (ops->size() > kMostOps) {
+      std::snprintf(text, sizeof text, "table: and %zu more", ops->size() - kMostOps);
+      lines.emplace_back(text);
+    }
+  }
+  if (pixels != nullptr && pixels->frame == frame && pixels->have_before) {
+    std::snprintf(text, sizeof text, "pixels: %" PRIu32 " changed, %" PRIu32 " in the strip",
+                  pixels->pixels.pixels, pixels->pixels.strip_pixels);
+    lines.emplace_back(text);
+  }
+  for (const xray::GroupedLine* line : grouped)
+    wrap("now: " + GlyphText(line->text), lines);
+  return lines;
+}
+
+}  // namespace player

@@ -1,0 +1,108 @@
+// Drawing the palette timeline a column at a time, straight into the canvas's pixels.
+#include "player/palette_timeline_view.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "player/chapters.h"
+
+namespace player {
+namespace {
+
+constexpr Rgba kTick{236, 236, 236, 255};
+constexpr Rgba kHead{255, 204, 64, 255};
+
+std::uint8_t expand(std::uint8_t c) {
+  return static_cast<std::uint8_t>((c << 2) | (c >> 4));
+}
+
+}  // namespace
+
+std::uint64_t TimelineFirstFrame(std::uint64_t playhead, int columns, std::uint64_t frames) {
+  const std::uint64_t half = static_cast<std::uint64_t>(std::max(columns, 1)) / 2;
+  if (frames <= static_cast<std::uint64_t>(columns) || playhead <= half + 1) return 1;
+  return std::min(playhead - half, frames - static_cast<std::uint64_t>(columns) + 1);
+}
+
+void DrawPaletteTimeline(Canvas& canvas, Rect rect, const TableHistory& history,
+                         std::uint64_t playhead, int scale) {
+  PaletteTimelineView view;
+  view.Draw(canvas, rect, history, playhead, scale);
+}
+
+void PaletteTimelineView::draw_frames(const TableHistory& history, std::uint64_t first,
+                                      std::uint64_t last) {
+  const int r = order_ & 3, g = order_ >> 2 & 3, b = order_ >> 4 & 3, a = order_ >> 6 & 3;
+  const std::size_t stride = static_cast<std::size_t>(w_) * 4;
+  for (std::uint64_t frame = first; frame <= last; ++frame) {
+    const xray::Table* table = frame <= frames_ ? &history.table(frame) : nullptr;
+    const std::size_t x = static_cast<std::size_t>(frame % static_cast<std::uint64_t>(w_));
+    for (int y = 0; y < h_; ++y) {
+      std::uint8_t* p = strip_.data() + static_cast<std::size_t>(y) * stride + 4 * x;
+      const int entry = y * 256 / h_;
+      p[r] = table != nullptr ? expand((*table)[3 * entry]) : 0;
+      p[g] = table != nullptr ? expand((*table)[3 * entry + 1]) : 0;
+      p[b] = table != nullptr ? expand((*table)[3 * entry + 2]) : 0;
+      p[a] = 255;
+    }
+  }
+}
+
+void PaletteTimelineView::Draw(Canvas& canvas, Rect rect, const TableHistory& history,
+                               std::uint64_t playhead, int scale) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  const std::uint64_t frames = history.frames();
+  const std::uint64_t first = TimelineFirstFrame(playhead, rect.w, frames);
+  const std::uint64_t w = static_cast<std::uint64_t>(rect.w);
+  const int order = canvas.r | canvas.g << 2 | canvas.b << 4 | canvas.a << 6;
+  const std::size_t stride = static_cast<std::size_t>(rect.w) * 4;
+  if (rect.w != w_ || rect.h != h_ || frames != frames_ || order != order_) {
+    w_ = rect.w, h_ = rect.h, frames_ = frames, order_ = order;
+    strip_.assign(stride * static_cast<std::size_t>(h_), 0);
+    draw_frames(history, first, first + w - 1);
+  } else if (first > first_) {
+    draw_frames(history, std::max(first, first_ + w), first + w - 1);
+  } else if (first < first_) {
+    draw_frames(history, first, std::min(first_ - 1, first + w - 1));
+  }
+  first_ = first;
+  // Opaque: straight into the canvas, a row at a time in two pieces, from the ring's column of
+  // the first frame to its end, then from its start.
+  const int x0 = std::max(rect.x, 0), x1 = std::min(rect.x + rect.w, canvas.width);
+  const int y0 = std::max(rect.y, 0), y1 = std::min(rect.y + rect.h, canvas.height);
+  for (int y = y0; y < y1 && x1 > x0; ++y) {
+    std::uint8_t* out = canvas.pixels + y * canvas.stride;
+    const std::uint8_t* row = strip_.data() + static_cast<std::size_t>(y - rect.y) * stride;
+    int x = x0;
+    while (x < x1) {
+      const int ring = static_cast<int>((first + static_cast<std::uint64_t>(x - rect.x)) % w);
+      const int n = std::min(x1 - x, rect.w - ring);
+      std::memcpy(out + 4 * x, row + 4 * ring, static_cast<std::size_t>(n) * 4);
+      x += n;
+    }
+  }
+  const auto column = [&](std::uint64_t frame) { return rect.x + static_cast<int>(frame - first); };
+  for (const Chapter& chapter : Chapters()) {
+    if (chapter.first > first && chapter.first < first + static_cast<std::uint64_t>(rect.w)) {
+      canvas.Fill({column(chapter.first), rect.y - 4 * scale, scale, 4 * scale}, kTick);
+      canvas.Fill({column(chapter.first), rect.y + rect.h, scale, 4 * scale}, kTick);
+    }
+  }
+  if (playhead >= first && playhead < first + static_cast<std::uint64_t>(rect.w)) {
+    const int at = column(playhead);
+    canvas.Fill({at - scale, rect.y - 6 * scale, 3 * scale, 6 * scale}, kHead);
+    canvas.Fill({at - scale, rect.y + rect.h, 3 * scale, 6 * scale}, kHead);
+    canvas.Fill({at, rect.y, 1, rect.h}, Rgba{255, 204, 64, 160});
+  }
+}
+
+std::optional<std::uint64_t> TimelineFrameAt(Rect rect, std::uint64_t playhead,
+                                             std::uint64_t frames, int x, int y) {
+  if (!rect.Contains(x, y)) return std::nullopt;
+  const std::uint64_t frame =
+      TimelineFirstFrame(playhead, rect.w, frames) + static_cast<std::uint64_t>(x - rect.x);
+  if (frame > frames) return std::nullopt;
+  return frame;
+}
+
+}  // namespace player

@@ -1,0 +1,104 @@
+// Recording the run's tables, and reading the changes out of them.
+#include "player/table_history.h"
+
+#include <cstring>
+
+#include "driver/entry.h"
+#include "driver/power_on.h"
+#include "player/chapters.h"
+#include "runtime/runtime.h"
+
+namespace player {
+namespace {
+
+class NoWait : public vga::Clock {
+ public:
+  void WaitFor(std::uint64_t) override {}
+};
+
+class Tables : public vga::Backend {
+ public:
+  explicit Tables(TableHistory& history) : history_(history) {}
+  void Show(const vga::Frame& frame) override { history_.Add(frame.dac.data()); }
+  bool TakesViews() const override { return true; }
+  void ShowView(const vga::FrameView& frame) override { history_.Add(frame.dac); }
+
+ private:
+  TableHistory& history_;
+};
+
+}  // namespace
+
+TableHistory::TableHistory() {
+  for (const Chapter& chapter : Chapters())
+    firsts_.push_back(chapter.first);
+}
+
+TableHistory::~TableHistory() = default;
+
+int TableHistory::Record() {
+  NoWait clock;
+  Tables tables(*this);
+  tables_.clear();
+  ops_.clear();
+  shape_.clear();
+  chapters_.clear();
+  grouper_.reset();
+  analysed_.store(false, std::memory_order_release);
+  tables_.reserve(kDemoFrames);
+  int status = 0;
+  PowerOn();
+  vga::Attach(&clock, &tables);
+  try {
+    DemoMain();
+  } catch (const runtime::ProgramEnd& end) {
+    status = end.status;
+  }
+  vga::Attach(nullptr, nullptr);
+  PowerOn();
+  return status;
+}
+
+void TableHistory::Add(const std::uint8_t* dac) {
+  tables_.emplace_back();
+  std::memcpy(tables_.back().data(), dac, vga::kDacBytes);
+}
+
+bool TableHistory::Analyse(std::size_t count) {
+  if (analysed()) return true;
+  if (!grouper_) grouper_ = std::make_unique<xray::Grouper>(firsts_);
+  static const xray::Table kBlack{};
+  xray::FrameChange change;
+  for (; count > 0 && ops_.size() < tables_.size(); --count) {
+    const std::uint64_t frame = ops_.size() + 1;
+    const xray::Table& before = frame > 1 ? table(frame - 1) : kBlack;
+    change.frame = frame;
+    change.ops = xray::DescribeChange(before, table(frame), frame > 1 ? shape_ : xray::Ops{});
+    if (!change.ops.empty()) shape_ = change.ops;
+    grouper_->Add(change, before);
+    ops_.push_back(std::move(change.ops));
+  }
+  if (ops_.size() < tables_.size()) return false;
+  chapters_ = grouper_->Finish();
+  grouper_.reset();
+  analysed_.store(true, std::memory_order_release);
+  return true;
+}
+
+std::vector<const xray::GroupedLine*> TableHistory::LinesAt(std::uint64_t frame) const {
+  std::vector<const xray::GroupedLine*> lines;
+  if (!analysed()) return lines;
+  const std::uint64_t made_in = frame > 1 ? frame - 1 : frame;
+  for (const xray::ChapterLines& chapter : chapters_) {
+    if (made_in < chapter.first || made_in > chapter.last) continue;
+    const xray::GroupedLine* before = nullptr;
+    for (const xray::GroupedLine& line : chapter.lines) {
+      if (line.first <= frame && frame <= line.last) lines.push_back(&line);
+      if (line.first <= frame) before = &line;
+    }
+    if (lines.empty() && before != nullptr) lines.push_back(before);
+  }
+  return lines;
+}
+
+}  // namespace player

@@ -1,0 +1,65 @@
+// The run's tables as the player records them: every frame of a straight run, and the changes
+// read from them the same as the analyser reads from the frames (what --explain writes).
+#include "player/table_history.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "driver/entry.h"
+#include "driver/power_on.h"
+#include "runtime/runtime.h"
+#include "support/demo_fixture.h"
+#include "xray/analyser.h"
+
+namespace {
+
+class NoWait : public vga::Clock {
+ public:
+  void WaitFor(std::uint64_t) override {}
+};
+
+class Analysed : public vga::Backend {
+ public:
+  bool TakesViews() const override { return true; }
+  void Show(const vga::Frame& frame) override { ShowView(vga::ViewOf(frame)); }
+  void ShowView(const vga::FrameView& frame) override {
+    xray::Table table;
+    std::memcpy(table.data(), frame.dac, table.size());
+    tables.push_back(table);
+    ops.push_back(analyser.Next(frame).ops);
+  }
+  xray::Analyser analyser;
+  std::vector<xray::Table> tables;
+  std::vector<xray::Ops> ops;
+};
+
+TEST(TableHistory, RecordsTheWholeRunAndDescribesItAsTheAnalyserDoes) {
+  runtime::SetDataDirectory(qbtest::DataDir());
+  PowerOn();
+  NoWait clock;
+  Analysed straight;
+  vga::Attach(&clock, &straight);
+  DemoMain();
+  vga::Attach(nullptr, nullptr);
+
+  player::TableHistory history;
+  ASSERT_EQ(history.Record(), 0);
+  ASSERT_EQ(history.frames(), kDemoFrames);
+  ASSERT_EQ(straight.tables.size(), kDemoFrames);
+  std::size_t slices = 0;
+  while (!history.Analyse(player::kAnalyseSlice))
+    ++slices;
+  EXPECT_GT(slices, 1u) << "described a slice at a time";
+  for (std::uint64_t frame = 1; frame <= kDemoFrames; ++frame) {
+    ASSERT_EQ(history.table(frame), straight.tables[frame - 1]) << frame;
+    ASSERT_EQ(history.ops(frame), straight.ops[frame - 1]) << frame;
+  }
+  // Scene 5 turns two ranges: the grouped line there says so.
+  const auto lines = history.LinesAt(9000);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.front()->text.find("turn"), std::string::npos) << lines.front()->text;
+}
+
+}  // namespace

@@ -80,6 +80,9 @@ std::vector<HelpLine> HelpLines(ActionSet left_out) {
       line.description = "close the help or clear the mark";
     lines.push_back(std::move(line));
   }
+  // A host that does not quit is the page, where the art comes in by dropping it.
+  if (left_out.Has(Action::Quit))
+    lines.push_back({"Your art", "drop the twelve files here"});
   return lines;
 }
 

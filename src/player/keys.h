@@ -120,7 +120,8 @@ struct HelpLine {
   std::string description;
   bool operator==(const HelpLine&) const = default;
 };
-// The help card's lines, in the table's order, without the actions the host leaves out.
+// The help card's lines, in the table's order, without the actions the host leaves out; where the
+// host does not quit (the page), a last line on dropping the twelve files.
 std::vector<HelpLine> HelpLines(ActionSet left_out = {});
 // The help card's lines as text, one a line: two spaces, the keys padded to key_width
 // columns (or one space after longer keys), the description.

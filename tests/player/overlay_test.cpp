@@ -119,6 +119,7 @@ TEST(HelpCard, ListsOnlyWhatTheHostOffers) {
       {"Q", "quit", nullptr},
       {"Esc", "close the help, clear the mark, or quit", "close the help or clear the mark"},
       {"F1", nullptr, nullptr},  // a second key shares its action's line
+      {"Your art", nullptr, "drop the twelve files here"},
   };
   const std::vector<player::HelpLine> window = player::HelpLines(), page = player::HelpLines(kPage);
   const auto described = [](const std::vector<player::HelpLine>& card, const char* keys) {
@@ -131,12 +132,13 @@ TEST(HelpCard, ListsOnlyWhatTheHostOffers) {
     EXPECT_EQ(described(window, row.keys), row.window ? row.window : "(none)");
     EXPECT_EQ(described(page, row.keys), row.page ? row.page : "(none)");
   }
-  // The page's card is two lines shorter, and so is the place kept for it.
-  EXPECT_EQ(page.size() + 2, window.size());
+  // This page's card is a line shorter (two keys fewer, the line on dropping art more), and so
+  // is the place kept for it.
+  EXPECT_EQ(page.size() + 1, window.size());
   const player::Rect picture{0, 0, 960, 720};
   EXPECT_EQ(player::LayoutFor(960, 720, picture).help.h -
                 player::LayoutFor(960, 720, picture, kPage).help.h,
-            2 * player::kGlyphHeight);
+            player::kGlyphHeight);
 }
 
 TEST(Overlay, ClicksSeekOnTheTimelineAndMarkEntries) {

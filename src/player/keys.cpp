@@ -81,8 +81,7 @@ std::vector<HelpLine> HelpLines(ActionSet left_out) {
     lines.push_back(std::move(line));
   }
   // A host that does not quit is the page, where the art comes in by dropping it.
-  if (left_out.Has(Action::Quit))
-    lines.push_back({"Your art", "drop the twelve files here"});
+  if (left_out.Has(Action::Quit)) lines.push_back({"Your art", "drop the twelve files here"});
   return lines;
 }
 

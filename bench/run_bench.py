@@ -218,22 +218,29 @@ RECORD_RANGE = "3001-3600"
 
 
 def window_share(program, data, seconds):
-    """The window's share of a core, playing with the information pinned on a private Xvfb
-    server (bench/window_cpu.py)."""
+    """The window's share of a core on a private Xvfb server (bench/window_cpu.py): playing with
+    the information pinned, and at scene 5 with the X-ray panel and the palette timeline open."""
     if not all(shutil.which(t) for t in ("Xvfb", "xdotool")):
         info("the window's share of a core: no Xvfb or xdotool", 0, "")
         return
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_cpu.py")
-    out = subprocess.run([sys.executable, script, program, "--data", data, "--seconds",
-                          str(seconds), "--pin"], capture_output=True, text=True, check=True).stdout
-    share = float(re.search(r"([0-9.]+)% of a core", out).group(1))
-    goal(f"the window at 960x720, information pinned, Xvfb: share of a core over {seconds} s",
-         share, WINDOW_SHARE_PERCENT, " %")
+    for extra, label, limit in [
+            ([], "information pinned", WINDOW_SHARE_PERCENT),
+            (["--press", "x,t", "--", "--start", "9000"], "X-ray and timeline open at scene 5",
+             WINDOW_XRAY_SHARE_PERCENT)]:
+        out = subprocess.run([sys.executable, script, program, "--data", data, "--seconds",
+                              str(seconds), "--pin", *extra], capture_output=True, text=True,
+                             check=True).stdout
+        share = float(re.search(r"([0-9.]+)% of a core", out).group(1))
+        goal(f"the window at 960x720, {label}, Xvfb: share of a core over {seconds} s", share,
+             limit, " %")
 
 
 # The player's goal: at most a tenth of a core. Measured 7.4 % to 9.6 % since the program scales
 # into the window's own surface; 137 % when llvmpipe did it.
 WINDOW_SHARE_PERCENT = 10
+# With the X-ray panel and the palette timeline open: at most 12 % (11.2 % and 11.9 % measured).
+WINDOW_XRAY_SHARE_PERCENT = 12
 
 
 def web_page(page):

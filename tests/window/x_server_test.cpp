@@ -1,7 +1,11 @@
 // The window against what an X server may do under it: go away while the demo plays with outputs
-// attached, or let the window grow beyond what a surface or a texture can hold. Each test starts
-// its own Xvfb, since one of them kills it.
+// attached, or let the window grow beyond what a surface or a texture can hold; and a reader of
+// the window's hash lines that reads them as they come. Each test starts its own Xvfb, since one
+// of them kills it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -86,6 +90,35 @@ TEST(LostDisplay, EndsLikeAQuitOnOneLineWithEveryOutputFinished) {
     fs::remove_all(demo.dir());
   }
   fs::remove_all(reference.parent_path());
+}
+
+// A window paused at a frame shows that one frame: its hash line reaches a FIFO's reader while
+// the window still runs, not only when the run ends.
+TEST(LiveStream, AWindowsHashLineReachesItsReaderAsItComes) {
+  if (!HasTools()) GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
+  const fs::path fifo = qbtest::TempDir() / "lines";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  qbtest::XServer x(kScreenW, kScreenH);
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  qbtest::Process demo(
+      x.With(qbtest::Quentaribol({"--start", "100", "--paused", "--hashes", fifo.string()})));
+  ASSERT_TRUE(demo.started());
+  std::string lines;
+  EXPECT_TRUE(qbtest::WaitUntil([&] {
+    char bytes[256];
+    const ssize_t n = ::read(reader, bytes, sizeof bytes);
+    if (n > 0) lines.append(bytes, static_cast<std::size_t>(n));
+    return lines.find('\n') != std::string::npos || !demo.Running();
+  })) << demo.err();
+  EXPECT_TRUE(demo.Running()) << demo.err();
+  EXPECT_EQ(lines.substr(0, 4), "100 ");
+  ASSERT_TRUE(x.Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$"}));
+  ASSERT_TRUE(x.Tool({"xdotool", "key", "Escape"}));
+  EXPECT_EQ(demo.WaitFor(qbtest::kPatience), 0) << demo.err();
+  ::close(reader);
+  fs::remove_all(fifo.parent_path());
 }
 
 // The demo run whole on the virtual clock, for the frames of its opening fade.

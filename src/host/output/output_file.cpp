@@ -26,6 +26,8 @@ namespace {
 constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
 constexpr std::size_t kDirectBytes = 4096;
 constexpr int kSliceMs = 50;
+// A live stream's reader sees each line within this long of the one that came after it.
+constexpr auto kLiveMs = std::chrono::milliseconds(50);
 // The temporary is the name's first bytes, a dot, 16 hex digits and ".part": within the 255
 // bytes a name may have, whatever the name's own length.
 constexpr std::size_t kKeptNameBytes = 200;
@@ -135,12 +137,16 @@ bool OutputFile::open_stream(const std::string& path, int standard, mode_t mode,
     fd_ = ::fcntl(standard, F_DUPFD_CLOEXEC, 3);
     if (fd_ < 0) return fail(error_text(errno), error);
     chunk_ = S_ISREG(mode) ? 0 : PIPE_BUF;
+    live_ = S_ISFIFO(mode) || S_ISSOCK(mode) || ::isatty(fd_) == 1;
     return true;
   }
   // A terminal, another device or a FIFO is opened anew, non-blocking.
   for (;;) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ >= 0) return true;
+    if (fd_ >= 0) {
+      live_ = S_ISFIFO(mode) || S_ISSOCK(mode) || ::isatty(fd_) == 1;
+      return true;
+    }
     // A FIFO that no one reads yet: wait for its reader, as a shell's redirection would. A device
     // says ENXIO when there is nothing behind it (/dev/tty without a terminal): that won't change.
     const bool no_reader_yet = errno == ENXIO && S_ISFIFO(mode);
@@ -198,6 +204,14 @@ bool OutputFile::Write(const void* data, std::size_t size, std::string& error) {
   }
   if (buffer_.capacity() == 0) buffer_.reserve(kBufferBytes);
   buffer_.insert(buffer_.end(), bytes, bytes + size);
+  if (live_) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - flushed_ >= kLiveMs) {
+      flushed_ = now;
+      if (!write_all(buffer_.data(), buffer_.size(), error)) return false;
+      buffer_.clear();
+    }
+  }
   return true;
 }
 

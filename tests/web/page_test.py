@@ -557,6 +557,14 @@ def test_a_dragged_link_is_no_drop(browser):
                             " quentaribol.state().findings]") == [9000, True, ""]
 
 
+def test_files_that_are_no_data_keep_the_art(browser):
+    browser.open(PAGE_URL + "#frame=9000&paused")
+    message = rejection(browser, "quentaribol.load(" +
+                        files_js({"notes.txt": b"hello", "mirran.012": b"x"}) + ")")
+    assert "none of them is one of the twelve data files" in message, message
+    assert browser.evaluate("[quentaribol.frame(), quentaribol.state().builtIn]") == [9000, True]
+
+
 def test_every_part_of_the_run_shows(browser):
     browser.open(PAGE_URL + "#paused")
     for frame in list(range(1, RUN_FRAMES, 997)) + [RUN_FRAMES]:

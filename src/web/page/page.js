@@ -234,6 +234,11 @@ const qbPage = (() => {
     overtake();
     (async () => {
       const files = (await filesOrPromise).filter((file) => isDataName(file.name));
+      // Nothing of the art among them: the art on screen stays.
+      if (files.length === 0 && latestLoad === load) {
+        throw new Error('none of them is one of the twelve data files, mirran.000 to ' +
+                        'mirran.011; the art stays as it was');
+      }
       const contents = await Promise.all(files.map(
           async (file) => [file.name.toLowerCase(), new Uint8Array(await file.arrayBuffer())]));
       if (latestLoad !== load) return latestLoad.done;

@@ -8,25 +8,14 @@
 #include "driver/entry.h"
 #include "player/chapters.h"
 #include "player/frame_time.h"
+#include "player/overlay_colours.h"
 #include "player/palette_timeline_view.h"
 #include "player/xray_panel.h"
 
 namespace player {
 namespace {
 
-constexpr Rgba kPanel{0, 0, 0, 176};
-constexpr Rgba kInk{236, 236, 236, 255};
-constexpr Rgba kDim{168, 168, 180, 255};
-constexpr Rgba kAccent{255, 204, 64, 255};
-constexpr Rgba kTrack{90, 90, 100, 255};
-constexpr Rgba kPlayed{200, 200, 210, 255};
-constexpr Rgba kLoop{96, 176, 255, 255};
-// The palette grid's lines, seen over a table of black as over one of bright colours.
-constexpr Rgba kGrid{72, 72, 84, 255};
-
-std::uint8_t expand(std::uint8_t c) {
-  return static_cast<std::uint8_t>((c << 2) | (c >> 4));
-}
+using namespace colours;
 
 // A line of text on a panel, clipped to the canvas by the canvas.
 void line(Canvas& canvas, const Layout& layout, int x, int& y, const std::string& text, Rgba colour,
@@ -59,7 +48,8 @@ std::string loop_text(const LoopSpan& loop) {
 std::array<Rgba, 256> ShownColours(const std::uint8_t* dac, int blinking_entry) {
   std::array<Rgba, 256> colours;
   for (int i = 0; i < 256; ++i)
-    colours[i] = {expand(dac[3 * i]), expand(dac[3 * i + 1]), expand(dac[3 * i + 2]), 255};
+    colours[i] = {colours::Shown(dac[3 * i]), colours::Shown(dac[3 * i + 1]),
+                  colours::Shown(dac[3 * i + 2]), 255};
   if (blinking_entry >= 0 && blinking_entry < 256) {
     Rgba& c = colours[blinking_entry];
     // Lit: white over a dark colour, black over a light one.

@@ -5,16 +5,14 @@
 #include <cstring>
 
 #include "player/chapters.h"
+#include "player/overlay_colours.h"
 
 namespace player {
 namespace {
 
-constexpr Rgba kTick{236, 236, 236, 255};
-constexpr Rgba kHead{255, 204, 64, 255};
-
-std::uint8_t expand(std::uint8_t c) {
-  return static_cast<std::uint8_t>((c << 2) | (c >> 4));
-}
+// Chapter ticks in the panels' ink, the playhead in their accent.
+constexpr Rgba kTick = colours::kInk;
+constexpr Rgba kHead = colours::kAccent;
 
 }  // namespace
 
@@ -40,9 +38,9 @@ void PaletteTimelineView::draw_frames(const TableHistory& history, std::uint64_t
     for (int y = 0; y < h_; ++y) {
       std::uint8_t* p = strip_.data() + static_cast<std::size_t>(y) * stride + 4 * x;
       const int entry = y * 256 / h_;
-      p[r] = table != nullptr ? expand((*table)[3 * entry]) : 0;
-      p[g] = table != nullptr ? expand((*table)[3 * entry + 1]) : 0;
-      p[b] = table != nullptr ? expand((*table)[3 * entry + 2]) : 0;
+      p[r] = table != nullptr ? colours::Shown((*table)[3 * entry]) : 0;
+      p[g] = table != nullptr ? colours::Shown((*table)[3 * entry + 1]) : 0;
+      p[b] = table != nullptr ? colours::Shown((*table)[3 * entry + 2]) : 0;
       p[a] = 255;
     }
   }

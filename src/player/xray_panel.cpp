@@ -4,17 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "player/overlay_colours.h"
+
 namespace player {
-namespace {
-
-constexpr Rgba kPanel{0, 0, 0, 176};
-constexpr Rgba kInk{236, 236, 236, 255};
-constexpr Rgba kTint{255, 0, 200, 120};
-constexpr Rgba kTurn{64, 224, 255, 255};
-constexpr Rgba kStep{255, 255, 255, 255};
-constexpr Rgba kSet{255, 64, 64, 255};
-
-}  // namespace
+using namespace colours;
 
 std::vector<std::string> XrayPanelText(std::uint64_t frame, const XrayFrame* pixels,
                                        const TableHistory* history) {

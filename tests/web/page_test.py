@@ -250,6 +250,9 @@ def test_address_says_where_and_how_it_starts(browser):
         ("#frame=20000&speed=2", 20000, False, "2x"),
         ("#speed=0.25", 1, False, "1/4x"),
         ("#frame=99999&paused", RUN_FRAMES, True, "1x"),
+        # Only digits make a frame.
+        ("#frame=0x10&paused", 1, True, "1x"),
+        ("#frame=1e3&paused", 1, True, "1x"),
     ]
     for fragment, frame, paused, speed in cases:
         browser.open(PAGE_URL + fragment)
@@ -557,12 +560,16 @@ def test_a_dragged_link_is_no_drop(browser):
                             " quentaribol.state().findings]") == [9000, True, ""]
 
 
-def test_files_that_are_no_data_keep_the_art(browser):
+def test_files_that_are_no_data_or_twice_keep_the_art(browser):
     browser.open(PAGE_URL + "#frame=9000&paused")
     message = rejection(browser, "quentaribol.load(" +
                         files_js({"notes.txt": b"hello", "mirran.012": b"x"}) + ")")
     assert "none of them is one of the twelve data files" in message, message
     assert browser.evaluate("[quentaribol.frame(), quentaribol.state().builtIn]") == [9000, True]
+    message = rejection(browser, "quentaribol.load(" +
+                        files_js({"mirran.003": b"a", "MIRRAN.003": b"b"}) + ")")
+    assert "two files are named mirran.003" in message, message
+    assert browser.evaluate("quentaribol.state().builtIn") is True
 
 
 def test_every_part_of_the_run_shows(browser):

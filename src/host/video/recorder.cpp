@@ -185,7 +185,7 @@ void Recorder::wait_until_read(std::uint64_t end) {
     int queued = 0;
     if (::ioctl(input_, FIONREAD, &queued) != 0) return;  // not on a pipe
     if (spliced_ - static_cast<unsigned>(queued) >= end) return;
-    if (QuitGraceOver()) give_up("took no more frames");
+    if (QuitGraceOver()) give_up("was still taking frames when the quit gave up waiting");
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -206,7 +206,7 @@ void Recorder::ShowView(const vga::FrameView& frame) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
       if (wait_for_room()) continue;
-      give_up("took no more frames");
+      give_up("was still taking frames when the quit gave up waiting");
     }
     fail("stopped while recording");
   }

@@ -234,10 +234,15 @@ const qbPage = (() => {
     overtake();
     (async () => {
       const files = (await filesOrPromise).filter((file) => isDataName(file.name));
-      // Nothing of the art among them: the art on screen stays.
+      // Nothing of the art among them, or two files of one name: the art on screen stays.
       if (files.length === 0 && latestLoad === load) {
         throw new Error('none of them is one of the twelve data files, mirran.000 to ' +
                         'mirran.011; the art stays as it was');
+      }
+      const names = files.map((file) => file.name.toLowerCase());
+      const twice = names.find((name, i) => names.indexOf(name) !== i);
+      if (twice !== undefined && latestLoad === load) {
+        throw new Error(`two files are named ${twice}: drop one of each; the art stays as it was`);
       }
       const contents = await Promise.all(files.map(
           async (file) => [file.name.toLowerCase(), new Uint8Array(await file.arrayBuffer())]));
@@ -577,9 +582,10 @@ const qbPage = (() => {
     // The program takes only a speed of its list.
     if (options.has('speed')) send('speed', Number(options.get('speed')));
     if (options.has('paused')) send('pause');
-    if (options.has('frame')) {
-      const frame = Math.floor(Number(options.get('frame')));
-      if (frame >= 1) send('seek', frame);
+    // A frame is written in digits, as the address writes it: "0x10" or "1e3" is no frame.
+    const frame = options.get('frame');
+    if (frame !== null && /^[0-9]+$/.test(frame) && Number(frame) >= 1) {
+      send('seek', Number(frame));
     }
     draw();
   }

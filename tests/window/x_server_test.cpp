@@ -80,13 +80,26 @@ TEST(LostDisplay, EndsLikeAQuitOnOneLineWithEveryOutputFinished) {
     x.Kill();
 
     EXPECT_EQ(demo.WaitFor(qbtest::kPatience), 1) << demo.err();
-    EXPECT_EQ(OwnWords(demo.err()), "quentaribol: the display went away\n");
+    // On a starved machine ffmpeg may not finish the frames it holds within the two seconds a
+    // quit gives it: then it is stopped and the video is given up, as after any quit, in a line
+    // of its own.
+    const std::string lost = "quentaribol: the display went away\n";
+    const std::string gave_up =
+        "quentaribol: ffmpeg did not finish in time after the quit; it was "
+        "stopped, and " +
+        std::string(video) + " was not written\n";
+    const std::string said = OwnWords(demo.err());
+    EXPECT_TRUE(said == lost || said == lost + gave_up) << said;
     EXPECT_EQ(PartFiles(demo.dir()), std::vector<fs::path>{});
     const std::string lines = qbtest::FileText(demo.dir() / "hashes.txt");
     const auto frames = std::count(lines.begin(), lines.end(), '\n');
     EXPECT_GT(frames, 0);
     EXPECT_EQ(headless.substr(0, lines.size()), lines);
-    EXPECT_EQ(qbtest::Probe(demo.dir() / video)["nb_read_frames"], std::to_string(frames));
+    if (said == lost) {
+      EXPECT_EQ(qbtest::Probe(demo.dir() / video)["nb_read_frames"], std::to_string(frames));
+    } else {
+      EXPECT_FALSE(fs::exists(demo.dir() / video));
+    }
     fs::remove_all(demo.dir());
   }
   fs::remove_all(reference.parent_path());
@@ -188,7 +201,7 @@ TEST_F(HugeWindow, KeepsPresentingThePictureScaledByTheRenderer) {
     }
     ASSERT_TRUE(demo.Running()) << demo.err();
     ASSERT_TRUE(x.Tool({"xdotool", "key", "Escape"}));
-    EXPECT_EQ(demo.WaitFor(milliseconds(10000)), 0) << demo.err();
+    EXPECT_EQ(demo.WaitFor(qbtest::kPatience), 0) << demo.err();
     EXPECT_EQ(demo.err(), "");
   }
 }

@@ -44,7 +44,11 @@ TEST_F(RuntimeTest, OpeningFailuresGiveTheirNumbers) {
         << c.name;
     EXPECT_EQ(report, runtime::ErrorReport(c.status, std::string("Load(") + c.name + ")") + "\n");
   }
-  EXPECT_EQ(runtime::OpenedFiles(), (std::vector<std::string>{"absent", "folder"}));
+  // Every name tried is on the list, whether or not it opened.
+  std::vector<std::string> tried;
+  for (const Case& c : cases)
+    tried.push_back(c.name);
+  EXPECT_EQ(runtime::OpenedFiles(), tried);
 }
 
 TEST_F(RuntimeTest, ReadsAreExactOrFail) {

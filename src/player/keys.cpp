@@ -28,7 +28,7 @@ constexpr std::array<KeyBinding, 33> kBindings{{
     {Key::ShiftL, Action::LoopWhole, false, "Shift+L", "loop the whole run / stop looping it"},
     {Key::Tab, Action::ToggleInfo, false, "Tab", "pin the information / unpin it"},
     {Key::P, Action::TogglePalette, false, "P", "palette view; click an entry to mark it"},
-    {Key::X, Action::ToggleXray, false, "X", "X-ray: the table's change, changed pixels"},
+    {Key::X, Action::ToggleXray, false, "X", "X-ray: table changes, changed pixels"},
     {Key::T, Action::ToggleTimeline, false, "T", "palette timeline; click it to go there"},
     {Key::C, Action::SavePaletteFile, false, "C", "save the colour table as a .gpl"},
     {Key::H, Action::ToggleHelp, false, "H", "this list of keys"},

@@ -141,6 +141,35 @@ TEST(HelpCard, ListsOnlyWhatTheHostOffers) {
             player::kGlyphHeight);
 }
 
+// Every line of the card ends inside it: its right margin, inside the outline, stays the bare fill.
+TEST(HelpCard, EveryLineEndsInsideTheCard) {
+  for (const player::ActionSet left_out : {player::ActionSet{}, kPage}) {
+    SCOPED_TRACE(left_out.Has(Action::Quit) ? "page" : "window");
+    constexpr int kW = 1280, kH = 1024;
+    const player::Rect picture{0, 32, 1280, 960};
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kW) * kH * 4, 77);
+    std::vector<std::uint8_t> indices(64000, 3), dac(768, 20);
+    player::Canvas canvas{pixels.data(), kW, kH, 4 * kW};
+    player::Overlay overlay(left_out);
+    overlay.Apply(Action::ToggleHelp, 0);
+    overlay.Draw(canvas, player::Presented{indices.data(), 320, 200, dac.data(), {}, picture},
+                 player::TransportState{}, 0);
+
+    const player::Rect card = player::LayoutFor(kW, kH, picture, left_out).help;
+    const int s = player::LayoutFor(kW, kH, picture, left_out).scale, margin = 8 * s;
+    const auto at = [&](int x, int y) {
+      return &pixels[(static_cast<std::size_t>(y) * kW + x) * 4];
+    };
+    const std::uint8_t* fill = at(card.x + s, card.y + s);
+    int ink = 0;
+    for (int y = card.y + s; y < card.y + card.h - s; ++y) {
+      for (int x = card.x + card.w - margin; x < card.x + card.w - s; ++x)
+        ink += std::equal(fill, fill + 4, at(x, y)) ? 0 : 1;
+    }
+    EXPECT_EQ(ink, 0);
+  }
+}
+
 TEST(Overlay, ClicksSeekOnTheTimelineAndMarkEntries) {
   player::Overlay overlay;
   const player::Layout l = player::LayoutFor(960, 720, {0, 0, 960, 720});

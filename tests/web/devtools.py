@@ -34,12 +34,17 @@ def find_chromium():
     return None
 
 
+# The longest any one step of a test may take before it counts as hung, in seconds.
+PATIENCE = 300
+
+
 class Browser:
     """One headless chromium with one page. Console messages and exceptions of the page are kept
     in self.console as (level, text)."""
 
-    # How long a call may take unless it says otherwise, in seconds.
-    CALL_SECONDS = 60
+    # How long a call may take unless it says otherwise, in seconds: a bound on a page that has
+    # stopped answering, never a timing (two starved processors make a clip take minutes).
+    CALL_SECONDS = PATIENCE
 
     def __init__(self, width=960, height=600, scale=1):
         # Chromium's own temporary files (org.chromium.Chromium.*) and its profile.
@@ -155,7 +160,7 @@ class Browser:
             raise BrowserError(details.get("exception", {}).get("description", details["text"]))
         return result["result"].get("value")
 
-    def wait_for(self, condition, timeout=60):
+    def wait_for(self, condition, timeout=PATIENCE):
         """Waits until a JavaScript expression holds; each look at it has what is left of the
         time, so a page that stops answering fails here."""
         deadline = time.monotonic() + timeout

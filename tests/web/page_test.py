@@ -62,7 +62,7 @@ PAGE_TIME = """((ms, frames) => new Promise(resolve => {
 
 def native(args, data):
     return subprocess.run([ARGS.program, "--data", data, *args], capture_output=True, text=True,
-                          timeout=120)
+                          timeout=devtools.PATIENCE)
 
 
 def native_rows(frame):
@@ -182,7 +182,7 @@ def test_overtaken_calls_settle_with_the_later_one(browser):
          True),
     ]
     for calls, resolved, paused in cases:
-        frames = browser.evaluate(f"Promise.all({calls})", within=30)
+        frames = browser.evaluate(f"Promise.all({calls})", within=devtools.PATIENCE)
         assert len(set(frames)) == 1, (calls, set(frames))
         if resolved is not None:
             assert frames == resolved, (calls, frames)
@@ -513,7 +513,7 @@ def test_dropped_data_plays_or_shows_the_report(browser):
             report = native(["--headless"], data).stdout.strip().splitlines()[-1]
             assert report.startswith("Runtime error"), report
             check = subprocess.run([ARGS.assets, "check", data], capture_output=True, text=True,
-                                   timeout=60)
+                                   timeout=devtools.PATIENCE)
             browser.open(PAGE_URL)
             drop(browser, files)
             # The check's findings, as `quentaribol-assets check` prints them, before the run
@@ -649,7 +649,7 @@ def test_saved_clip_has_every_frame_once_at_the_rate(browser):
     browser.wait_for("quentaribol.frame() === 15000")
     first, last = 15000, 15140
     data = browser.evaluate(f"quentaribol.clip({first}, {last})"
-                            f".then(({{blob}}) => {BLOB_BASE64}(blob))", within=120)
+                            f".then(({{blob}}) => {BLOB_BASE64}(blob))", within=devtools.PATIENCE)
     with tempfile.TemporaryDirectory() as out:
         path = os.path.join(out, "clip.webm")
         with open(path, "wb") as f:
@@ -658,14 +658,14 @@ def test_saved_clip_has_every_frame_once_at_the_rate(browser):
             ["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
              "stream=codec_name,width,height,nb_read_frames,avg_frame_rate,r_frame_rate",
              "-of", "default=noprint_wrappers=1", path], capture_output=True, text=True,
-            timeout=60)
+            timeout=devtools.PATIENCE)
         assert probe.returncode == 0, probe.stderr
         fields = dict(line.split("=", 1) for line in probe.stdout.split())
         # Each frame's time as the file holds it.
         times = subprocess.run(
             ["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
              "frame=pts_time", "-of", "csv=p=0", path], capture_output=True, text=True,
-            timeout=60).stdout.split()
+            timeout=devtools.PATIENCE).stdout.split()
     assert fields["codec_name"] in ("vp8", "vp9") and (fields["width"], fields["height"]) == \
         ("640", "480"), fields
     assert int(fields["nb_read_frames"]) == last - first + 1, fields

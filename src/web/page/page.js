@@ -108,7 +108,8 @@ const qbPage = (() => {
     }
     $('b-speed').textContent = state.speedText;
     $('info').textContent = [`frame ${state.frame}`, state.time, state.chapter,
-      state.ended ? 'end' : state.paused ? 'paused' : ''].filter((s) => s !== '').join(' \u00B7 ');
+      state.ended ? 'end' : state.paused ? 'paused' : ''].filter((s) => s !== '')
+        .map((s) => s.replaceAll(' ', '\u00A0')).join(' \u00B7 ');  // lines break between parts
     $('b-built-in').hidden = state.builtIn;
   }
 

@@ -40,48 +40,28 @@ void quoted(std::string& out, const std::string& text) {
 }  // namespace
 
 ExplainOutput::ExplainOutput(const std::string& path, FrameRange range, ExplainView view)
-    : range_(range), view_(view), grouper_(chapter_firsts()) {
-  std::string error;
-  if (!file_.Open(path, true, error)) throw HostError{error};
-}
+    : FileBackend(path, range), view_(view), grouper_(chapter_firsts()) {}
 
-void ExplainOutput::Show(const vga::Frame& frame) {
-  ShowView(vga::ViewOf(frame));
-}
-
-void ExplainOutput::fail(const HostError& error) {
-  failed_ = true;
-  file_.Abandon();
-  throw error;
-}
-
-void ExplainOutput::write(const std::string& text) {
-  std::string error;
-  if (!file_.Write(text.data(), text.size(), error)) fail({error});
-}
-
-void ExplainOutput::ShowView(const vga::FrameView& frame) {
-  if (failed_ || frame.number > range_.last) return;
+void ExplainOutput::take(const vga::FrameView& frame) {
+  if (frame.number > range().last) return;
   if (view_ == ExplainView::kGrouped) {
     const xray::Table before = analyser_.table();
     const xray::FrameChange& change = analyser_.Next(frame);
-    if (range_.contains(frame.number)) {
+    if (range().contains(frame.number)) {
       grouper_.Add(change, before);
       ++written_;
     }
     return;
   }
   const xray::FrameChange& change = analyser_.Next(frame);
-  if (!range_.contains(frame.number)) return;
+  if (!range().contains(frame.number)) return;
   line_.clear();
   xray::AppendJsonLine(change, line_);
   write(line_);
   ++written_;
 }
 
-void ExplainOutput::Finish() {
-  if (failed_ || !file_.is_open()) return;
-  if (written_ == 0) fail(NothingWritten(file_.path(), range_.first));
+void ExplainOutput::finish() {
   if (view_ == ExplainView::kGrouped) {
     const auto chapters = player::Chapters();
     for (const xray::ChapterLines& lines : grouper_.Finish()) {
@@ -97,8 +77,6 @@ void ExplainOutput::Finish() {
       }
     }
   }
-  std::string error;
-  if (!file_.Commit(error)) fail({error});
 }
 
 }  // namespace host

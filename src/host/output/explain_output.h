@@ -5,10 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gfx/vga.h"
-#include "host/error/host_error.h"
-#include "host/output/frame_range.h"
-#include "host/output/output_file.h"
+#include "host/output/file_backend.h"
 #include "xray/analyser.h"
 #include "xray/grouping.h"
 
@@ -23,28 +20,20 @@ enum class ExplainView {
 // Every frame of the run is analysed (a frame is read against the one before it); only those of
 // the range are written. The file is written whole at Finish, or as the lines come to a stream
 // such as /dev/stdout. Throws HostError when the name can't be written.
-class ExplainOutput : public vga::Backend {
+class ExplainOutput : public FileBackend {
  public:
   ExplainOutput(const std::string& path, FrameRange range, ExplainView view = ExplainView::kFrames);
-  void Show(const vga::Frame& frame) override;
-  bool TakesViews() const override { return true; }
-  void ShowView(const vga::FrameView& frame) override;
-  // Finishes the file; throws HostError when it could not be written, or when no frame of the
-  // range came (no file is then left). A failure is thrown once: Finish after it does nothing.
-  void Finish();
 
  private:
-  [[noreturn]] void fail(const HostError& error);
-  void write(const std::string& text);
+  void take(const vga::FrameView& frame) override;
+  bool took_any() const override { return written_ > 0; }
+  void finish() override;
 
-  OutputFile file_;
-  FrameRange range_;
   ExplainView view_;
   xray::Analyser analyser_;
   xray::Grouper grouper_;
   std::string line_;
   std::uint64_t written_ = 0;
-  bool failed_ = false;
 };
 
 }  // namespace host

@@ -4,29 +4,13 @@
 #include <charconv>
 #include <cstring>
 
-#include "host/error/host_error.h"
 #include "host/frame/frame_hash.h"
 #include "host/frame/frame_image.h"
 
 namespace host {
 
-HashOutput::HashOutput(const std::string& path, FrameRange range) : range_(range) {
-  std::string error;
-  if (!file_.Open(path, true, error)) throw HostError{error};
-}
-
-void HashOutput::Show(const vga::Frame& frame) {
-  ShowView(vga::ViewOf(frame));
-}
-
-void HashOutput::fail(const HostError& error) {
-  failed_ = true;
-  file_.Abandon();
-  throw error;
-}
-
-void HashOutput::ShowView(const vga::FrameView& frame) {
-  if (!range_.contains(frame.number) || failed_) return;
+void HashOutput::take(const vga::FrameView& frame) {
+  if (!range().contains(frame.number)) return;
   // "N MODE HASH": what "%" PRIu64 " %s %016" PRIx64 "\n" would print, without the parsing of a
   // format on every frame.
   char line[48];
@@ -39,16 +23,8 @@ void HashOutput::ShowView(const vga::FrameView& frame) {
   for (int i = 15; i >= 0; --i)
     *end++ = "0123456789abcdef"[(hash >> (4 * i)) & 15];
   *end++ = '\n';
-  std::string error;
-  if (!file_.Write(line, static_cast<std::size_t>(end - line), error)) fail({error});
+  write(line, static_cast<std::size_t>(end - line));
   ++lines_;
-}
-
-void HashOutput::Finish() {
-  if (failed_ || !file_.is_open()) return;
-  if (lines_ == 0) fail(NothingWritten(file_.path(), range_.first));
-  std::string error;
-  if (!file_.Commit(error)) fail({error});
 }
 
 }  // namespace host

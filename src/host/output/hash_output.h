@@ -4,32 +4,21 @@
 #include <cstdint>
 #include <string>
 
-#include "gfx/vga.h"
-#include "host/error/host_error.h"
-#include "host/output/frame_range.h"
-#include "host/output/output_file.h"
+#include "host/output/file_backend.h"
 
 namespace host {
 
 // Writes the lines to a file (whole, at Finish) or to a stream such as /dev/stdout (as they
 // come). Throws HostError when the name can't be written.
-class HashOutput : public vga::Backend {
+class HashOutput : public FileBackend {
  public:
-  HashOutput(const std::string& path, FrameRange range);
-  void Show(const vga::Frame& frame) override;
-  bool TakesViews() const override { return true; }
-  void ShowView(const vga::FrameView& frame) override;
-  // Finishes the file; throws HostError when it could not be written, or when no frame of the
-  // range came (no file is then left). A failure is thrown once: Finish after it does nothing.
-  void Finish();
+  HashOutput(const std::string& path, FrameRange range) : FileBackend(path, range) {}
 
  private:
-  [[noreturn]] void fail(const HostError& error);
+  void take(const vga::FrameView& frame) override;
+  bool took_any() const override { return lines_ > 0; }
 
-  OutputFile file_;
-  FrameRange range_;
   std::uint64_t lines_ = 0;
-  bool failed_ = false;
 };
 
 }  // namespace host

@@ -75,41 +75,23 @@ std::vector<std::uint8_t> DrawPaletteTimeline(const std::vector<std::uint64_t>& 
 
 PaletteTimelineOutput::PaletteTimelineOutput(const std::string& path, FrameRange range,
                                              std::uint64_t every)
-    : range_(range), every_(std::max<std::uint64_t>(every, 1)) {
-  std::string error;
-  // A stream (standard output, a pipe) takes the whole picture at the end, as a file does.
-  if (!file_.Open(path, true, error)) throw HostError{error};
-}
+    : FileBackend(path, range), every_(std::max<std::uint64_t>(every, 1)) {}
 
-void PaletteTimelineOutput::Show(const vga::Frame& frame) {
-  ShowView(vga::ViewOf(frame));
-}
-
-void PaletteTimelineOutput::fail(const HostError& error) {
-  failed_ = true;
-  file_.Abandon();
-  throw error;
-}
-
-void PaletteTimelineOutput::ShowView(const vga::FrameView& frame) {
-  if (failed_ || !range_.contains(frame.number) || (frame.number - range_.first) % every_ != 0)
-    return;
+void PaletteTimelineOutput::take(const vga::FrameView& frame) {
+  if (!range().contains(frame.number) || (frame.number - range().first) % every_ != 0) return;
   frames_.push_back(frame.number);
   tables_.insert(tables_.end(), frame.dac, frame.dac + vga::kDacBytes);
 }
 
-void PaletteTimelineOutput::Finish() {
-  if (failed_ || !file_.is_open()) return;
-  if (frames_.empty()) fail(NothingWritten(file_.path(), range_.first));
+void PaletteTimelineOutput::finish() {
   const std::vector<std::uint8_t> rgb = DrawPaletteTimeline(frames_, tables_);
   const int width = static_cast<int>(frames_.size());
   const std::vector<std::uint8_t> png =
       EncodeRgbPng(width, kTimelineHeight, rgb.data(), 3 * static_cast<std::size_t>(width), kLevel);
   if (png.empty())
-    fail({"cannot write " + file_.path() + ": a picture of " + std::to_string(width) +
+    fail({"cannot write " + path() + ": a picture of " + std::to_string(width) +
           " columns is too wide for a PNG"});
-  std::string error;
-  if (!file_.Write(png.data(), png.size(), error) || !file_.Commit(error)) fail({error});
+  write(png.data(), png.size());
 }
 
 }  // namespace host

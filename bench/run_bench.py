@@ -244,8 +244,8 @@ WINDOW_XRAY_SHARE_PERCENT = 12
 
 
 def web_page(page):
-    """The page's size and its hash speed in chromium (bench/web_bench.py), where the page is
-    built."""
+    """The page's size, its hash speed, its seek to the last frame and its pacing in chromium
+    (bench/web_bench.py), where the page is built."""
     if not os.path.exists(page):
         info("the web page: not built (make web, with Emscripten)", 0, "")
         return
@@ -258,10 +258,13 @@ def web_page(page):
     size = re.search(r"page size: (\d+) bytes", out.stdout)
     speed = re.search(r"hashes\(1, \d+\): ([0-9.]+) s, (\d+) times real time", out.stdout)
     pacing = re.search(r"pacing: .*: ([-+0-9.]+) frames", out.stdout)
+    seek = re.search(r"seek 1 -> (\d+), paused: median (\d+) ms", out.stdout)
     goal("the web page's size", int(size.group(1)) / 1e6, 1.5, " MB")
     goal("in the browser: hashes(1, 25481), median of 5", float(speed.group(2)), 300,
          "x real time", higher_is_better=True)
     info("  its time", float(speed.group(1)), " s")
+    goal(f"in the browser: seek 1 -> {seek.group(1)}, paused, median of 5", int(seek.group(2)),
+         50, " ms")
     goal("in the browser: frame on screen against the frame due after 10 s",
          abs(float(pacing.group(1))), 1, " frames")
 
@@ -338,7 +341,7 @@ def main():
     if seeks:
         last = max(seeks)
         goal(f"player: seek back to frame {last} (power-on and replay)", ns(seeks[last]) / 1e6,
-             150, " ms")
+             50, " ms")
         for frame in sorted(seeks)[:-1]:
             info(f"  to frame {frame}", ns(seeks[frame]) / 1e6, " ms")
     if "BM_ExplainWholeRun" in bench:

@@ -1,7 +1,8 @@
 // Seeking in the player: a seek backwards restarts the demo from power-on and runs it on virtual
 // time, its frames dropped, up to the target, so its cost is that of the run up to there. Each
 // case seeks from the end of the run to a frame and stops when that frame is shown (the goal:
-// at most 150 ms for any frame, the last the dearest); a step back is a seek to the frame before.
+// at most 50 ms for any frame, the last the dearest, as in the page); a step back is a seek to the
+// frame before.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

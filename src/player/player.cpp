@@ -75,8 +75,9 @@ std::int64_t Player::deadline_ns(std::uint64_t retrace) const {
 void Player::WaitFor(std::uint64_t retrace) {
   const Entered entered_player(pacer_);
   next_ = retrace;
-  const std::int64_t entered = pacer_.NowNs();
-  if (woke_ns_ >= 0) busy_ns_ += entered - woke_ns_;
+  // The clock is read only after a wait: a seek's replay never waits, and a clock's reading may
+  // cost more than the demo's frame (in the page, a call out to the browser).
+  if (woke_ns_ >= 0) busy_ns_ += pacer_.NowNs() - woke_ns_;
   woke_ns_ = -1;
   for (;;) {
     if (rewind_) throw Rewind{};

@@ -25,6 +25,10 @@ namespace {
 // However many retraces are due or a seek runs through, the page gets a picture and its events
 // at least this often.
 constexpr double kLongestWorkMs = 50;
+// The clock is looked at every this many retraces of long work: a reading is a call out to the
+// browser that costs more than a replayed frame, and this many frames take well under a
+// millisecond.
+constexpr std::uint64_t kRetracesBetweenLooks = 32;
 // What describing the run for the X-ray may take of each animation frame.
 constexpr double kDescribeMs = 4;
 constexpr std::size_t kDescribeSlice = 16;
@@ -64,7 +68,8 @@ void WebHost::WaitUntil(std::int64_t) {
 // the demo waits for its next retrace: nothing the page asks for meanwhile reaches the frame.
 void WebHost::Gate::ShowView(const vga::FrameView& frame) {
   FrameGate::ShowView(frame);
-  if (NowMs() - host_.yielded_ms_ >= kLongestWorkMs) host_.yield_to_page();
+  if (frame.number % kRetracesBetweenLooks == 0 && NowMs() - host_.yielded_ms_ >= kLongestWorkMs)
+    host_.yield_to_page();
 }
 
 [[noreturn]] void WebHost::Run() {

@@ -68,7 +68,7 @@ def benchmarks(program):
                          text=True, preexec_fn=lambda: os.sched_setaffinity(0, {core})).stdout
     results = {}
     for b in json.loads(out)["benchmarks"]:
-        name = re.sub(r"/(min_time:[0-9.]+|manual_time)", "", b["name"])
+        name = re.sub(r"/(min_time:[0-9.]+|iterations:\d+|manual_time)", "", b["name"])
         results[name] = b
     return results
 
@@ -341,6 +341,23 @@ def main():
              150, " ms")
         for frame in sorted(seeks)[:-1]:
             info(f"  to frame {frame}", ns(seeks[frame]) / 1e6, " ms")
+    keys = {name[len("BM_Key/"):]: b for name, b in bench.items() if name.startswith("BM_Key/")}
+    for name, b in list(keys.items()):
+        if b.get("error_occurred"):
+            rows.append(("FAIL", f"player: the key {name}", "no frame", b.get("error_message", "")))
+            del keys[name]
+    if keys:
+        ranked = sorted(keys, key=lambda k: ns(keys[k]), reverse=True)
+        dearest = keys[ranked[0]]
+        goal(f"player: a key to the next frame drawn with its effect, the dearest: {ranked[0]}",
+             ns(dearest) / 1e6, FRAME_US / 1e3, " ms")
+        info("  its worst press; the next dearest keys", dearest["worst_ms"], " ms",
+             ", ".join(f"{k} {ns(keys[k]) / 1e6:.2f}" for k in ranked[1:6]) +
+             f" ms; {len(keys)} keys, {int(dearest['iterations'])} presses each")
+        for name, b in keys.items():
+            if "file_after_ms" in b:
+                info(f"  {name}: its file, written after the frame", b["file_after_ms"], " ms",
+                     "the frames after it wait")
     if "BM_ExplainWholeRun" in bench:
         goal("--explain of the whole run: demo, analyser and file (one core)",
              ns(bench["BM_ExplainWholeRun"]) / 1e9, 1.0, " s")

@@ -258,12 +258,15 @@ def web_page(page):
     size = re.search(r"page size: (\d+) bytes", out.stdout)
     speed = re.search(r"hashes\(1, \d+\): ([0-9.]+) s, (\d+) times real time", out.stdout)
     pacing = re.search(r"pacing: .*: ([-+0-9.]+) frames", out.stdout)
+    key = re.search(r"keys: the dearest, (.+) at frame (\d+): (\d+) ms", out.stdout)
     goal("the web page's size", int(size.group(1)) / 1e6, 1.5, " MB")
     goal("in the browser: hashes(1, 25481), median of 5", float(speed.group(2)), 300,
          "x real time", higher_is_better=True)
     info("  its time", float(speed.group(1)), " s")
     goal("in the browser: frame on screen against the frame due after 10 s",
          abs(float(pacing.group(1))), 1, " frames")
+    goal(f"in the browser: a key to the animation frame that draws its effect, the dearest: "
+         f"{key.group(1)} at frame {key.group(2)}", float(key.group(3)), FRAME_US / 1e3, " ms")
 
 
 def main():

@@ -1,15 +1,15 @@
 // Every key of the player's table, from the key reaching the player (through the dispatch the
 // hosts use) to the next frame drawn with its effect: the player carries the key out, the demo
 // runs to the frame that shows it (a seek's target, replayed from power-on for one backwards), the
-// host does its part of the key (a look, a file), and the window's presenter draws that frame with
-// the overlay over it at 960 x 720 on the processor, as the window does into its own surface.
+// host does its part of the key as the window does (a look, F12's and C's files; Shift+F12's file
+// comes after the frame, and is timed apart), and the window's presenter draws that frame with the
+// overlay over it at 960 x 720 on the processor, as the window does into its own surface.
 // Each key is pressed where it is dearest: a seek backwards from the last frame, one forwards
 // across the most frames, G's prompt from the first frame to the last. The clock is virtual: the
 // retrace due is let through at once, so the figure is the work between the key and the frame,
 // which must fit in one frame period for the key to be answered on the next frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -242,12 +243,11 @@ void KeyHost::host_duty(player::HostDuty duty) {
       break;
     }
     case player::HostDuty::WholeMultiples:
-    case player::HostDuty::Scanlines: {
-      player::Look look = presenter_.look();
-      (duty == player::HostDuty::Scanlines ? look.scanlines : look.whole_multiples) ^= true;
-      presenter_.SetLook(look);
+      presenter_.SetLook({!presenter_.look().whole_multiples, presenter_.look().scanlines});
       break;
-    }
+    case player::HostDuty::Scanlines:
+      presenter_.SetLook({presenter_.look().whole_multiples, !presenter_.look().scanlines});
+      break;
     case player::HostDuty::ScreenPicture:
       screen_picture_ = true;
       break;
@@ -332,9 +332,7 @@ void BM_Key(benchmark::State& state, Action action, Press press) {
     record(history);
     KeyHost host(renderer, history, directory);
     for (auto _ : state) {
-      state.PauseTiming();
       if (describes) record(history);
-      state.ResumeTiming();
       const double seconds = host.Time(action, press);
       if (seconds < 0) {
         state.SkipWithError("the key's frame was not drawn");

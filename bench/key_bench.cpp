@@ -326,7 +326,8 @@ void BM_Key(benchmark::State& state, Action action, Press press) {
   qbbench::PowerOn();
   const bool describes = action == Action::ToggleXray || action == Action::ToggleTimeline ||
                          action == Action::TogglePalette;
-  double worst = 0, saved = 0;
+  std::vector<double> presses;
+  double saved = 0;
   {
     player::TableHistory history;
     record(history);
@@ -339,7 +340,7 @@ void BM_Key(benchmark::State& state, Action action, Press press) {
         break;
       }
       state.SetIterationTime(seconds);
-      worst = std::max(worst, seconds);
+      presses.push_back(seconds);
       saved = std::max(saved, host.saved());
     }
   }
@@ -347,7 +348,12 @@ void BM_Key(benchmark::State& state, Action action, Press press) {
   std::filesystem::remove_all(directory);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
-  state.counters["worst_ms"] = worst * 1e3;
+  // The median, as a loaded machine makes some presses slow whatever the key.
+  std::sort(presses.begin(), presses.end());
+  if (!presses.empty()) {
+    state.counters["median_ms"] = presses[presses.size() / 2] * 1e3;
+    state.counters["worst_ms"] = presses.back() * 1e3;
+  }
   if (saved > 0) state.counters["file_after_ms"] = saved * 1e3;
 }
 
@@ -356,7 +362,7 @@ void BM_Key(benchmark::State& state, Action action, Press press) {
 const bool registered = [] {
   const auto add = [](const std::string& name, Action action, const Press& press) {
     benchmark::RegisterBenchmark(("BM_Key/" + name).c_str(), BM_Key, action, press)
-        ->Iterations(15)
+        ->Iterations(21)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   };
@@ -367,7 +373,7 @@ const bool registered = [] {
   prompt.paused = true;
   prompt.before = {Action::GoTo};
   prompt.typed = std::to_string(kDemoFrames);
-  add("G, " + prompt.typed + ", Enter", Action::GoTo, prompt);
+  add("G " + prompt.typed + " Enter", Action::GoTo, prompt);
   return true;
 }();
 

@@ -350,16 +350,17 @@ def main():
             rows.append(("FAIL", f"player: the key {name}", "no frame", b.get("error_message", "")))
             del keys[name]
     if keys:
-        ranked = sorted(keys, key=lambda k: ns(keys[k]), reverse=True)
+        ranked = sorted(keys, key=lambda k: keys[k]["median_ms"], reverse=True)
         dearest = keys[ranked[0]]
-        goal(f"player: a key to the next frame drawn with its effect, the dearest: {ranked[0]}",
-             ns(dearest) / 1e6, FRAME_US / 1e3, " ms")
+        goal(f"player: a key to the next frame drawn with its effect, the dearest: '{ranked[0]}'"
+             f" (median of {int(dearest['iterations'])})", dearest["median_ms"], FRAME_US / 1e3,
+             " ms")
         info("  its worst press; the next dearest keys", dearest["worst_ms"], " ms",
-             ", ".join(f"{k} {ns(keys[k]) / 1e6:.2f}" for k in ranked[1:6]) +
-             f" ms; {len(keys)} keys, {int(dearest['iterations'])} presses each")
+             ", ".join(f"'{k}' {keys[k]['median_ms']:.2f}" for k in ranked[1:6]) +
+             f" ms; of {len(keys)} keys")
         for name, b in keys.items():
             if "file_after_ms" in b:
-                info(f"  {name}: its file, written after the frame", b["file_after_ms"], " ms",
+                info(f"  '{name}': its file, written after the frame", b["file_after_ms"], " ms",
                      "the frames after it wait")
     if "BM_ExplainWholeRun" in bench:
         goal("--explain of the whole run: demo, analyser and file (one core)",

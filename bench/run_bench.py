@@ -68,7 +68,7 @@ def benchmarks(program):
                          text=True, preexec_fn=lambda: os.sched_setaffinity(0, {core})).stdout
     results = {}
     for b in json.loads(out)["benchmarks"]:
-        name = re.sub(r"/(min_time:[0-9.]+|manual_time)", "", b["name"])
+        name = re.sub(r"/(min_time:[0-9.]+|iterations:\d+|manual_time)", "", b["name"])
         results[name] = b
     return results
 
@@ -259,6 +259,7 @@ def web_page(page):
     speed = re.search(r"hashes\(1, \d+\): ([0-9.]+) s, (\d+) times real time", out.stdout)
     pacing = re.search(r"pacing: .*: ([-+0-9.]+) frames", out.stdout)
     seek = re.search(r"seek 1 -> (\d+), paused: median (\d+) ms", out.stdout)
+    key = re.search(r"keys: the dearest, (.+) at frame (\d+): (\d+) ms", out.stdout)
     goal("the web page's size", int(size.group(1)) / 1e6, 1.5, " MB")
     goal("in the browser: hashes(1, 25481), median of 5", float(speed.group(2)), 300,
          "x real time", higher_is_better=True)
@@ -267,6 +268,8 @@ def web_page(page):
          50, " ms")
     goal("in the browser: frame on screen against the frame due after 10 s",
          abs(float(pacing.group(1))), 1, " frames")
+    goal(f"in the browser: a key to the animation frame that draws its effect, the dearest: "
+         f"{key.group(1)} at frame {key.group(2)}", float(key.group(3)), FRAME_US / 1e3, " ms")
 
 
 def main():
@@ -344,6 +347,24 @@ def main():
              50, " ms")
         for frame in sorted(seeks)[:-1]:
             info(f"  to frame {frame}", ns(seeks[frame]) / 1e6, " ms")
+    keys = {name[len("BM_Key/"):]: b for name, b in bench.items() if name.startswith("BM_Key/")}
+    for name, b in list(keys.items()):
+        if b.get("error_occurred"):
+            rows.append(("FAIL", f"player: the key {name}", "no frame", b.get("error_message", "")))
+            del keys[name]
+    if keys:
+        ranked = sorted(keys, key=lambda k: keys[k]["median_ms"], reverse=True)
+        dearest = keys[ranked[0]]
+        goal(f"player: a key to the next frame drawn with its effect, the dearest: '{ranked[0]}'"
+             f" (median of {int(dearest['iterations'])})", dearest["median_ms"], FRAME_US / 1e3,
+             " ms")
+        info("  its worst press; the next dearest keys", dearest["worst_ms"], " ms",
+             ", ".join(f"'{k}' {keys[k]['median_ms']:.2f}" for k in ranked[1:6]) +
+             f" ms; of {len(keys)} keys")
+        for name, b in keys.items():
+            if "file_after_ms" in b:
+                info(f"  '{name}': its file, written after the frame", b["file_after_ms"], " ms",
+                     "the frames after it wait")
     if "BM_ExplainWholeRun" in bench:
         goal("--explain of the whole run: demo, analyser and file (one core)",
              ns(bench["BM_ExplainWholeRun"]) / 1e9, 1.0, " s")

@@ -12,6 +12,13 @@
 - a seek to the last frame from the first, paused (goal: at most 50 ms);
 - save clip of ten seconds (701 frames, WebM) from the program's frames to the file, and the
   widest gap between animation frames meanwhile (goal: at most 5 s; the page goes on answering);
+- every key the page hands to the program (its own list, quentaribol.keys()), pressed with
+  DevTools' Input.dispatchKeyEvent on a fresh page paused at the first frame and at the last (a
+  seek backwards is dearest from the last, one forwards from the first), and G's prompt from the
+  first frame to the last: the time from the key's event in the page to the animation frame at
+  which the program has drawn its effect, the dearest key with its name (goal: at most one frame
+  period; the browser's animation frames come every 16.7 ms at 60 Hz, so a key can wait up to
+  one of them before the program takes it);
 - the pacing: how far the frame on screen is from the frame due by the clock after ten seconds
   of play (goal: within one frame); with --whole, sampled every few seconds over the whole run
   in real time (six minutes), its first and last samples and the widest.
@@ -87,6 +94,7 @@ def main():
         print(f"pacing: after {(last[2][1] - first[2][1]) / 1000:.2f} s from frame {first[2][0]}, "
               f"on screen frame {last[2][0]}: {ahead:+.1f} frames against the frames due (goal: "
               "within one frame, and the newest shown at the browser's animation frames)")
+        keys(browser, page)
         if "--whole" in sys.argv:
             whole_run(browser)
     finally:
@@ -113,6 +121,80 @@ def long_seek(browser):
       seeking = false;
       return [took, Math.max(widest, performance.now() - last)];
     })()""", within=300)
+
+
+# Installed in a fresh page: the time of the next key's event, of the program's taking it, and of
+# the first report the program gives after it, with no seek running; the program draws the frame
+# and the overlay just before it reports, at an animation frame.
+KEY_PROBE = """(() => {
+  const probe = window.qbKeyProbe = { name: null, pressed: 0, taken: false, drawn: 0, at: 0,
+    frame: 0, frames: [] };
+  const tick = (now) => { probe.frames.push(now); if (probe.at === 0) requestAnimationFrame(tick); };
+  requestAnimationFrame(tick);
+  addEventListener('keydown', (event) => {
+    if (probe.name !== null) return;
+    probe.name = event.altKey ? `Alt+${event.key}` : event.key;
+    probe.pressed = performance.now();
+  }, true);
+  const take = qbPage.takeCommand, report = qbPage.state;
+  qbPage.takeCommand = () => {
+    const command = take();
+    if (command && probe.name !== null && command[4] === probe.name) probe.taken = true;
+    return command;
+  };
+  qbPage.state = (state) => {
+    report(state);
+    if (probe.taken && probe.drawn === 0 && !state.seeking) {
+      probe.drawn = performance.now();
+      probe.at = document.timeline.currentTime;  // the animation frame the drawing is in
+      probe.frame = state.frame;
+    }
+  };
+})()"""
+# The animation frames from the key's event to the one that draws its effect (1: the next).
+KEY_FRAMES = ("qbKeyProbe.frames.filter(t => t > qbKeyProbe.pressed && t <= qbKeyProbe.at)"
+              ".length")
+
+
+def press(browser, page, frame, name, typed=()):
+    """Milliseconds from the key's event to the drawing of its effect, and the animation frame
+    after the event that draws it (1: the next), on a page opened paused at frame, after the keys
+    typed."""
+    browser.open(f"file://{page}#frame={frame}&paused")
+    browser.evaluate(f"quentaribol.pause().then(() => quentaribol.seek({frame}))")
+    for key in typed:
+        browser.key(key)
+    browser.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+    browser.evaluate(KEY_PROBE)
+    browser.key(name)
+    browser.wait_for("qbKeyProbe.drawn > 0", timeout=60)
+    browser.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+    return browser.evaluate(f"[qbKeyProbe.drawn - qbKeyProbe.pressed, {KEY_FRAMES}]")
+
+
+def keys(browser, page):
+    names = browser.evaluate("quentaribol.keys()")
+    times = {}
+    for frame in (1, RUN_FRAMES):
+        for name in names:
+            times[(repr(name), frame)] = press(browser, page, frame, name)
+    times[(f"g {RUN_FRAMES} Enter", 1)] = press(browser, page, 1, "Enter",
+                                                ["g", *str(RUN_FRAMES)])
+    ranked = sorted(times, key=lambda k: times[k][0], reverse=True)
+    (name, frame), (worst, frames) = ranked[0], times[ranked[0]]
+    cheapest = min(times, key=lambda k: times[k][0])
+    print(f"keys: the dearest, {name} at frame {frame}: {worst:.0f} ms from its event to the "
+          f"animation frame that draws its effect, the {ordinal(frames)} after it (goal: at most "
+          f"one frame period, {FRAME_S * 1e3:.1f} ms); next "
+          + ", ".join(f"{n} at {f} {times[(n, f)][0]:.0f} ms" for n, f in ranked[1:5])
+          + f"; the median {median([t[0] for t in times.values()]):.0f} ms, the cheapest "
+          f"{cheapest[0]} at {cheapest[1]} {times[cheapest][0]:.0f} ms; drawn at the next "
+          f"animation frame: {sum(t[1] == 1 for t in times.values())} of {len(times)} presses "
+          f"({len(names)} keys from frames 1 and {RUN_FRAMES}, and the prompt)")
+
+
+def ordinal(n):
+    return f"{n}{'th' if 10 <= n % 100 <= 20 else {1: 'st', 2: 'nd', 3: 'rd'}.get(n % 10, 'th')}"
 
 
 def median(values):

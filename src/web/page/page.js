@@ -646,6 +646,9 @@ const qbPage = (() => {
     },
     // The X-ray panel's lines while it is open (X), as the window draws them.
     xray: () => xrayText,
+    // The names of the keys the page hands to the program (event.key, "Alt+" before it with
+    // Alt): the key table's and the prompt's, as the program gave them. Full screen is the page's.
+    keys: () => [...keys].filter((name) => !fullScreenKeys.has(name)),
   };
 
   startFrom(location.hash);

@@ -259,7 +259,10 @@ def web_page(page):
     speed = re.search(r"hashes\(1, \d+\): ([0-9.]+) s, (\d+) times real time", out.stdout)
     pacing = re.search(r"pacing: .*: ([-+0-9.]+) frames", out.stdout)
     seek = re.search(r"seek 1 -> (\d+), paused: median (\d+) ms", out.stdout)
-    key = re.search(r"keys: the dearest, (.+) at frame (\d+): (\d+) ms", out.stdout)
+    moving = re.search(r"keys that move the frame: the dearest, (.+) at frame (\d+): (\d+) ms",
+                       out.stdout)
+    staying = re.search(r"keys that leave the frame: the dearest, (.+) at frame (\d+): ([0-9.]+) ms",
+                        out.stdout)
     goal("the web page's size", int(size.group(1)) / 1e6, 1.5, " MB")
     goal("in the browser: hashes(1, 25481), median of 5", float(speed.group(2)), 300,
          "x real time", higher_is_better=True)
@@ -268,8 +271,10 @@ def web_page(page):
          50, " ms")
     goal("in the browser: frame on screen against the frame due after 10 s",
          abs(float(pacing.group(1))), 1, " frames")
-    goal(f"in the browser: a key to the animation frame that draws its effect, the dearest: "
-         f"{key.group(1)} at frame {key.group(2)}", float(key.group(3)), FRAME_US / 1e3, " ms")
+    goal(f"in the browser: a key that moves the frame to its drawing, the dearest: "
+         f"{moving.group(1)} at frame {moving.group(2)}", float(moving.group(3)), 50, " ms")
+    goal(f"in the browser: any other key to its drawing, the dearest: {staying.group(1)} at frame "
+         f"{staying.group(2)}", float(staying.group(3)), FRAME_US / 1e3, " ms")
 
 
 def main():

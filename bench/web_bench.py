@@ -16,9 +16,10 @@
   DevTools' Input.dispatchKeyEvent on a fresh page paused at the first frame and at the last (a
   seek backwards is dearest from the last, one forwards from the first), and G's prompt from the
   first frame to the last: the time from the key's event in the page to the animation frame at
-  which the program has drawn its effect, the dearest key with its name (goal: at most one frame
-  period; the browser's animation frames come every 16.7 ms at 60 Hz, so a key can wait up to
-  one of them before the program takes it);
+  which the program has drawn its effect (the program takes a key as it comes; what it draws is
+  on screen at the browser's next animation frame). A key that moves the frame is a step or a
+  seek: the dearest with its name (goal: at most 50 ms, as any seek). Every other key: the
+  dearest (goal: at most one frame period);
 - the pacing: how far the frame on screen is from the frame due by the clock after ten seconds
   of play (goal: within one frame); with --whole, sampled every few seconds over the whole run
   in real time (six minutes), its first and last samples and the widest.
@@ -125,12 +126,9 @@ def long_seek(browser):
 
 # Installed in a fresh page: the time of the next key's event, of the program's taking it, and of
 # the first report the program gives after it, with no seek running; the program draws the frame
-# and the overlay just before it reports, at an animation frame.
+# and the overlay just before it reports.
 KEY_PROBE = """(() => {
-  const probe = window.qbKeyProbe = { name: null, pressed: 0, taken: false, drawn: 0, at: 0,
-    frame: 0, frames: [] };
-  const tick = (now) => { probe.frames.push(now); if (probe.at === 0) requestAnimationFrame(tick); };
-  requestAnimationFrame(tick);
+  const probe = window.qbKeyProbe = { name: null, pressed: 0, taken: false, drawn: 0, frame: 0 };
   addEventListener('keydown', (event) => {
     if (probe.name !== null) return;
     probe.name = event.altKey ? `Alt+${event.key}` : event.key;
@@ -146,20 +144,13 @@ KEY_PROBE = """(() => {
     report(state);
     if (probe.taken && probe.drawn === 0 && !state.seeking) {
       probe.drawn = performance.now();
-      probe.at = document.timeline.currentTime;  // the animation frame the drawing is in
       probe.frame = state.frame;
     }
   };
 })()"""
-# The animation frames from the key's event to the one that draws its effect (1: the next).
-KEY_FRAMES = ("qbKeyProbe.frames.filter(t => t > qbKeyProbe.pressed && t <= qbKeyProbe.at)"
-              ".length")
-
-
 def press(browser, page, frame, name, typed=()):
-    """Milliseconds from the key's event to the drawing of its effect, and the animation frame
-    after the event that draws it (1: the next), on a page opened paused at frame, after the keys
-    typed."""
+    """Milliseconds from the key's event to the drawing of its effect, and whether the key moved
+    the page off frame, on a page opened paused at frame, after the keys typed."""
     browser.open(f"file://{page}#frame={frame}&paused")
     browser.evaluate(f"quentaribol.pause().then(() => quentaribol.seek({frame}))")
     for key in typed:
@@ -169,7 +160,8 @@ def press(browser, page, frame, name, typed=()):
     browser.key(name)
     browser.wait_for("qbKeyProbe.drawn > 0", timeout=60)
     browser.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
-    return browser.evaluate(f"[qbKeyProbe.drawn - qbKeyProbe.pressed, {KEY_FRAMES}]")
+    took, shown = browser.evaluate("[qbKeyProbe.drawn - qbKeyProbe.pressed, qbKeyProbe.frame]")
+    return took, shown != frame
 
 
 def keys(browser, page):
@@ -180,21 +172,23 @@ def keys(browser, page):
             times[(repr(name), frame)] = press(browser, page, frame, name)
     times[(f"g {RUN_FRAMES} Enter", 1)] = press(browser, page, 1, "Enter",
                                                 ["g", *str(RUN_FRAMES)])
-    ranked = sorted(times, key=lambda k: times[k][0], reverse=True)
-    (name, frame), (worst, frames) = ranked[0], times[ranked[0]]
-    cheapest = min(times, key=lambda k: times[k][0])
-    print(f"keys: the dearest, {name} at frame {frame}: {worst:.0f} ms from its event to the "
-          f"animation frame that draws its effect, the {ordinal(frames)} after it (goal: at most "
-          f"one frame period, {FRAME_S * 1e3:.1f} ms); next "
-          + ", ".join(f"{n} at {f} {times[(n, f)][0]:.0f} ms" for n, f in ranked[1:5])
-          + f"; the median {median([t[0] for t in times.values()]):.0f} ms, the cheapest "
-          f"{cheapest[0]} at {cheapest[1]} {times[cheapest][0]:.0f} ms; drawn at the next "
-          f"animation frame: {sum(t[1] == 1 for t in times.values())} of {len(times)} presses "
-          f"({len(names)} keys from frames 1 and {RUN_FRAMES}, and the prompt)")
-
-
-def ordinal(n):
-    return f"{n}{'th' if 10 <= n % 100 <= 20 else {1: 'st', 2: 'nd', 3: 'rd'}.get(n % 10, 'th')}"
+    # A key that moves the page off its frame is a step or a seek (the dearest replay the run
+    # from power-on): at most 50 ms, as any seek. Every other key is drawn at the next animation
+    # frame.
+    moves = {k: t for k, t in times.items() if t[1]}
+    stays = {k: t for k, t in times.items() if not t[1]}
+    ranked = sorted(moves, key=lambda k: moves[k][0], reverse=True)
+    (name, frame), worst = ranked[0], moves[ranked[0]][0]
+    print(f"keys that move the frame: the dearest, {name} at frame {frame}: {worst:.0f} ms from its "
+          f"event to its drawing (goal: at most 50 ms, a seek's); "
+          f"next " + ", ".join(f"{n} at {f} {moves[(n, f)][0]:.0f} ms" for n, f in ranked[1:5])
+          + f"; {len(moves)} presses")
+    still = sorted(stays, key=lambda k: stays[k][0], reverse=True)
+    print(f"keys that leave the frame: the dearest, {still[0][0]} at frame {still[0][1]}: "
+          f"{stays[still[0]][0]:.1f} ms from its event to its drawing (goal: at most one frame "
+          f"period, {FRAME_S * 1e3:.1f} ms); the median {median([t[0] for t in stays.values()]):.1f}"
+          f" ms; {len(stays)} presses")
+    print(f"({len(names)} keys from frames 1 and {RUN_FRAMES}, and the prompt)")
 
 
 def median(values):

@@ -37,8 +37,8 @@ EM_JS(void, qb_place_picture, (int x, int y, int w, int h), {
 EM_JS(void, qb_set_run_frames, (double frames), {
   qbPage.setRunFrames(frames);
 });
-EM_ASYNC_JS(void, qb_wait_for_animation_frame, (), {
-  await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+EM_ASYNC_JS(void, qb_wait_for_turn, (), {
+  await qbPage.nextTurn();
 });
 EM_JS(void, qb_present, (const std::uint8_t* rgba, int width, int height, double number), {
   qbPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, number);
@@ -146,8 +146,8 @@ double NowMs() {
   return emscripten_get_now();
 }
 
-void WaitForAnimationFrame() {
-  qb_wait_for_animation_frame();
+void WaitForTurn() {
+  qb_wait_for_turn();
 }
 
 void Present(const std::uint8_t* rgba, int width, int height, std::uint64_t number) {

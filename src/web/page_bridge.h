@@ -58,8 +58,8 @@ Command TakeCommand();
 // performance.now(), in milliseconds.
 double NowMs();
 
-// Yields to the browser until its next animation frame.
-void WaitForAnimationFrame();
+// Yields to the browser until its next animation frame, or until the page queues a command.
+void WaitForTurn();
 
 // Draws width x height pixels (bytes r, g, b, a) of frame `number` on the canvas.
 void Present(const std::uint8_t* rgba, int width, int height, std::uint64_t number);

@@ -135,7 +135,7 @@ void WebHost::yield_to_page() {
   canvas_.Present(overlay_.BlinkingEntry(now));
   draw_overlay(place_picture(), now);
   report();
-  WaitForAnimationFrame();
+  WaitForTurn();
   yielded_ms_ = NowMs();
   for (Command command = TakeCommand(); command.kind != CommandKind::kNone;
        command = TakeCommand()) {

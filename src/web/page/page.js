@@ -18,6 +18,16 @@ const qbPage = (() => {
   function send(kind, a = 0, b = 0, c = 0, text = '') {
     queue.push([kind, a, b, c, text]);
     ++sent;
+    wakeProgram();
+  }
+  // The program waits for the browser's next animation frame or for a command, whichever comes
+  // first (nextTurn): a key is taken as it comes, not up to an animation frame later, and what it
+  // draws is on screen at the next one.
+  let waiting = null;  // the program's wait, resolved to wake it
+  function wakeProgram() {
+    const resolve = waiting;
+    waiting = null;
+    if (resolve) resolve();
   }
   function queued(kind, text) {
     return queue.some((command) => command[0] === kind && command[4] === text);
@@ -655,6 +665,18 @@ const qbPage = (() => {
   document.addEventListener('DOMContentLoaded', wireControls);
 
   return {
+    nextTurn() {
+      return new Promise((resolve) => {
+        if (queue.length > 0) {  // queued while the program was busy
+          resolve();
+          return;
+        }
+        waiting = resolve;
+        requestAnimationFrame(() => {
+          if (waiting === resolve) wakeProgram();
+        });
+      });
+    },
     // The oldest command, its name as the program numbers it.
     takeCommand() {
       for (let command = queue.shift(); command; command = queue.shift()) {

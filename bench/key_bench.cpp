@@ -25,8 +25,8 @@
 #include "host/frame/frame_image.h"
 #include "host/output/output_file.h"
 #include "host/output/png_writer.h"
-#include "host/png/rgb_png.h"
 #include "host/window/presenter.h"
+#include "host/window/screen_picture.h"
 #include "player/chapters.h"
 #include "player/dispatch.h"
 #include "player/frame_time.h"
@@ -207,7 +207,7 @@ void KeyHost::WaitUntil(std::int64_t deadline_ns) {
   present();
   end_ = Clock::now();
   answered_ = transport_->position() == frame_.number && !transport_->seeking();
-  // Shift+F12's file is written after the frame is drawn, and holds up the frames after it.
+  // Shift+F12's file is written after the frame is drawn, on a thread of its own: timed apart.
   if (screen_picture_) {
     save_screen();
     saved_ = std::chrono::duration<double>(Clock::now() - end_).count();
@@ -291,7 +291,7 @@ void KeyHost::present() {
 void KeyHost::save_screen() {
   const player::TransportState state = player::StateOf(*transport_);
   int w = 0, h = 0;
-  const std::vector<std::uint8_t> rgb = presenter_.Capture(
+  std::vector<std::uint8_t> rgb = presenter_.Capture(
       [&](player::Canvas& canvas, const host::PixelRect& rect) {
         player::Presented picture;
         picture.indices = presenter_.indices();
@@ -302,12 +302,9 @@ void KeyHost::save_screen() {
         overlay_->Draw(canvas, picture, state, now_);
       },
       w, h);
-  const std::vector<std::uint8_t> png =
-      host::EncodeRgbPng(w, h, rgb.data(), static_cast<std::size_t>(w) * 3);
-  std::string error;
-  if (png.empty() ||
-      !host::WriteWholeFile(directory_ + "/screen.png", png.data(), png.size(), error))
-    std::abort();
+  // The window goes on meanwhile; timed here to the file's end.
+  host::ScreenPictureWriter writer;
+  writer.Write(std::move(rgb), w, h, directory_ + "/screen.png");
 }
 
 void BM_Key(benchmark::State& state, Action action, Press press) {

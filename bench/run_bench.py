@@ -369,7 +369,7 @@ def main():
         for name, b in keys.items():
             if "file_after_ms" in b:
                 info(f"  '{name}': its file, written after the frame", b["file_after_ms"], " ms",
-                     "the frames after it wait")
+                     "on a thread of its own; the window goes on")
     if "BM_ExplainWholeRun" in bench:
         goal("--explain of the whole run: demo, analyser and file (one core)",
              ns(bench["BM_ExplainWholeRun"]) / 1e9, 1.0, " s")

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "driver/entry.h"
+#include "host/window/screen_picture.h"
 #include "player/overlay.h"
 #include "player/palette_file.h"
 #include "player/palette_timeline_view.h"
@@ -65,7 +66,7 @@ class XrayWindow : public ::testing::Test {
   }
   // Presses the key until the file appears (the window takes keys once it is up).
   bool KeyUntil(const std::string& key, const fs::path& file) const {
-    const auto deadline = Clock::now() + milliseconds(15000);
+    const auto deadline = Clock::now() + qbtest::kPatience;
     while (Clock::now() < deadline) {
       if (!Tool({"xdotool", "key", key})) return false;
       for (int i = 0; i < 20; ++i) {
@@ -98,6 +99,15 @@ TEST_F(XrayWindow, SavesTheColourTableAndSeeksFromTheTimeline) {
   const fs::path gpl = demo.dir() / player::PaletteFileName(kStart);
   ASSERT_TRUE(KeyUntil("c", gpl)) << demo.err();
   EXPECT_EQ(qbtest::FileText(gpl), player::GimpPalette(history.table(kStart).data(), kStart));
+
+  // Shift+F12: the screen, 960 x 720, written while the window goes on (its IHDR's width and
+  // height, big-endian at bytes 16 to 23).
+  const fs::path screen = demo.dir() / host::ScreenPictureName(kStart);
+  ASSERT_TRUE(Tool({"xdotool", "key", "shift+F12"}));
+  ASSERT_TRUE(qbtest::WaitUntil([&] { return fs::exists(screen); })) << demo.err();
+  const std::string png = qbtest::FileText(screen);
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x03\xC0\0\0\x02\xD0", 8));
 
   // 960 x 720, the picture filling it.
   const player::Layout layout = player::LayoutFor(960, 720, {0, 0, 960, 720});

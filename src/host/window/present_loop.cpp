@@ -3,40 +3,13 @@
 
 #include <SDL.h>
 
-#include <cinttypes>
-#include <cstdio>
 #include <mutex>
-#include <string>
+#include <utility>
+#include <vector>
 
-#include "host/output/output_file.h"
-#include "host/png/rgb_png.h"
 #include "host/window/x11_display.h"
 
 namespace host {
-namespace {
-
-// What the screen shows, overlay and all, as quentaribol-screen-NNNNNN.png (NNNNNN the frame's
-// number) in the current directory.
-void save_screen(Presenter& presenter, const OverlayPainter& painter, std::uint64_t number) {
-  int w = 0, h = 0;
-  const std::vector<std::uint8_t> rgb = presenter.Capture(painter, w, h);
-  if (rgb.empty()) return;
-  char name[48];
-  std::snprintf(name, sizeof name, "quentaribol-screen-%06" PRIu64 ".png", number);
-  const std::vector<std::uint8_t> png =
-      EncodeRgbPng(w, h, rgb.data(), static_cast<std::size_t>(w) * 3);
-  std::string error = png.empty() ? "cannot encode a " + std::to_string(w) + "x" +
-                                        std::to_string(h) + " picture as a PNG"
-                                  : "";
-  if (error.empty() && WriteWholeFile(name, png.data(), png.size(), error)) {
-    std::fprintf(stderr, "quentaribol: wrote %s\n", name);
-  } else {
-    std::fprintf(stderr, "quentaribol: %s\n", error.c_str());
-  }
-}
-
-}  // namespace
-
 PresentLoop::End PresentLoop::Run() {
   for (;;) {
     // An overlay that fades or blinks by itself is drawn again at about the display's rate, and
@@ -121,8 +94,14 @@ void PresentLoop::draw(std::int64_t now) {
   p_.presenter.Present();  // waits for the display's refresh, where it can
   redraw_ = false;
   drawn_animating_ = p_.overlay.Animating(now_state, now);
-  if (p_.input.TakeScreenPicture() && shown_ != nullptr)
-    save_screen(p_.presenter, painter, shown_->number);
+  if (p_.input.TakeScreenPicture() && shown_ != nullptr) save_screen(painter);
+}
+
+// What the screen shows, overlay and all, in the current directory.
+void PresentLoop::save_screen(const OverlayPainter& painter) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgb = p_.presenter.Capture(painter, w, h);
+  if (!rgb.empty()) screen_picture_.Write(std::move(rgb), w, h, ScreenPictureName(shown_->number));
 }
 
 }  // namespace host

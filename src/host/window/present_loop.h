@@ -11,6 +11,7 @@
 #include "host/window/frame_mailbox.h"
 #include "host/window/full_screen.h"
 #include "host/window/presenter.h"
+#include "host/window/screen_picture.h"
 #include "host/window/window_input.h"
 #include "host/window/window_pacer.h"
 #include "host/window/window_sink.h"
@@ -47,6 +48,7 @@ class PresentLoop {
   bool next_events(bool animating);  // false: the demo has ended
   void take_newest(int blink);
   void draw(std::int64_t now);
+  void save_screen(const OverlayPainter& painter);
   player::TransportState state();
 
   Parts p_;
@@ -57,6 +59,7 @@ class PresentLoop {
   bool redraw_ = false;
   bool drawn_animating_ = false;  // the last drawing changes with time alone
   std::uint64_t presented_ = 0;
+  ScreenPictureWriter screen_picture_;  // the last Shift+F12's file, finished before the end
 };
 
 }  // namespace host

@@ -4,6 +4,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace player {
 namespace {
@@ -100,10 +102,15 @@ void ChangedPixels(const vga::Frame& before, const vga::Frame& after,
 }
 
 std::string GlyphText(std::string text) {
-  static const std::string kDash = "\xE2\x80\x93";
-  for (std::size_t at = text.find(kDash); at != std::string::npos; at = text.find(kDash, at))
-    text.replace(at, kDash.size(), "-");
-  return text;
+  static constexpr std::string_view kDash = "\xE2\x80\x93";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const bool dash = std::string_view(text).substr(i, kDash.size()) == kDash;
+    out += dash ? '-' : text[i];
+    i += dash ? kDash.size() : 1;
+  }
+  return out;
 }
 
 std::vector<std::string> XrayPanelLines(std::uint64_t frame, const xray::Ops* ops,

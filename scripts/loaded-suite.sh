@@ -5,8 +5,9 @@
 #   scripts/loaded-suite.sh pinned [BUILD]   # suite and 30 busy processes share processors 0 and 1
 #   scripts/loaded-suite.sh busy [BUILD]     # one busy process per processor, suite anywhere
 #
-# BUILD defaults to build (configured with tests, as `make test` leaves it). The busy processes
-# end with the script. ctest's own summary is the result; the script's status is ctest's.
+# BUILD defaults to build (configured with tests, as `make test` leaves it). CPUS=2,3 pins to
+# other processors (two pinned runs side by side, each of its own build). The busy processes end
+# with the script. ctest's own summary is the result; the script's status is ctest's.
 set -euo pipefail
 
 mode=${1:-}
@@ -14,7 +15,7 @@ build=${2:-build}
 case "$mode" in
   pinned)
     command -v taskset > /dev/null || { echo "loaded-suite.sh: taskset is not installed" >&2; exit 1; }
-    pin=(taskset -c 0,1)
+    pin=(taskset -c "${CPUS:-0,1}")
     busy=30
     ;;
   busy)

@@ -194,9 +194,9 @@ def test_overtaken_calls_settle_with_the_later_one(browser):
 
 def test_page_answers_during_a_long_seek(browser):
     browser.open(PAGE_URL + "#frame=25000&paused")
-    # A processor ten times slower, as on a loaded machine: the replay of 25,000 frames takes a
-    # second or two.
-    browser.call("Emulation.setCPUThrottlingRate", rate=10)
+    # A processor fifty times slower, as on a very loaded machine: the replay of 25,000 frames
+    # takes a second or two.
+    browser.call("Emulation.setCPUThrottlingRate", rate=50)
     try:
         browser.evaluate("quentaribol.seek(1).then(() => quentaribol.seek(25400))"
                          ".then(f => window.seekEnded = f), 0")

@@ -102,6 +102,16 @@ const BadImport kCases[] = {
     {"a palette file for a picture", "sunset.gpl", "mirran.000",
      [](const fs::path& p) { qbtest::WriteFile(p, {'G'}); },
      "mirran.000 is not a palette: import it from a .png"},
+    // Read as its length says, the chunk would take 1.6 GB before the file is found too short.
+    {"a chunk longer than the file", "sunset.png", "mirran.000",
+     [](const fs::path& p) {
+       remixtest::WritePng(p, Indexed(320, 200));
+       std::vector<std::uint8_t> png = qbtest::ReadFile(p);
+       const std::uint8_t text[] = {0x60, 0, 0, 0x24, 't', 'E', 'X', 't'};
+       png.insert(png.begin() + 33, std::begin(text), std::end(text));  // after the IHDR
+       qbtest::WriteFile(p, png);
+     },
+     "is not a readable PNG file (chunk tEXt runs past the end of the file)"},
     {"not a PNG", "sunset.png", "mirran.000",
      [](const fs::path& p) {
        qbtest::WriteFile(p, {1, 2});

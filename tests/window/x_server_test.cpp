@@ -148,13 +148,17 @@ class HugeWindow : public qbtest::DemoTest {
   }
 };
 
+// Drawing a picture of the renderer's largest texture takes seconds on a busy machine, and
+// minutes on two processors shared by dozens of busy ones: the huge window's deadlines are only
+// for a program that never gets there, or never quits.
+constexpr std::chrono::minutes kHugePatience{5};
+
 // Whether the whole screen shows white: the top left of a window larger than the screen, with the
-// white picture filling it. Drawing a picture of the renderer's largest texture takes seconds on a
-// busy machine; the deadline is only for a program that never gets there.
+// white picture filling it.
 bool ScreenTurnsWhite(const qbtest::XServer& x) {
   const fs::path file = qbtest::TempDir() / "root.rgb";
   bool white = false;
-  for (const auto deadline = Clock::now() + milliseconds(90000); !white && Clock::now() < deadline;
+  for (const auto deadline = Clock::now() + kHugePatience; !white && Clock::now() < deadline;
        std::this_thread::sleep_for(milliseconds(100))) {
     if (!x.Tool({"import", "-display", x.display(), "-window", "root", "-depth", "8",
                  "rgb:" + file.string()})) {
@@ -201,7 +205,7 @@ TEST_F(HugeWindow, KeepsPresentingThePictureScaledByTheRenderer) {
     }
     ASSERT_TRUE(demo.Running()) << demo.err();
     ASSERT_TRUE(x.Tool({"xdotool", "key", "Escape"}));
-    EXPECT_EQ(demo.WaitFor(qbtest::kPatience), 0) << demo.err();
+    EXPECT_EQ(demo.WaitFor(kHugePatience), 0) << demo.err();
     EXPECT_EQ(demo.err(), "");
   }
 }

@@ -56,6 +56,26 @@ std::string colour_advice(std::size_t colours) {
          "exported with, in that order (GIMP: Image > Mode > Indexed, Use custom palette)";
 }
 
+// The name of the first chunk whose length runs past the end of the file ("" if none): libpng
+// reads a chunk other than the pixels whole into memory, allocated as long as its length says
+// (up to 2 GB), before it finds the file too short.
+std::string chunk_past_the_end(const Bytes& bytes) {
+  for (std::size_t at = 8; at + 8 <= bytes.size();) {
+    const std::size_t length = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
+                               std::size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    // The 4 bytes of its CRC may be missing: libpng says so itself.
+    if (length > bytes.size() - at - 8) {
+      std::string name(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+      const bool letters = std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      });
+      return letters ? name : "?";
+    }
+    at += 12 + length;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string PaletteStamp(const std::vector<Rgb>& palette) {
@@ -105,6 +125,8 @@ Bytes EncodePng(const IndexedImage& image) {
 
 std::string DecodePng(const Bytes& bytes, IndexedImage& image) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return "is not a PNG file";
+  if (const std::string name = chunk_past_the_end(bytes); !name.empty())
+    return "is not a readable PNG file (chunk " + name + " runs past the end of the file)";
   Reader reader{&bytes, 0, ""};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, on_error, on_warning);
   png_infop info = png_create_info_struct(png);

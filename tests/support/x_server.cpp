@@ -49,7 +49,7 @@ Command XServer::With(Command command, const std::vector<std::string>& env) cons
 
 bool XServer::Tool(std::vector<std::string> args) const {
   Process tool(With(Command(std::move(args))));
-  return tool.started() && tool.WaitFor(milliseconds(10000)) == 0;
+  return tool.started() && tool.WaitFor(kPatience) == 0;
 }
 
 }  // namespace qbtest

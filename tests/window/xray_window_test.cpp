@@ -62,7 +62,7 @@ class XrayWindow : public ::testing::Test {
     qbtest::Command command(std::move(args));
     command.env = Environment();
     qbtest::Process tool(command);
-    return tool.started() && tool.WaitFor(milliseconds(10000)) == 0;
+    return tool.started() && tool.WaitFor(qbtest::kPatience) == 0;
   }
   // Presses the key until the file appears (the window takes keys once it is up).
   bool KeyUntil(const std::string& key, const fs::path& file) const {
@@ -126,7 +126,7 @@ TEST_F(XrayWindow, SavesTheColourTableAndSeeksFromTheTimeline) {
   EXPECT_TRUE(KeyUntil("F12", demo.dir() / name)) << demo.err();
 
   ASSERT_TRUE(Tool({"xdotool", "key", "Escape"}));
-  EXPECT_EQ(demo.WaitFor(milliseconds(5000)), 0) << demo.out() << demo.err();
+  EXPECT_EQ(demo.WaitFor(qbtest::kPatience), 0) << demo.out() << demo.err();
 }
 
 }  // namespace

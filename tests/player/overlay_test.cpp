@@ -141,30 +141,42 @@ TEST(HelpCard, ListsOnlyWhatTheHostOffers) {
             player::kGlyphHeight);
 }
 
+// A 1280 x 1024 screen of one grey with the picture 1280 x 960 on it, for an overlay to draw on.
+struct Screen {
+  static constexpr int kW = 1280, kH = 1024;
+  const player::Rect picture{0, 32, 1280, 960};
+  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(std::size_t{kW} * kH * 4, 77);
+  std::vector<std::uint8_t> indices = std::vector<std::uint8_t>(64000, 3);
+  std::vector<std::uint8_t> dac = std::vector<std::uint8_t>(768, 20);
+
+  player::Canvas canvas() { return {pixels.data(), kW, kH, 4 * kW}; }
+  player::Presented presented() const {
+    return {indices.data(), 320, 200, dac.data(), {}, picture};
+  }
+  const std::uint8_t* at(int x, int y) const {
+    return &pixels[(static_cast<std::size_t>(y) * kW + x) * 4];
+  }
+};
+
 // Every line of the card ends inside it: its right margin, inside the outline, stays the bare fill.
 TEST(HelpCard, EveryLineEndsInsideTheCard) {
   for (const player::ActionSet left_out : {player::ActionSet{}, kPage}) {
     SCOPED_TRACE(left_out.Has(Action::Quit) ? "page" : "window");
-    constexpr int kW = 1280, kH = 1024;
-    const player::Rect picture{0, 32, 1280, 960};
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kW) * kH * 4, 77);
-    std::vector<std::uint8_t> indices(64000, 3), dac(768, 20);
-    player::Canvas canvas{pixels.data(), kW, kH, 4 * kW};
+    Screen screen;
+    player::Canvas canvas = screen.canvas();
     player::Overlay overlay(left_out);
     overlay.Apply(Action::ToggleHelp, 0);
-    overlay.Draw(canvas, player::Presented{indices.data(), 320, 200, dac.data(), {}, picture},
-                 player::TransportState{}, 0);
+    overlay.Draw(canvas, screen.presented(), player::TransportState{}, 0);
 
-    const player::Rect card = player::LayoutFor(kW, kH, picture, left_out).help;
-    const int s = player::LayoutFor(kW, kH, picture, left_out).scale, margin = 8 * s;
-    const auto at = [&](int x, int y) {
-      return &pixels[(static_cast<std::size_t>(y) * kW + x) * 4];
-    };
-    const std::uint8_t* fill = at(card.x + s, card.y + s);
+    const player::Layout layout =
+        player::LayoutFor(Screen::kW, Screen::kH, screen.picture, left_out);
+    const player::Rect card = layout.help;
+    const int s = layout.scale, margin = 8 * s;
+    const std::uint8_t* fill = screen.at(card.x + s, card.y + s);
     int ink = 0;
     for (int y = card.y + s; y < card.y + card.h - s; ++y) {
       for (int x = card.x + card.w - margin; x < card.x + card.w - s; ++x)
-        ink += std::equal(fill, fill + 4, at(x, y)) ? 0 : 1;
+        ink += std::equal(fill, fill + 4, screen.at(x, y)) ? 0 : 1;
     }
     EXPECT_EQ(ink, 0);
   }
@@ -218,16 +230,10 @@ TEST(Overlay, ShownColoursExpandAndLightTheBlinkingEntry) {
 TEST(Overlay, DrawsOnlyInItsOwnPlaces) {
   for (const player::ActionSet left_out : {player::ActionSet{}, kPage}) {
     SCOPED_TRACE(left_out.Has(Action::Quit) ? "page" : "window");
-    constexpr int kW = 1280, kH = 1024;
-    const player::Rect picture{0, 32, 1280, 960};
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kW) * kH * 4, 77);
-    const std::vector<std::uint8_t> before = pixels;
-    std::vector<std::uint8_t> indices(64000, 3), dac(768, 20);
-    player::Canvas canvas;
-    canvas.pixels = pixels.data();
-    canvas.width = kW;
-    canvas.height = kH;
-    canvas.stride = 4 * kW;
+    Screen screen;
+    const Screen before = screen;
+    player::Canvas canvas = screen.canvas();
+    constexpr int kW = Screen::kW, kH = Screen::kH;
 
     player::Overlay overlay(left_out);
     overlay.Apply(Action::TogglePalette, 0);
@@ -236,13 +242,13 @@ TEST(Overlay, DrawsOnlyInItsOwnPlaces) {
     overlay.PromptType('1');
     overlay.Poke(0);
     overlay.PointerAt(600, 500);
-    player::Presented shown{indices.data(), 320, 200, dac.data(), {}, picture};
+    player::Presented shown = screen.presented();
     shown.changed.set(17);
     player::TransportState state{
         12000, true, false, 2, "outputs take every frame: no seeking", 0, {100, 25481, true}};
     overlay.Draw(canvas, shown, state, 1);
 
-    const player::Layout l = player::LayoutFor(kW, kH, picture, left_out);
+    const player::Layout l = player::LayoutFor(kW, kH, screen.picture, left_out);
     const player::Rect places[] = {l.info,
                                    l.timeline_hit,
                                    l.palette_text,
@@ -253,8 +259,7 @@ TEST(Overlay, DrawsOnlyInItsOwnPlaces) {
     int drawn = 0, stray = 0;
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
-        const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 4;
-        if (std::equal(&pixels[i], &pixels[i] + 4, &before[i])) continue;
+        if (std::equal(screen.at(x, y), screen.at(x, y) + 4, before.at(x, y))) continue;
         ++drawn;
         bool placed = false;
         for (const player::Rect& r : places)

@@ -23,6 +23,7 @@
 #include "scenes/crossfade.h"
 #include "sprite/sprite.h"
 #include "support/crafted_files.h"
+#include "support/data_dir_fixture.h"
 #include "support/demo_fixture.h"
 
 namespace {
@@ -195,19 +196,17 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-class BadFilesTest : public qbtest::DemoTest {
+class BadFilesTest : public qbtest::DataDirTest {
  protected:
   void SetUp() override {
-    DemoTest::SetUp();
+    DataDirTest::SetUp();
     FontBuffer = nullptr;
     StartPages();
-    dir = qbtest::TempDir();
-    runtime::SetDataDirectory(dir);
   }
   void TearDown() override {
     FreeFont();
     FreeSprite(sprite);
-    DemoTest::TearDown();
+    DataDirTest::TearDown();
   }
 
   void Make(const Case& c, const fs::path& path) {
@@ -276,7 +275,6 @@ class BadFilesTest : public qbtest::DemoTest {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
   }
 
-  fs::path dir;
   Bytes page = Bytes(kPageBytes);  // exactly one page, so that an overrun leaves the block
   Palette palette{};
   Sprite sprite = nullptr;

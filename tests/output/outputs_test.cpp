@@ -3,14 +3,12 @@
 
 #include <png.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "host/frame/frame_hash.h"
 #include "host/output/hash_output.h"
 #include "host/output/png_output.h"
 #include "support/demo_fixture.h"
 #include "support/png_file.h"
+#include "support/process.h"
 
 namespace {
 
@@ -121,11 +119,7 @@ TEST(HashOutput, OneLinePerFrameInRange) {
     }
     out.Finish();
   }
-  std::ifstream in(path);
-  std::string line;
-  std::vector<std::string> lines;
-  while (std::getline(in, line))
-    lines.push_back(line);
+  const std::vector<std::string> lines = qbtest::FileLines(path);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].substr(0, 6), "2 13h ");
   EXPECT_EQ(lines[0].size(), 6u + 16u);

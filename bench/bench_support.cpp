@@ -2,7 +2,6 @@
 #include "bench_support.h"
 
 #include <cstring>
-#include <random>
 
 #include "driver/power_on.h"
 #include "gfx/pages.h"
@@ -36,18 +35,6 @@ vga::Frame PromptFrame() {
   vga::Frame frame;
   vga::Snapshot(frame);
   frame.cursor_on = true;
-  return frame;
-}
-
-vga::Frame RandomFrame(std::uint32_t seed) {
-  std::mt19937 random(seed);
-  vga::Frame frame;
-  frame.number = 1;
-  frame.mode = vga::kModeGraphics;
-  for (std::uint8_t& p : frame.pixels)
-    p = static_cast<std::uint8_t>(random());
-  for (std::uint8_t& c : frame.dac)
-    c = static_cast<std::uint8_t>(random() & 63);
   return frame;
 }
 

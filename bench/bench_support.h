@@ -1,6 +1,6 @@
 // What the benchmarks share: the machine put back in its power-on state with no clock and no
-// back end, and frames to work on (picture one as the demo shows it, the start-up prompt, and
-// random ones).
+// back end, and frames to work on (picture one as the demo shows it and the start-up prompt;
+// random ones are the tests' qbtest::RandomGraphics).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,5 @@ void PowerOn();
 vga::Frame PictureFrame();
 // The text screen the demo starts from, cursor on.
 vga::Frame PromptFrame();
-// Random pixels and a random 6-bit colour table.
-vga::Frame RandomFrame(std::uint32_t seed);
 
 }  // namespace qbbench

@@ -16,6 +16,7 @@
 #include "host/frame/frame_image.h"
 #include "host/output/png_writer.h"
 #include "host/video/video_picture.h"
+#include "support/frames.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ BENCHMARK(BM_Memcpy256K);
 
 // A graphics frame to 32-bit colour: the table rebuilt from the colour table, then the pixels.
 void BM_ConvertFrame(benchmark::State& state) {
-  const vga::Frame frame = qbbench::RandomFrame(1);
+  const vga::Frame frame = qbtest::RandomGraphics(1);
   std::vector<std::uint32_t> out(kFrameWords);
   host::ColourWords words;
   for (auto _ : state) {
@@ -49,7 +50,7 @@ BENCHMARK(BM_ConvertFrame);
 
 // The one-index-a-step loop, as a reference for the converter.
 void BM_ConvertFrameSimpleLoop(benchmark::State& state) {
-  const vga::Frame frame = qbbench::RandomFrame(1);
+  const vga::Frame frame = qbtest::RandomGraphics(1);
   std::vector<std::uint32_t> out(kFrameWords);
   host::ColourWords words;
   for (auto _ : state) {
@@ -79,7 +80,7 @@ void BM_ConvertFrameGatherAvx2(benchmark::State& state) {
     state.SkipWithError("no AVX2");
     return;
   }
-  const vga::Frame frame = qbbench::RandomFrame(1);
+  const vga::Frame frame = qbtest::RandomGraphics(1);
   std::vector<std::uint32_t> out(kFrameWords);
   host::ColourWords words;
   for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include "formats.h"
 #include "import_check.h"
 #include "remix/export.h"
+#include "support/crafted_files.h"
 
 namespace {
 
@@ -28,26 +29,6 @@ void write(const fs::path& path, const Bytes& bytes) {
 
 Bytes word(int value) {
   return {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8 & 0xFF)};
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& p : parts)
-    all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
-// The reader's blocks start after the 128-byte header. 1023 single pixels of colour 1 and 2 in
-// turn (one byte each) fill the first block but its last byte, where the run byte of the runs of
-// colour 7 that follow lands, its colour in the next block.
-Bytes split_run_picture() {
-  std::vector<std::uint8_t> pixels(64000, 7);
-  for (int i = 0; i < 1023; ++i)
-    pixels[i] = static_cast<std::uint8_t>(1 + i % 2);
-  Palette6 palette{};
-  for (int i = 0; i < 768; ++i)
-    palette[i] = static_cast<std::uint8_t>(i % 64);
-  return EncodePicture(pixels, palette);
 }
 
 }  // namespace
@@ -70,21 +51,21 @@ int main(int argc, char** argv) {
   for (const AssetFile& file : AssetFiles())
     write(root / target_of.at(file.name) / file.name, file.make());
 
-  write(root / "picture" / "split-run", split_run_picture());
+  write(root / "picture" / "split-run", qbtest::SplitRunPicture());
   const Bytes small_sprite = EncodeSprite(2, 2, {1, 0, 0, 4});
   write(root / "sprite" / "two-by-two", small_sprite);
 
   // Draw inputs: sprite x, y, text x, y, colour, routine, text length, text, sprite file.
   const std::string text = "QUENTARIBOL 1994 {|}~";
   const auto draw = [&](int sx, int sy, int tx, int ty, int routine, const Bytes& sprite) {
-    return concat({word(sx),
-                   word(sy),
-                   word(tx),
-                   word(ty),
-                   {9, static_cast<std::uint8_t>(routine)},
-                   {static_cast<std::uint8_t>(text.size())},
-                   Bytes(text.begin(), text.end()),
-                   sprite});
+    return qbtest::Concat({word(sx),
+                           word(sy),
+                           word(tx),
+                           word(ty),
+                           {9, static_cast<std::uint8_t>(routine)},
+                           {static_cast<std::uint8_t>(text.size())},
+                           Bytes(text.begin(), text.end()),
+                           sprite});
   };
   write(root / "draw" / "corner", draw(318, 198, 300, 190, 0, small_sprite));
   write(root / "draw" / "shaded", draw(0, 0, -5, -3, 1, small_sprite));
@@ -105,7 +86,7 @@ int main(int argc, char** argv) {
   for (const remix::ExportedFile& file : remix::ExportLoaded(loaded, problems)) {
     const std::string extension = fs::path(file.name).extension().string();
     if (file.name.find(remix::kSwatchSuffix) != std::string::npos) continue;
-    const Bytes input = concat(
+    const Bytes input = qbtest::Concat(
         {{qbfuzz::ImportSelector(remix::DataIndex(file.name.substr(0, 10)), extension, false)},
          file.bytes});
     write(root / "import" / file.name, input);

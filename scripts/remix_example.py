@@ -11,61 +11,10 @@ OUT receives art/, data/ and frames/. Only the standard library is used.
 import math
 import pathlib
 import shutil
-import struct
 import subprocess
 import sys
-import zlib
 
-
-def read_indexed_png(path):
-    data = path.read_bytes()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, chunks = 8, {}
-    idat = b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IDAT":
-            idat += body
-        else:
-            chunks[kind] = body
-    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
-    assert depth == 8 and colour == 3, "an 8-bit indexed PNG, as export writes"
-    raw = zlib.decompress(idat)
-    rows, prev = [], bytearray(width)
-    for y in range(height):
-        line = raw[y * (width + 1):(y + 1) * (width + 1)]
-        kind, row = line[0], bytearray(line[1:])
-        for x in range(width):
-            a = row[x - 1] if x else 0
-            b = prev[x]
-            c = prev[x - 1] if x else 0
-            if kind == 1:
-                row[x] = (row[x] + a) & 255
-            elif kind == 2:
-                row[x] = (row[x] + b) & 255
-            elif kind == 3:
-                row[x] = (row[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                row[x] = (row[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(row)
-        prev = row
-    return width, height, rows, chunks[b"PLTE"]
-
-
-def write_indexed_png(path, width, height, rows, plte):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(
-            ">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" +
-                     chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)) +
-                     chunk(b"PLTE", plte) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-                     chunk(b"IEND", b""))
+from indexed_png import read_indexed_png, write_indexed_png
 
 
 def repaint(rows):
@@ -91,9 +40,9 @@ def main():
     shutil.rmtree(out, ignore_errors=True)
     shutil.copytree(build / "data", data)
     run(assets, "export", data, art)
-    width, height, rows, plte = read_indexed_png(art / "mirran.000.png")
+    width, height, rows, palette = read_indexed_png(art / "mirran.000.png")
     repaint(rows)
-    write_indexed_png(art / "mirran.000.png", width, height, rows, plte)
+    write_indexed_png(art / "mirran.000.png", width, height, rows, palette)
     run(assets, "import", art, data)
     run(assets, "check", data)
     run(build / "src/host/quentaribol", "--data", data, "--headless", "--png", frames, "--range",

@@ -3,21 +3,11 @@
 // opens, so a run that went on past its range would end with a run-time error instead.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "support/process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
 
 TEST(Range, EndsTheRunAfterItsLastFrameWithEveryOutputFinished) {
   const fs::path data = qbtest::TempDir();
@@ -38,7 +28,7 @@ TEST(Range, EndsTheRunAfterItsLastFrameWithEveryOutputFinished) {
          "--hashes", (out / "hashes").string(), "--png", (out / "png").string()}));
     EXPECT_EQ(r.status, 0) << c.range << ": " << r.out << r.err;
     EXPECT_EQ(r.out, "") << c.range;
-    const auto hashes = lines_of(qbtest::FileText(out / "hashes"));
+    const auto hashes = qbtest::FileLines(out / "hashes");
     ASSERT_EQ(hashes.size(), static_cast<std::size_t>(c.last - c.first + 1)) << c.range;
     EXPECT_EQ(hashes.front().rfind(std::to_string(c.first) + " ", 0), 0u) << c.range;
     EXPECT_EQ(hashes.back().rfind(std::to_string(c.last) + " ", 0), 0u) << c.range;

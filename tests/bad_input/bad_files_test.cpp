@@ -22,11 +22,14 @@
 #include "picture/picture.h"
 #include "scenes/crossfade.h"
 #include "sprite/sprite.h"
+#include "support/crafted_files.h"
+#include "support/data_dir_fixture.h"
 #include "support/demo_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qbtest::Concat;
 
 enum Format { kPicture, kPalette, kScreen, kSprite, kFont };
 
@@ -66,13 +69,6 @@ Bytes Generated(const char* name) {
   return qbtest::ReadFile(qbtest::DataDir() / name);
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& p : parts)
-    all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
 Bytes Prefix(const Bytes& bytes, std::size_t n) {
   return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
 }
@@ -94,19 +90,6 @@ void PictureSections(const Bytes& file, std::size_t& pixels_end, std::size_t& la
     }
   }
   pixels_end = at;
-}
-
-// 1023 single pixels fill the first 1024-byte block of the reader (which starts after the
-// header) but its last byte, where the run byte of the following runs lands, its colour in the
-// next block.
-Bytes SplitRunPicture() {
-  std::vector<std::uint8_t> pixels(64000, 7);
-  for (int i = 0; i < 1023; ++i)
-    pixels[i] = static_cast<std::uint8_t>(1 + i % 2);
-  Palette6 palette{};
-  for (int i = 0; i < 768; ++i)
-    palette[i] = static_cast<std::uint8_t>(63 - i % 64);
-  return EncodePicture(pixels, palette);
 }
 
 // A small picture of colour 3, every row five runs of 63 and one of 5, on an all-zero header
@@ -136,7 +119,7 @@ std::vector<Case> Cases() {
   const Bytes* valid[] = {&picture, &palette, &screen, &sprite, &font};
   std::size_t pixels_end = 0, last_run = 0;
   PictureSections(picture, pixels_end, last_run);
-  const Bytes split = SplitRunPicture();
+  const Bytes split = qbtest::SplitRunPicture();
   EXPECT_GT(split[128 + 1023], 192) << "the run byte must end the first block";
 
   const Bytes small_picture = SmallPicture();
@@ -213,19 +196,17 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-class BadFilesTest : public qbtest::DemoTest {
+class BadFilesTest : public qbtest::DataDirTest {
  protected:
   void SetUp() override {
-    DemoTest::SetUp();
+    DataDirTest::SetUp();
     FontBuffer = nullptr;
     StartPages();
-    dir = qbtest::TempDir();
-    runtime::SetDataDirectory(dir);
   }
   void TearDown() override {
     FreeFont();
     FreeSprite(sprite);
-    DemoTest::TearDown();
+    DataDirTest::TearDown();
   }
 
   void Make(const Case& c, const fs::path& path) {
@@ -294,7 +275,6 @@ class BadFilesTest : public qbtest::DemoTest {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
   }
 
-  fs::path dir;
   Bytes page = Bytes(kPageBytes);  // exactly one page, so that an overrun leaves the block
   Palette palette{};
   Sprite sprite = nullptr;

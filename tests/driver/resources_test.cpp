@@ -10,26 +10,25 @@
 #include "gfx/palette.h"
 #include "scenes/program_state.h"
 #include "sprite/sprite.h"
+#include "support/data_dir_fixture.h"
 #include "support/demo_fixture.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class ResourcesTest : public qbtest::DemoTest {
+class ResourcesTest : public qbtest::DataDirTest {
  protected:
   void SetUp() override {
-    DemoTest::SetUp();
+    DataDirTest::SetUp();
     // Whatever earlier tests of this program left loaded is theirs; start from nothing.
     FontBuffer = nullptr;
     LogoSprite = FlashSpriteOne = FlashSpriteTwo = nullptr;
     LogoPalette = PictureTwoPalette = CrossPaletteA = CrossPaletteB = Palette{};
-    dir = qbtest::TempDir();
-    runtime::SetDataDirectory(dir);
   }
   void TearDown() override {
     Release();
-    DemoTest::TearDown();
+    DataDirTest::TearDown();
   }
   void Release() {
     FreeFont();
@@ -51,7 +50,6 @@ class ResourcesTest : public qbtest::DemoTest {
     return FontBuffer != nullptr && Bytes(FontBuffer, FontBuffer + kFontBytes) ==
                                         Bytes(file.begin() + 4, file.begin() + 4 + kFontBytes);
   }
-  std::filesystem::path dir;
 };
 
 TEST_F(ResourcesTest, LoadsTheEightFilesInOrderAndStopsAtAMissingOne) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "font/font.h"
+#include "support/data_dir_fixture.h"
 #include "support/demo_fixture.h"
 
 namespace {
@@ -42,16 +43,11 @@ struct Rect {
 };
 constexpr Rect kNone{0, 0, -1, -1};
 
-class FontTest : public qbtest::DemoTest {
+class FontTest : public qbtest::DataDirTest {
  protected:
-  void SetUp() override {
-    DemoTest::SetUp();
-    dir = qbtest::TempDir();
-    runtime::SetDataDirectory(dir);
-  }
   void TearDown() override {
     FreeFont();
-    DemoTest::TearDown();
+    DataDirTest::TearDown();
   }
   void LoadFixture() {
     qbtest::WriteFile(dir / "mirran.004", FontFile(FixtureGlyphs()));
@@ -71,7 +67,6 @@ class FontTest : public qbtest::DemoTest {
       }
     }
   }
-  std::filesystem::path dir;
   Bytes page = Bytes(kPageBytes, 0);
 };
 

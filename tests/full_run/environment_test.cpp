@@ -3,7 +3,6 @@
 // PATH or HOME. The stored digest, made on another day, already ties the frames to no date.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,11 +21,7 @@ std::vector<std::string> Hashes(const std::vector<std::string>& env, bool inheri
   command.env = env;
   command.inherit_env = inherit;
   EXPECT_EQ(qbtest::Run(command).status, 0);
-  std::ifstream in(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
+  return qbtest::FileLines(file);
 }
 
 TEST(Environment, LocaleTimeZoneAndAnEmptyEnvironmentChangeNoFrame) {

@@ -23,10 +23,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "driver/entry.h"
 #include "support/demo_fixture.h"
+#include "support/process.h"
 
 namespace {
 
@@ -37,15 +37,6 @@ constexpr std::size_t kShortHash = 4;  // hex digits of each frame's hash kept t
 const fs::path kGoldenDir = fs::path(QB_SOURCE_DIR) / "tests/golden";
 const fs::path kGolden = kGoldenDir / "full_run.digest";
 const fs::path kGoldenFrames = kGoldenDir / "full_run.frames";
-
-std::vector<std::string> read_lines(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line))
-    lines.push_back(line);
-  return lines;
-}
 
 // "FIRST-LAST DIGEST" for each block of frames.
 std::vector<std::string> digest(const std::vector<std::string>& hash_lines) {
@@ -105,7 +96,7 @@ std::vector<std::string> run_hashes(const std::vector<std::string>& extra = {}) 
   args.insert(args.end(), extra.begin(), extra.end());
   const auto result = qbtest::RunProgram(args);
   EXPECT_EQ(result.status, 0) << result.out << result.err;
-  return read_lines(dir / "hashes");
+  return qbtest::FileLines(dir / "hashes");
 }
 
 TEST(FullRun, EveryFrameMatchesTheStoredDigest) {
@@ -117,7 +108,7 @@ TEST(FullRun, EveryFrameMatchesTheStoredDigest) {
 
   const std::vector<std::string> now = digest(hashes), now_frames = short_hashes(hashes);
   if (std::getenv("QB_UPDATE_GOLDEN") != nullptr) {
-    const std::vector<std::string> before = read_lines(kGolden);
+    const std::vector<std::string> before = qbtest::FileLines(kGolden);
     write_lines(kGolden, now);
     write_lines(kGoldenFrames, now_frames);
     for (std::size_t i = 0; i < now.size(); ++i) {
@@ -127,7 +118,7 @@ TEST(FullRun, EveryFrameMatchesTheStoredDigest) {
     }
     GTEST_SKIP() << "stored a new digest in " << kGolden << " and " << kGoldenFrames;
   }
-  const std::vector<std::string> stored = read_lines(kGolden);
+  const std::vector<std::string> stored = qbtest::FileLines(kGolden);
   ASSERT_FALSE(stored.empty()) << "no digest stored: run with QB_UPDATE_GOLDEN=1";
   bool differ = false;
   for (std::size_t i = 0; i < std::max(now.size(), stored.size()); ++i) {
@@ -139,7 +130,7 @@ TEST(FullRun, EveryFrameMatchesTheStoredDigest) {
     differ |= shown != expected;
   }
   if (!differ) return;
-  const std::uint64_t n = first_changed_frame(now_frames, read_lines(kGoldenFrames));
+  const std::uint64_t n = first_changed_frame(now_frames, qbtest::FileLines(kGoldenFrames));
   if (n == 0 || n > hashes.size()) {
     ADD_FAILURE() << "the frame that changed is not found in " << kGoldenFrames;
     return;
@@ -174,7 +165,8 @@ TEST(FullRun, MissingCreditsPictureStopsWhenTheCreditsBegin) {
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "Runtime error 002 at LoadPicture(mirran.011).\n");
   // Everything before the credits: the whole run less the credits and the shutdown.
-  EXPECT_EQ(read_lines(dir / "hashes").size(), kDemoFrames - 64 - (42 * 13 + 2 * 11 - 1) - 2);
+  EXPECT_EQ(qbtest::FileLines(dir / "hashes").size(),
+            kDemoFrames - 64 - (42 * 13 + 2 * 11 - 1) - 2);
 }
 
 }  // namespace

@@ -6,38 +6,10 @@
 
 #include "driver/entry.h"
 #include "host/output/contact_sheet.h"
+#include "support/png_file.h"
 #include "support/process.h"
 
 namespace {
-
-struct RgbPng {
-  int width = 0, height = 0, colour_type = -1;
-  std::vector<std::uint8_t> rgb;
-};
-
-RgbPng read_rgb_png(const std::filesystem::path& path) {
-  RgbPng image;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return image;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, f);
-    png_read_info(png, info);
-    image.width = static_cast<int>(png_get_image_width(png, info));
-    image.height = static_cast<int>(png_get_image_height(png, info));
-    image.colour_type = png_get_color_type(png, info);
-    if (image.colour_type == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8) {
-      image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-      for (int y = 0; y < image.height; ++y)
-        png_read_row(png, image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3,
-                     nullptr);
-    }
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return image;
-}
 
 TEST(ContactSheet, EntriesAreFramesOfTheRunInOrder) {
   const auto& entries = host::SheetEntries();
@@ -51,7 +23,7 @@ TEST(ContactSheet, EntriesAreFramesOfTheRunInOrder) {
 }
 
 // The cells of the sheet that show nothing but black.
-std::vector<std::uint64_t> dark_cells(const RgbPng& png, std::size_t cells) {
+std::vector<std::uint64_t> dark_cells(const qbtest::PngFile& png, std::size_t cells) {
   std::vector<std::uint64_t> dark;
   const auto& entries = host::SheetEntries();
   for (std::size_t i = 0; i < cells; ++i) {
@@ -59,7 +31,7 @@ std::vector<std::uint64_t> dark_cells(const RgbPng& png, std::size_t cells) {
     bool lit = false;
     for (int y = y0; y < y0 + host::kSheetCellHeight && !lit; ++y) {
       for (int x = x0; x < x0 + host::kSheetCellWidth && !lit; ++x) {
-        const std::uint8_t* p = &png.rgb[(static_cast<std::size_t>(y) * png.width + x) * 3];
+        const std::uint8_t* p = &png.pixels[(static_cast<std::size_t>(y) * png.width + x) * 3];
         lit = p[0] != 0 || p[1] != 0 || p[2] != 0;
       }
     }
@@ -73,11 +45,11 @@ TEST(ContactSheetProgram, EveryCellHoldsItsFrame) {
   const auto r = qbtest::Run(qbtest::Quentaribol({"--contact-sheet", sheet.string()}));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  const RgbPng png = read_rgb_png(sheet);
+  const qbtest::PngFile png = qbtest::ReadPng(sheet);
   EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_RGB);
   ASSERT_EQ(png.width, host::SheetWidth());
   ASSERT_EQ(png.height, host::SheetHeight(host::SheetEntries().size()));
-  ASSERT_FALSE(png.rgb.empty());
+  ASSERT_FALSE(png.pixels.empty());
   // A cell starts black; each of the chosen frames shows something.
   EXPECT_EQ(dark_cells(png, host::SheetEntries().size()), std::vector<std::uint64_t>{});
 }
@@ -109,9 +81,9 @@ TEST(ContactSheetProgram, ARangeKeepsTheCellsItRuns) {
       continue;
     }
     ASSERT_EQ(r.status, 0) << r.err;
-    const RgbPng png = read_rgb_png(dir / "s.png");
+    const qbtest::PngFile png = qbtest::ReadPng(dir / "s.png");
     ASSERT_EQ(png.height, host::SheetHeight(c.cells));
-    ASSERT_FALSE(png.rgb.empty());
+    ASSERT_FALSE(png.pixels.empty());
     EXPECT_EQ(dark_cells(png, c.cells), std::vector<std::uint64_t>{});
   }
 }

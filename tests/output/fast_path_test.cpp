@@ -3,8 +3,6 @@
 // one.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cinttypes>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +18,7 @@
 #include "host/output/png_output.h"
 #include "support/demo_fixture.h"
 #include "support/frames.h"
+#include "support/png_file.h"
 
 namespace {
 
@@ -96,40 +95,6 @@ TEST(FastPath, HashLinesReadAsPrintfWritesThem) {
   EXPECT_EQ(written, expected);
 }
 
-struct Decoded {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;
-  std::vector<std::uint8_t> rgb;
-};
-
-Decoded decode_png(const std::filesystem::path& path) {
-  Decoded d;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return d;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, f);
-    png_read_info(png, info);
-    d.width = static_cast<int>(png_get_image_width(png, info));
-    d.height = static_cast<int>(png_get_image_height(png, info));
-    png_colorp colours = nullptr;
-    int count = 0;
-    png_get_PLTE(png, info, &colours, &count);
-    for (int i = 0; i < count; ++i)
-      d.rgb.insert(d.rgb.end(), {colours[i].red, colours[i].green, colours[i].blue});
-    d.pixels.resize(static_cast<std::size_t>(d.width) * d.height);
-    for (int y = 0; y < d.height; ++y)
-      png_read_row(png, d.pixels.data() + static_cast<std::size_t>(y) * d.width, nullptr);
-    png_read_end(png, nullptr);
-  } else {
-    d = Decoded{};
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return d;
-}
-
 // Frames as the demo makes them: text, new pictures, and runs that keep the rows above the
 // message strip while the strip and the colours change.
 std::vector<vga::Frame> demo_like_frames() {
@@ -185,11 +150,11 @@ TEST(FastPath, ParallelPngRunWritesTheSameFilesAsOneWriter) {
     SCOPED_TRACE(name);
     host::IndexedImage image;
     host::ToIndexedImage(f, image);
-    const Decoded d = decode_png(parallel / name);
+    const qbtest::PngFile d = qbtest::ReadPng(parallel / name);
     ASSERT_EQ(d.width, image.width);
     ASSERT_EQ(d.height, image.height);
     EXPECT_TRUE(d.pixels == image.pixels);
-    EXPECT_TRUE(std::equal(d.rgb.begin(), d.rgb.end(), image.rgb.begin(), image.rgb.end()));
+    EXPECT_TRUE(std::equal(d.palette.begin(), d.palette.end(), image.rgb.begin(), image.rgb.end()));
   }
 }
 

@@ -3,49 +3,14 @@
 
 #include <png.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "host/frame/frame_hash.h"
 #include "host/output/hash_output.h"
 #include "host/output/png_output.h"
 #include "support/demo_fixture.h"
+#include "support/png_file.h"
+#include "support/process.h"
 
 namespace {
-
-struct PngInfo {
-  int width = 0, height = 0, colour_type = -1, bit_depth = 0, palette_entries = 0;
-  png_uint_32 res_x = 0, res_y = 0;
-  std::vector<std::uint8_t> pixels;
-  std::vector<png_color> palette;
-};
-
-PngInfo read_png(const std::string& path) {
-  PngInfo info;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return info;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop pi = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, f);
-    png_read_info(png, pi);
-    info.width = static_cast<int>(png_get_image_width(png, pi));
-    info.height = static_cast<int>(png_get_image_height(png, pi));
-    info.colour_type = png_get_color_type(png, pi);
-    info.bit_depth = png_get_bit_depth(png, pi);
-    png_colorp colours = nullptr;
-    png_get_PLTE(png, pi, &colours, &info.palette_entries);
-    info.palette.assign(colours, colours + info.palette_entries);
-    int unit = 0;
-    png_get_pHYs(png, pi, &info.res_x, &info.res_y, &unit);
-    info.pixels.resize(static_cast<std::size_t>(info.width) * info.height);
-    for (int y = 0; y < info.height; ++y)
-      png_read_row(png, info.pixels.data() + y * info.width, nullptr);
-  }
-  png_destroy_read_struct(&png, &pi, nullptr);
-  std::fclose(f);
-  return info;
-}
 
 vga::Frame graphics_frame() {
   vga::Frame frame;
@@ -66,15 +31,15 @@ TEST(PngOutput, WritesIndexedPixelsWithTheColourTableAsPalette) {
   host::PngOutput out(dir.string(), {7, 7});
   const vga::Frame frame = graphics_frame();
   out.Show(frame);
-  const PngInfo png = read_png((dir / "frame-000007.png").string());
+  const qbtest::PngFile png = qbtest::ReadPng(dir / "frame-000007.png");
   EXPECT_EQ(png.width, 320);
   EXPECT_EQ(png.height, 200);
   EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
   EXPECT_EQ(png.bit_depth, 8);
-  ASSERT_EQ(png.palette_entries, 256);
-  EXPECT_EQ(png.palette[63].red, 255);
-  EXPECT_EQ(png.palette[63].green, 4);
-  EXPECT_EQ(png.palette[63].blue, 251);
+  ASSERT_EQ(png.palette.size(), 3u * 256);
+  EXPECT_EQ(png.palette[3 * 63], 255);
+  EXPECT_EQ(png.palette[3 * 63 + 1], 4);
+  EXPECT_EQ(png.palette[3 * 63 + 2], 251);
   EXPECT_EQ(png.res_x * 5, png.res_y * 6);  // pixels 5 wide to 6 high: 320 x 200 shows 4:3
   EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), frame.pixels.begin()));
   // Only the finished file is left, and frames outside the range are not written.
@@ -123,7 +88,7 @@ TEST(PngOutput, FramesOfKeptAndNewBandsDecodeToTheirPixels) {
   for (const vga::Frame& frame : shown) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06d.png", static_cast<int>(frame.number));
-    const PngInfo png = read_png((dir / name).string());
+    const qbtest::PngFile png = qbtest::ReadPng(dir / name);
     ASSERT_EQ(png.pixels.size(), std::size_t{vga::kScreenBytes}) << name;
     EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), frame.pixels.begin())) << name;
   }
@@ -136,7 +101,7 @@ TEST(PngOutput, TextFramesAre720By400) {
   vga::Snapshot(frame);
   host::PngOutput out(dir.string(), {});
   out.Show(frame);
-  const PngInfo png = read_png((dir / "frame-000001.png").string());
+  const qbtest::PngFile png = qbtest::ReadPng(dir / "frame-000001.png");
   EXPECT_EQ(png.width, 720);
   EXPECT_EQ(png.height, 400);
 }
@@ -154,11 +119,7 @@ TEST(HashOutput, OneLinePerFrameInRange) {
     }
     out.Finish();
   }
-  std::ifstream in(path);
-  std::string line;
-  std::vector<std::string> lines;
-  while (std::getline(in, line))
-    lines.push_back(line);
+  const std::vector<std::string> lines = qbtest::FileLines(path);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].substr(0, 6), "2 13h ");
   EXPECT_EQ(lines[0].size(), 6u + 16u);

@@ -6,6 +6,7 @@
 
 #include "gfx/palette.h"
 #include "picture/picture.h"
+#include "support/data_dir_fixture.h"
 #include "support/demo_fixture.h"
 
 namespace {
@@ -57,18 +58,12 @@ Bytes PictureFile(const Bytes& stream, std::size_t trailing = 0) {
   return file;
 }
 
-class PictureTest : public qbtest::DemoTest {
+class PictureTest : public qbtest::DataDirTest {
  protected:
-  void SetUp() override {
-    DemoTest::SetUp();
-    dir = qbtest::TempDir();
-    runtime::SetDataDirectory(dir);
-  }
   void Load(const Bytes& file, std::uint8_t show = 0) {
     qbtest::WriteFile(dir / "mirran.000", file);
     LoadPicture("mirran.000", show, memory.data());
   }
-  std::filesystem::path dir;
   // The page, then a guard that no pixel may reach.
   Bytes memory = Bytes(kPageBytes + 1024, 0xEE);
 };

@@ -4,19 +4,12 @@
 #include <unistd.h>
 
 #include "runtime/runtime.h"
+#include "support/data_dir_fixture.h"
 #include "support/demo_fixture.h"
 
 namespace {
 
-class RuntimeTest : public qbtest::DemoTest {
- protected:
-  void SetUp() override {
-    DemoTest::SetUp();
-    dir = qbtest::TempDir();
-    runtime::SetDataDirectory(dir);
-  }
-  std::filesystem::path dir;
-};
+class RuntimeTest : public qbtest::DataDirTest {};
 
 TEST_F(RuntimeTest, ReportHasThreeDigitsAndThePlace) {
   EXPECT_EQ(runtime::ErrorReport(2, "LoadFont(mirran.004)"),

@@ -13,6 +13,7 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "scenes/program_state.h"
+#include "support/data_dir_fixture.h"
 #include "support/demo_fixture.h"
 
 namespace {
@@ -51,13 +52,11 @@ bool same_look(const Palette& a, const Palette& b) {
   return std::equal(a.begin() + 33, a.end(), b.begin() + 33);
 }
 
-class CrossfadeTest : public qbtest::DemoTest {
+class CrossfadeTest : public qbtest::DataDirTest {
  protected:
   void SetUp() override {
-    DemoTest::SetUp();
+    DataDirTest::SetUp();
     StartPages();
-    dir = qbtest::TempDir();
-    runtime::SetDataDirectory(dir);
     qbtest::WriteFile(dir / "mirran.003", raw_screen(64000));
   }
   // Set-up with the given looks, then the recorder empty.
@@ -67,7 +66,6 @@ class CrossfadeTest : public qbtest::DemoTest {
     CrossfadeSetup();
     recorder.clear();
   }
-  std::filesystem::path dir;
 };
 
 TEST_F(CrossfadeTest, RawScreenSizes) {

@@ -194,6 +194,18 @@ std::string FileText(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> FileLines(const std::filesystem::path& path) {
+  return Lines(FileText(path));
+}
+
 Command Quentaribol(std::vector<std::string> args) {
   args.insert(args.begin(), {QB_PROGRAM, "--data", DataDir().string()});
   return Command(args);

@@ -83,6 +83,9 @@ pid_t FirstChild(pid_t parent);
 std::string ProcessName(pid_t pid);
 
 std::string FileText(const std::filesystem::path& path);
+// The text's lines without their ends (a last line need not have one); the file's, so read.
+std::vector<std::string> Lines(const std::string& text);
+std::vector<std::string> FileLines(const std::filesystem::path& path);
 
 // quentaribol's own command with the generated data.
 Command Quentaribol(std::vector<std::string> args);

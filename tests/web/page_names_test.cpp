@@ -9,24 +9,16 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "player/player.h"
+#include "support/process.h"
 
 namespace {
 
-std::vector<std::string> ordered_lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    out.push_back(line);
-  return out;
-}
-
 std::set<std::string> lines(const std::string& text) {
-  const std::vector<std::string> ordered = ordered_lines(text);
+  const std::vector<std::string> ordered = qbtest::Lines(text);
   return {ordered.begin(), ordered.end()};
 }
 
@@ -68,14 +60,14 @@ TEST(PageNames, HeldKeysGoOnWhereTheKeyTableSays) {
 }
 
 TEST(PageNames, SpeedsAndCommandNumbersAreTheProgramsOwn) {
-  const std::vector<std::string> speeds = ordered_lines(web::SpeedList());
+  const std::vector<std::string> speeds = qbtest::Lines(web::SpeedList());
   ASSERT_EQ(speeds.size(), player::kSpeeds.size());
   for (std::size_t i = 0; i < speeds.size(); ++i)
     EXPECT_EQ(player::SpeedIndex(std::stod(speeds[i])), static_cast<int>(i)) << speeds[i];
 
   // Every command the program takes has one name, and no two names share a number.
   std::map<int, std::string> by_number;
-  for (const std::string& line : ordered_lines(web::CommandNames())) {
+  for (const std::string& line : qbtest::Lines(web::CommandNames())) {
     const std::size_t space = line.find(' ');
     ASSERT_NE(space, std::string::npos) << line;
     const int number = std::stoi(line.substr(space + 1));

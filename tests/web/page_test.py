@@ -13,7 +13,6 @@ import functools
 import http.server
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -23,7 +22,9 @@ import traceback
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import devtools  # noqa: E402
+from indexed_png import read_indexed_png  # noqa: E402
 
 RUN_FRAMES = 25481
 SKIPPED = 77
@@ -87,47 +88,6 @@ def native_hashes(first, last):
         assert run.returncode == 0, run.stdout + run.stderr
         with open(path) as f:
             return f.read()
-
-
-def read_indexed_png(path):
-    """(width, height, rows of colour indices, palette as [(r, g, b)]) of an 8-bit indexed PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    pos, idat, palette = 8, b"", []
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert (depth, colour) == (8, 3), "not an 8-bit indexed PNG"
-        elif kind == b"PLTE":
-            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
-        elif kind == b"IDAT":
-            idat += body
-    raw = zlib.decompress(idat)
-    rows, previous = [], bytearray(width)
-    for y in range(height):
-        line = raw[y * (width + 1):(y + 1) * (width + 1)]
-        kind, row = line[0], bytearray(line[1:])
-        for x in range(width):
-            left = row[x - 1] if x else 0
-            up, up_left = previous[x], previous[x - 1] if x else 0
-            if kind == 1:
-                row[x] = (row[x] + left) & 255
-            elif kind == 2:
-                row[x] = (row[x] + up) & 255
-            elif kind == 3:
-                row[x] = (row[x] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - up_left
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
-                pred = left if pa <= pb and pa <= pc else up if pb <= pc else up_left
-                row[x] = (row[x] + pred) & 255
-        rows.append(bytes(row))
-        previous = row
-    return width, height, rows, palette
 
 
 # ---- the cases ----------------------------------------------------------------------------------

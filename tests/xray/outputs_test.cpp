@@ -5,10 +5,8 @@
 #include <png.h>
 
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "host/output/explain_output.h"
 #include "host/output/palette_timeline_output.h"
 #include "support/demo_fixture.h"
+#include "support/process.h"
 #include "xray/change.h"
 
 namespace {
@@ -106,14 +105,6 @@ class Reader {
   std::size_t at_ = 0;
 };
 
-std::vector<std::string> lines_of(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
-
 // Frames with a table that turns, fades a range and sets an entry, pixels that change in the
 // strip and above it, and a frame with nothing new.
 std::vector<vga::Frame> frames() {
@@ -149,7 +140,7 @@ TEST(ExplainOutput, LinesFollowTheSchemaAndRebuildEveryTable) {
       explain.Show(f);
     explain.Finish();
   }
-  const std::vector<std::string> lines = lines_of(path);
+  const std::vector<std::string> lines = qbtest::FileLines(path);
   ASSERT_EQ(lines.size(), run.size());
   xray::Table table{};  // the first frame is read against black
   for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -215,13 +206,13 @@ TEST(ExplainOutput, WritesTheRangeOnlyAndTheGroupedView) {
     frames_out.Finish();
     grouped.Finish();
   }
-  const std::vector<std::string> range = lines_of(dir / "range.jsonl");
+  const std::vector<std::string> range = qbtest::FileLines(dir / "range.jsonl");
   ASSERT_EQ(range.size(), 3u);
   // Frame 2 is still read against frame 1, outside the range.
   EXPECT_NE(range[0].find("\"op\": \"rotate\", \"first\": 1, \"last\": 120, \"by\": -1"),
             std::string::npos);
   bool turned = false;
-  for (const std::string& line : lines_of(dir / "grouped.jsonl")) {
+  for (const std::string& line : qbtest::FileLines(dir / "grouped.jsonl")) {
     const Object o = Reader(line).Document().object();
     EXPECT_EQ(o.size(), 4u);
     turned |= o.at("text").text().find("1\u2013120 turn down 1, once") != std::string::npos;

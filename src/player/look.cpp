@@ -8,8 +8,8 @@ namespace player {
 namespace {
 
 constexpr std::array<LookRow, 2> kLooks{{
-    {"whole", "--integer-scale", Action::ToggleWholeMultiples,
-     "whole multiples only, black around", &Look::whole_multiples},
+    {"whole", "--integer-scale", Action::ToggleWholeMultiples, "whole multiples only, black around",
+     &Look::whole_multiples},
     {"scanlines", nullptr, Action::ToggleScanlines, "each row a bright row and a darker one",
      &Look::scanlines},
 }};

@@ -28,7 +28,7 @@ struct LookRow {
   const char* option;
   Action action;     // the key table's action that turns it on and off
   const char* help;  // what it does, for the page's choice of looks
-  bool Look::* on;   // whether it is on, in a Look
+  bool Look::*on;    // whether it is on, in a Look
 };
 
 std::span<const LookRow> Looks();

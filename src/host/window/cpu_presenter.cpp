@@ -10,8 +10,7 @@ Uint32 texture_format(std::uint32_t output_format) {
 
 }  // namespace
 
-CpuPresenter::CpuPresenter(SDL_Renderer* renderer, bool square_pixels,
-                           std::uint32_t output_format)
+CpuPresenter::CpuPresenter(SDL_Renderer* renderer, bool square_pixels, std::uint32_t output_format)
     : Presenter(square_pixels),
       renderer_(renderer),
       limits_(renderer),

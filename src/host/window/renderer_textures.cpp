@@ -8,8 +8,8 @@
 
 namespace host {
 
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, int access, int w, int h,
-                         SDL_ScaleMode scale_mode, SDL_BlendMode blend, Uint32 format) {
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int access, int w, int h, SDL_ScaleMode scale_mode,
+                         SDL_BlendMode blend, Uint32 format) {
   SDL_Texture* texture = SDL_CreateTexture(renderer, format, access, w, h);
   if (texture == nullptr) {
     throw HostError{"cannot create a " + std::to_string(w) + "x" + std::to_string(h) +
@@ -52,8 +52,7 @@ TextureLimits::TextureLimits(SDL_Renderer* renderer) {
 
 std::pair<int, int> TextureLimits::Fit(int out_w, int out_h) const {
   if (out_w <= w && out_h <= h) return {out_w, out_h};
-  const double f =
-      std::min(static_cast<double>(w) / out_w, static_cast<double>(h) / out_h);
+  const double f = std::min(static_cast<double>(w) / out_w, static_cast<double>(h) / out_h);
   return {std::clamp(static_cast<int>(out_w * f), 1, w),
           std::clamp(static_cast<int>(out_h * f), 1, h)};
 }

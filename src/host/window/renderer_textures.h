@@ -13,9 +13,8 @@ namespace host {
 
 inline constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, int access, int w, int h,
-                         SDL_ScaleMode scale_mode, SDL_BlendMode blend = SDL_BLENDMODE_NONE,
-                         Uint32 format = kTextureFormat);
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int access, int w, int h, SDL_ScaleMode scale_mode,
+                         SDL_BlendMode blend = SDL_BLENDMODE_NONE, Uint32 format = kTextureFormat);
 
 // A texture's pixels, locked for writing while this lives.
 struct Locked {

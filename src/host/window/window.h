@@ -20,7 +20,7 @@ struct WindowSettings {
   int scale = 0;  // 0: as large as the desktop has room for, at most 3
   bool square_pixels = false;
   bool full_screen = false;
-  player::Look look;  // until a key changes it
+  player::Look look;   // until a key changes it
   bool stats = false;  // a line on the presentation at the end, on standard error
 };
 

@@ -57,22 +57,14 @@ const qbPage = (() => {
   // Where the program placed the picture on the canvas: the player's letterbox rectangle.
   let picture = { x: 0, y: 0, w: 0, h: 0 };
   let haveFrame = false;
-  let scanlines = false;  // the look the page's control chose
+  // The rows of the picture its look shades, as the program placed them with it: runs of
+  // [first row, rows, brightness out of 256], as the window shades them.
+  let shadedRows = [];
 
-  // The scanline look, as the window draws it: of each source row's screen rows, those whose
-  // centres lie past its middle at 5/8 of their brightness, where a row is at least two tall.
-  function drawScanlines(rect, rows) {
-    if (rect.h < 2 * rows) return;
-    context.fillStyle = 'rgba(0, 0, 0, 0.375)';
-    for (let i = 0; i < rect.h;) {
-      const dark = (n) => ((2 * n + 1) * rows) % (2 * rect.h) > rect.h;
-      if (!dark(i)) {
-        ++i;
-        continue;
-      }
-      const first = i;
-      while (i < rect.h && dark(i)) ++i;
-      context.fillRect(rect.x, rect.y + first, rect.w, i - first);
+  function drawScanlines(rect) {
+    for (const [first, count, level] of shadedRows) {
+      context.fillStyle = `rgba(0, 0, 0, ${1 - level / 256})`;
+      context.fillRect(rect.x, rect.y + first, rect.w, count);
     }
   }
 
@@ -106,7 +98,7 @@ const qbPage = (() => {
       context.imageSmoothingQuality = 'low';
       context.drawImage(middle, rect.x, rect.y, rect.w, rect.h);
     }
-    if (scanlines) drawScanlines(rect, h);
+    drawScanlines(rect);
   }
 
   function showState() {
@@ -524,13 +516,8 @@ const qbPage = (() => {
     $('b-frame').onclick = () => saveFrame().catch((error) => showReport(error.message));
     $('b-clip').onclick = () => saveClip();
     $('findings-close').onclick = () => showFindings('', 0);
-    // The looks: whole multiples are where the program places the picture, scanlines the page's.
-    $('b-look').onchange = (event) => {
-      const look = event.target.value.split(' ');
-      scanlines = look.includes('scanlines');
-      fromUser('whole', look.includes('whole') ? 1 : 0);
-      draw();
-    };
+    // The looks, by their names in the program's table: it places the picture and its shading.
+    $('b-look').onchange = (event) => fromUser('look', 0, 0, 0, event.target.value);
     $('b-built-in').onclick = $('report-built-in').onclick = () => {
       showReport('');
       startRun('builtIn');
@@ -702,8 +689,9 @@ const qbPage = (() => {
       runFrames = frames;
     },
     layout: () => [screen.width, screen.height, picture.x, picture.y, picture.w, picture.h],
-    placePicture(x, y, w, h) {
+    placePicture(x, y, w, h, shaded) {
       picture = { x, y, w, h };
+      shadedRows = lines(shaded).map((line) => line.split(' ').map(Number));
       draw();
     },
     presentOverlay(bytes, width, height, x, y, w, h) {

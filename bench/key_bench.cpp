@@ -25,12 +25,13 @@
 #include "host/frame/frame_image.h"
 #include "host/output/output_file.h"
 #include "host/output/png_writer.h"
-#include "host/window/presenter.h"
+#include "host/window/cpu_presenter.h"
 #include "host/window/screen_picture.h"
 #include "player/chapters.h"
 #include "player/dispatch.h"
 #include "player/frame_time.h"
 #include "player/keys.h"
+#include "player/look.h"
 #include "player/overlay.h"
 #include "player/palette_file.h"
 #include "player/player.h"
@@ -123,7 +124,7 @@ void record(player::TableHistory& history) {
 class KeyHost : public player::Pacer, public player::FrameSink {
  public:
   KeyHost(SDL_Renderer* renderer, player::TableHistory& history, std::string directory)
-      : presenter_(renderer, false, true), history_(history), directory_(std::move(directory)) {}
+      : presenter_(renderer, false), history_(history), directory_(std::move(directory)) {}
 
   std::int64_t NowNs() override { return now_; }
   void WaitUntil(std::int64_t deadline_ns) override;
@@ -145,7 +146,7 @@ class KeyHost : public player::Pacer, public player::FrameSink {
   void host_duty(player::HostDuty duty);
   void save_screen();
 
-  host::Presenter presenter_;
+  host::CpuPresenter presenter_;
   player::TableHistory& history_;
   std::string directory_;
   std::int64_t now_ = 0;
@@ -243,10 +244,8 @@ void KeyHost::host_duty(player::HostDuty duty) {
       break;
     }
     case player::HostDuty::WholeMultiples:
-      presenter_.SetLook({!presenter_.look().whole_multiples, presenter_.look().scanlines});
-      break;
     case player::HostDuty::Scanlines:
-      presenter_.SetLook({presenter_.look().whole_multiples, !presenter_.look().scanlines});
+      presenter_.SetLook(player::Toggled(presenter_.look(), action_));
       break;
     case player::HostDuty::ScreenPicture:
       screen_picture_ = true;

@@ -76,8 +76,7 @@ host::WindowSettings window_settings(const host::Options& options) {
           .scale = options.scale,
           .square_pixels = options.square_pixels,
           .full_screen = options.fullscreen,
-          .whole_multiples = options.look.whole_multiples,
-          .scanlines = options.look.scanlines,
+          .look = options.look,
           .stats = options.stats};
 }
 

@@ -6,14 +6,6 @@
 
 namespace player {
 
-// How the picture is presented, never what an output gets: whole multiples (PictureRect below)
-// and the scanline look, each source row a bright row and a darker one.
-struct Look {
-  bool whole_multiples = false;
-  bool scanlines = false;
-  bool operator==(const Look&) const = default;
-};
-
 // The largest rectangle of the picture's shape in an output of out_w x out_h, centred. The shape
 // is 4:3, as a monitor of the time showed both 320 x 200 and 720 x 400, or the picture's own
 // (width x height) with square pixels. Empty when the output or the picture is.

@@ -31,8 +31,8 @@ EM_JS(void, qb_set_keys, (const char* names, const char* repeating, const char* 
 EM_JS(void, qb_set_transport, (const char* speeds, const char* commands), {
   qbPage.setTransport(UTF8ToString(speeds), UTF8ToString(commands));
 });
-EM_JS(void, qb_place_picture, (int x, int y, int w, int h), {
-  qbPage.placePicture(x, y, w, h);
+EM_JS(void, qb_place_picture, (int x, int y, int w, int h, const char* shaded_rows), {
+  qbPage.placePicture(x, y, w, h, UTF8ToString(shaded_rows));
 });
 EM_JS(void, qb_set_run_frames, (double frames), {
   qbPage.setRunFrames(frames);
@@ -103,6 +103,7 @@ Command TakeCommand() {
   switch (command.kind) {
     case CommandKind::kKey:
     case CommandKind::kButton:
+    case CommandKind::kLook:
       command.name = text;
       break;
     case CommandKind::kSeek:
@@ -119,9 +120,6 @@ Command TakeCommand() {
       break;
     case CommandKind::kStill:
       command.request = static_cast<int>(first);
-      break;
-    case CommandKind::kWhole:
-      command.whole = first != 0;
       break;
     case CommandKind::kHashes:
     case CommandKind::kClip:
@@ -170,8 +168,9 @@ void ClearOverlay() {
   qb_clear_overlay();
 }
 
-void PlacePicture(int x, int y, int w, int h) {
-  qb_place_picture(x, y, w, h);
+void PlacePicture(int x, int y, int w, int h, std::string_view shaded_rows) {
+  const std::string rows(shaded_rows);
+  qb_place_picture(x, y, w, h, rows.c_str());
 }
 
 void SetKeys(std::string_view names, std::string_view repeating_names,

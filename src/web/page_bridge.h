@@ -31,7 +31,7 @@ enum class CommandKind : int {
   kSquare = 13,   // the picture's shape: square pixels, or 4:3
   kClip = 14,     // the frames first to last, one by one, for a request (a saved clip)
   kStill = 15,    // the frame on screen as shown, without the blink of a marked entry
-  kWhole = 16,    // whole multiples only, or not
+  kLook = 16,     // the looks named (player::LookNamed: "whole scanlines")
 };
 
 // Where the page puts the files dropped on it.
@@ -40,12 +40,11 @@ inline constexpr const char* kUserDataDirectory = "/user";
 // A command with what it carries; the fields its kind does not use stay as they are here.
 struct Command {
   CommandKind kind = CommandKind::kNone;
-  std::string name;            // kKey, kButton
+  std::string name;            // kKey, kButton, kLook
   double frame = 0;            // kSeek
   double speed = 0;            // kSpeed
   bool hidden = false;         // kHidden
   bool square_pixels = false;  // kSquare
-  bool whole = false;          // kWhole: whole multiples only
   double first = 0, last = 0;  // kHashes, kClip: the frames
   int request = 0;             // kHashes, kClip, kStill: the id its answer goes back with
   double x = 0, y = 0;         // kPointer, kClick: in the canvas's device pixels
@@ -71,9 +70,9 @@ struct CanvasLayout {
   bool operator==(const CanvasLayout&) const = default;
 };
 CanvasLayout TakeLayout();
-// Where the page draws the picture from now on (the player's letterbox rectangle); it draws
-// again at once.
-void PlacePicture(int x, int y, int w, int h);
+// Where the page draws the picture from now on (the player's letterbox rectangle) and the rows
+// of it the look shades (ShadedRowsText); it draws again at once.
+void PlacePicture(int x, int y, int w, int h, std::string_view shaded_rows);
 
 // The layer over the picture: width x height pixels (r, g, b, a, the canvas's size) of which the
 // rectangle x, y, w, h is new; or nothing over the picture.

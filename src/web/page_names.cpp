@@ -90,7 +90,7 @@ constexpr std::array<std::pair<std::string_view, CommandKind>, 16> kCommandNames
     {"square", CommandKind::kSquare},
     {"clip", CommandKind::kClip},
     {"still", CommandKind::kStill},
-    {"whole", CommandKind::kWhole},
+    {"look", CommandKind::kLook},
 }};
 
 bool taken(Key key) {
@@ -171,6 +171,15 @@ std::string CommandNames() {
   for (const auto& [name, kind] : kCommandNames)
     names.append(name).append(" ").append(std::to_string(static_cast<int>(kind))).append("\n");
   return names;
+}
+
+std::string ShadedRowsText(const player::Look& look, int source, int target) {
+  std::string text;
+  for (const player::ShadedRows& run : player::ShadedRuns(look, source, target)) {
+    text.append(std::to_string(run.first)).append(" ").append(std::to_string(run.count));
+    text.append(" ").append(std::to_string(run.level)).append("\n");
+  }
+  return text;
 }
 
 }  // namespace web

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "player/keys.h"
+#include "player/look.h"
 #include "player/overlay.h"
 #include "player/player.h"
 #include "web/page_bridge.h"
@@ -46,5 +47,9 @@ std::string RepeatingKeyNames();
 std::string SpeedList();
 // The name the page queues each command by and its number ("seek 5"), one a line.
 std::string CommandNames();
+// The rows the look shades of a picture of `source` rows drawn `target` rows tall, as the page
+// darkens them: a run of rows a line, its first row, how many and their brightness out of 256
+// ("1 1 160": the second row at 5/8), the rule of player::ShadedRuns.
+std::string ShadedRowsText(const player::Look& look, int source, int target);
 
 }  // namespace web

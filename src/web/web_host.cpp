@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "driver/entry.h"
 #include "player/chapters.h"
@@ -146,10 +148,13 @@ void WebHost::yield_to_page() {
 CanvasLayout WebHost::place_picture() {
   CanvasLayout layout = TakeLayout();
   const player::Presented presented = canvas_.Presented({});
-  const player::Rect rect = player::PictureRect(layout.width, layout.height, presented.width,
-                                                presented.height, square_pixels_, whole_multiples_);
-  if (rect != player::Rect{layout.x, layout.y, layout.w, layout.h}) {
-    PlacePicture(rect.x, rect.y, rect.w, rect.h);
+  const player::Rect rect =
+      player::PictureRect(layout.width, layout.height, presented.width, presented.height,
+                          square_pixels_, look_.whole_multiples);
+  std::string shaded_rows = ShadedRowsText(look_, presented.height, rect.h);
+  if (rect != player::Rect{layout.x, layout.y, layout.w, layout.h} || shaded_rows != shaded_rows_) {
+    PlacePicture(rect.x, rect.y, rect.w, rect.h, shaded_rows);
+    shaded_rows_ = std::move(shaded_rows);
     layout.x = rect.x, layout.y = rect.y, layout.w = rect.w, layout.h = rect.h;
   }
   return layout;
@@ -277,8 +282,8 @@ bool WebHost::apply_setting(const Command& command) {
     case CommandKind::kStill:
       canvas_.Still(command.request);
       return true;
-    case CommandKind::kWhole:
-      whole_multiples_ = command.whole;
+    case CommandKind::kLook:
+      if (const std::optional<player::Look> look = player::LookNamed(command.name)) look_ = *look;
       return true;
     default:
       return false;

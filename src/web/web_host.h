@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "player/frame_xray.h"
+#include "player/look.h"
 #include "player/overlay.h"
 #include "player/player.h"
 #include "player/replay.h"
@@ -103,7 +104,8 @@ class WebHost : public player::Pacer {
   std::uint64_t on_screen_ = 0;  // the frame the page shows
   bool hidden_paused_ = false;   // paused because the tab was hidden
   bool square_pixels_ = false;   // else 4:3
-  bool whole_multiples_ = false;
+  player::Look look_;            // as the page's choice of looks says
+  std::string shaded_rows_;      // as last placed on the page
   std::string data_directory_;
   std::vector<Job> jobs_;
   double yielded_ms_ = 0;

@@ -2,16 +2,18 @@
 // reaches it from the page, except what a page leaves to the browser (quitting, F12), and the
 // other names the page sends are the prompt's; a held key
 // goes on where the key table says so; the speeds and the command numbers the page learns are
-// the program's.
+// the program's, and so are the looks the page offers and the rows they shade.
 #include "web/page_names.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "player/look.h"
 #include "player/player.h"
 #include "support/process.h"
 
@@ -73,7 +75,7 @@ TEST(PageNames, SpeedsAndCommandNumbersAreTheProgramsOwn) {
     const int number = std::stoi(line.substr(space + 1));
     EXPECT_TRUE(by_number.emplace(number, line.substr(0, space)).second) << line;
   }
-  for (int kind = 1; kind <= static_cast<int>(web::CommandKind::kWhole); ++kind)
+  for (int kind = 1; kind <= static_cast<int>(web::CommandKind::kLook); ++kind)
     EXPECT_TRUE(by_number.count(kind)) << "no name for command " << kind;
   EXPECT_EQ(by_number[static_cast<int>(web::CommandKind::kSeek)], "seek");
   EXPECT_FALSE(by_number.count(static_cast<int>(web::CommandKind::kNone)));
@@ -85,6 +87,30 @@ TEST(PageNames, UnknownNamesAreNothing) {
   for (const char* name : {"", "Quit", "togglepause", "Screenshot"})
     EXPECT_FALSE(web::ButtonNamed(name).has_value()) << name;
   EXPECT_EQ(web::ButtonNamed("TogglePalette"), player::Action::TogglePalette);
+}
+
+TEST(PageNames, LooksAreTheProgramsOwn) {
+  // Each choice of the page's control of looks names looks of the program's table.
+  std::ifstream in(QB_SOURCE_DIR "/src/web/page/page.html");
+  const std::string html{std::istreambuf_iterator<char>(in), {}};
+  const std::size_t begin = html.find("<select id=\"b-look\"");
+  ASSERT_NE(begin, std::string::npos);
+  const std::string select = html.substr(begin, html.find("</select>", begin) - begin);
+  int choices = 0;
+  for (std::size_t at = select.find("value=\""); at != std::string::npos;
+       at = select.find("value=\"", at + 1), ++choices) {
+    const std::size_t from = at + 7;
+    const std::string value = select.substr(from, select.find('"', from) - from);
+    EXPECT_TRUE(player::LookNamed(value).has_value()) << value;
+  }
+  EXPECT_GE(choices, 2);
+  // The rows shaded, as runs: at twice each source row's second screen row, at 5/8.
+  const std::vector<std::string> runs =
+      ordered_lines(web::ShadedRowsText({.scanlines = true}, 200, 400));
+  ASSERT_EQ(runs.size(), 200u);
+  EXPECT_EQ(runs[0], "1 1 160");
+  EXPECT_EQ(runs[199], "399 1 160");
+  EXPECT_EQ(web::ShadedRowsText({.whole_multiples = true}, 200, 400), "");
 }
 
 }  // namespace

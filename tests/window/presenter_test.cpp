@@ -13,6 +13,7 @@
 #include "host/frame/sharp_scaler.h"
 #include "host/window/frame_mailbox.h"
 #include "host/window/presenter.h"
+#include "player/look.h"
 #include "player/picture_rect.h"
 
 namespace {
@@ -46,10 +47,10 @@ class Canvas {
 void Draw(Canvas& canvas, const vga::Frame& frame, bool square_pixels, bool on_cpu = false,
           player::Look look = {}) {
   ASSERT_NE(canvas.renderer(), nullptr) << SDL_GetError();
-  host::Presenter presenter(canvas.renderer(), square_pixels, on_cpu);
-  presenter.SetLook(look);
-  presenter.Upload(frame);
-  presenter.Draw();
+  const auto presenter = host::MakePresenter(canvas.renderer(), square_pixels, on_cpu);
+  presenter->SetLook(look);
+  presenter->Upload(frame);
+  presenter->Draw();
   SDL_RenderPresent(canvas.renderer());
 }
 
@@ -220,9 +221,9 @@ TEST(Presenter, OverlayGoesOverThePictureOnBothPaths) {
     SCOPED_TRACE(on_cpu ? "processor" : "layer");
     Canvas canvas(640, 480);
     ASSERT_NE(canvas.renderer(), nullptr) << SDL_GetError();
-    host::Presenter presenter(canvas.renderer(), false, on_cpu);
-    presenter.Upload(*frame);
-    presenter.Draw([](player::Canvas& c, const PixelRect&) {
+    const auto presenter = host::MakePresenter(canvas.renderer(), false, on_cpu);
+    presenter->Upload(*frame);
+    presenter->Draw([](player::Canvas& c, const PixelRect&) {
       c.Fill({10, 20, 100, 50}, player::Rgba{255, 0, 0, 128});
     });
     SDL_RenderPresent(canvas.renderer());
@@ -296,14 +297,14 @@ TEST(Presenter, CaptureIsWhatTheScreenShows) {
     SCOPED_TRACE(on_cpu ? "processor" : "graphics card");
     Canvas canvas(1003, 701);
     ASSERT_NE(canvas.renderer(), nullptr) << SDL_GetError();
-    host::Presenter presenter(canvas.renderer(), false, on_cpu);
+    const auto presenter = host::MakePresenter(canvas.renderer(), false, on_cpu);
     int w = 0, h = 0;
-    EXPECT_TRUE(presenter.Capture(overlay, w, h).empty());
-    presenter.SetLook({true, true});
-    presenter.Upload(*frame);
-    presenter.Draw(overlay);
+    EXPECT_TRUE(presenter->Capture(overlay, w, h).empty());
+    presenter->SetLook({true, true});
+    presenter->Upload(*frame);
+    presenter->Draw(overlay);
     SDL_RenderPresent(canvas.renderer());
-    const std::vector<std::uint8_t> rgb = presenter.Capture(overlay, w, h);
+    const std::vector<std::uint8_t> rgb = presenter->Capture(overlay, w, h);
     ASSERT_EQ(w, 1003);
     ASSERT_EQ(h, 701);
     ASSERT_EQ(rgb.size(), std::size_t{1003} * 701 * 3);

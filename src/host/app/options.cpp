@@ -9,6 +9,7 @@
 #include "host/app/output_table.h"
 #include "player/frame_time.h"
 #include "player/keys.h"
+#include "player/look.h"
 
 namespace host {
 namespace {
@@ -163,9 +164,19 @@ std::string set_integer_scale(Options& options, const std::string&) {
   return "";
 }
 
+// "sharp", or the name of a look that has no option of its own: that look alone of those.
 std::string set_look(Options& options, const std::string& text) {
-  if (text != "sharp" && text != "scanlines") return "--look takes sharp or scanlines";
-  options.look.scanlines = text == "scanlines";
+  std::string names = "sharp";
+  bool known = text == "sharp";
+  for (const player::LookRow& look : player::Looks()) {
+    if (look.option != nullptr) continue;
+    known = known || text == look.name;
+    names.append(" or ").append(look.name);
+  }
+  if (!known) return "--look takes " + names;
+  for (const player::LookRow& look : player::Looks()) {
+    if (look.option == nullptr) options.look.*(look.on) = text == look.name;
+  }
   return "";
 }
 

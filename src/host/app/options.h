@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "player/picture_rect.h"
+#include "player/look.h"
 #include "player/player.h"
 
 namespace host {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace host {
 namespace {
@@ -22,29 +23,18 @@ void mix_rows(std::uint32_t* __restrict to, const std::uint32_t* __restrict a,
     to[j] = mix(a[j], b[j], w);
 }
 
-void dim_rows(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int n) {
+void dim_rows(std::uint32_t* __restrict to, const std::uint32_t* __restrict from,
+              std::uint32_t level, int n) {
   for (int j = 0; j < n; ++j)
-    to[j] = SharpScaler::Dim(from[j]);
+    to[j] = SharpScaler::Dim(from[j], level);
 }
 
-void dim_in_place(std::uint32_t* row, int n) {
+void dim_in_place(std::uint32_t* row, std::uint32_t level, int n) {
   for (int j = 0; j < n; ++j)
-    row[j] = SharpScaler::Dim(row[j]);
+    row[j] = SharpScaler::Dim(row[j], level);
 }
 
 }  // namespace
-
-std::vector<bool> SharpScaler::ScanlineRows(int source, int target) {
-  std::vector<bool> dark(static_cast<std::size_t>(std::max(target, 0)), false);
-  if (source <= 0 || target < 2 * source) return dark;
-  // Row i's centre lies at (2i + 1) * source / (2 * target) source rows: in the lower half of
-  // its row when the fraction is past one half (so three rows a source row are two bright, one
-  // dark).
-  const std::int64_t s = source, t = target;
-  for (std::int64_t i = 0; i < t; ++i)
-    dark[static_cast<std::size_t>(i)] = ((2 * i + 1) * s) % (2 * t) > t;
-  return dark;
-}
 
 SharpScaler::Axis SharpScaler::axis(int source, int target) {
   // The whole multiple k; then output pixel j samples the k-times picture at its centre,
@@ -67,16 +57,18 @@ SharpScaler::Axis SharpScaler::axis(int source, int target) {
   return axis;
 }
 
-SharpScaler::SharpScaler(int source_w, int source_h, int w, int h, bool scanlines)
+SharpScaler::SharpScaler(int source_w, int source_h, int w, int h,
+                         std::vector<std::uint16_t> levels)
     : source_w_(source_w),
       source_h_(source_h),
       w_(w),
       h_(h),
       across_(axis(source_w, w)),
       down_(axis(source_h, h)),
-      scanlines_(scanlines) {
+      levels_(std::move(levels)) {
   if (w % source_w == 0) exact_across_ = w / source_w;
-  if (scanlines) dark_ = ScanlineRows(source_h, h);
+  if (std::all_of(levels_.begin(), levels_.end(), [](std::uint16_t l) { return l >= 256; }))
+    levels_.clear();
   for (auto& r : rows_)
     r.resize(static_cast<std::size_t>(w));
 }
@@ -112,17 +104,18 @@ void SharpScaler::Scale(const std::uint8_t* indices, const std::uint32_t* colour
     // Source rows alternate between the two slots, so a row is converted once.
     const std::uint32_t* a = row(y, y % 2, indices, colours);
     const std::uint32_t w = down_.weight[i];
-    const bool dark = !dark_.empty() && dark_[static_cast<std::size_t>(i)];
+    const std::uint32_t level = levels_.empty() ? 256 : levels_[static_cast<std::size_t>(i)];
+    const bool dark = level < 256;
     if (w == 0) {
       if (dark) {
-        dim_rows(to, a, w_);
+        dim_rows(to, a, level, w_);
       } else {
         std::memcpy(to, a, bytes);
       }
       continue;
     }
     mix_rows(to, a, row(y + 1, (y + 1) % 2, indices, colours), w, w_);
-    if (dark) dim_in_place(to, w_);
+    if (dark) dim_in_place(to, level, w_);
   }
 }
 

@@ -2,8 +2,8 @@
 // graphics card does with two textures (nearest-neighbour to the whole multiple at or above the
 // target size, then one bilinear step down to it), in one pass from colour indices to 32-bit
 // pixels. Each output pixel mixes at most two source pixels along each axis, and only where the
-// step lands between two of them: at an exact multiple nothing is mixed. The scanline look
-// darkens the lower half of every source row's screen rows in the same pass.
+// step lands between two of them: at an exact multiple nothing is mixed. The rows a look shades
+// (player::RowLevels) are darkened in the same pass.
 #pragma once
 
 #include <cstddef>
@@ -22,18 +22,14 @@ class SharpScaler {
   };
   static Axis axis(int source, int target);
 
-  // The scanline look: of the screen rows of each source row, those whose centres lie past its
-  // middle are drawn at kScanlineLevel / 256 of their brightness. A source row shown less
-  // than two screen rows tall has no room for a darker one: then none is darkened.
-  static constexpr std::uint32_t kScanlineLevel = 160;
-  static std::vector<bool> ScanlineRows(int source, int target);
-  // A pixel of 0xAARRGGBB darkened so.
-  static std::uint32_t Dim(std::uint32_t c) {
-    return (c & 0xFF000000) | ((((c & 0xFF00FF) * kScanlineLevel) >> 8) & 0xFF00FF) |
-           ((((c & 0xFF00) * kScanlineLevel) >> 8) & 0xFF00);
+  // A pixel of 0xAARRGGBB at level / 256 of its brightness.
+  static std::uint32_t Dim(std::uint32_t c, std::uint32_t level) {
+    return (c & 0xFF000000) | ((((c & 0xFF00FF) * level) >> 8) & 0xFF00FF) |
+           ((((c & 0xFF00) * level) >> 8) & 0xFF00);
   }
 
-  SharpScaler(int source_w, int source_h, int w, int h, bool scanlines = false);
+  // levels: the brightness of each of the h output rows out of 256, or empty for all at 256.
+  SharpScaler(int source_w, int source_h, int w, int h, std::vector<std::uint16_t> levels = {});
   // indices: source_w x source_h; colours: 256 pixels of 0xAARRGGBB; out: h rows of pitch bytes.
   void Scale(const std::uint8_t* indices, const std::uint32_t* colours, std::uint8_t* out,
              std::ptrdiff_t pitch);
@@ -42,7 +38,7 @@ class SharpScaler {
   int source_h() const { return source_h_; }
   int w() const { return w_; }
   int h() const { return h_; }
-  bool scanlines() const { return scanlines_; }
+  const std::vector<std::uint16_t>& levels() const { return levels_; }
 
  private:
   const std::uint32_t* row(int y, int slot, const std::uint8_t* indices,
@@ -51,8 +47,7 @@ class SharpScaler {
   int source_w_, source_h_, w_, h_;
   int exact_across_ = 0;  // the multiple, when the width is a whole multiple
   Axis across_, down_;
-  bool scanlines_;
-  std::vector<bool> dark_;  // empty without scanlines
+  std::vector<std::uint16_t> levels_;  // empty: none shaded
   std::vector<std::uint32_t> rows_[2];
   int row_of_[2] = {-1, -1};
 };

@@ -1,12 +1,12 @@
-// Drawing a frame into an SDL renderer, letterboxed into the renderer's real output and crisp at
-// any size: nearest-neighbour to a whole multiple, then one linear step to the exact size. With a
-// graphics card the two steps are two textures; with a renderer that draws in software the
-// processor does both in one pass (SharpScaler) into one streaming texture of the output's size,
-// which is then copied pixel for pixel. The player's overlay goes over the picture last: on its
-// own blended layer with a graphics card, straight onto the picture in software. The looks
-// change only this: whole multiples move the rectangle, scanlines darken the lower half of each
-// source row's screen rows (in the scaler's pass in software, as translucent black rows over the
-// picture with a graphics card).
+// Drawing a frame into an SDL window, letterboxed into its real output and crisp at any size:
+// nearest-neighbour to a whole multiple, then one linear step to the exact size. One interface
+// over the ways of drawing, as the window chose among them when it opened: with a graphics card
+// (GpuPresenter: two textures, the overlay on its own blended layer), or in software by the
+// processor in one pass (CpuPresenter: into a streaming texture of the renderer, or straight
+// into the window's own surface), the overlay straight onto the picture. Every way draws the
+// look: whole multiples move the rectangle, and the rows it shades (player::RowLevels) are darker.
+// What is on the screen is drawn again by the processor for a screenshot (Capture), the same on
+// every way.
 #pragma once
 
 #include <array>
@@ -19,11 +19,10 @@
 #include "gfx/vga.h"
 #include "host/frame/sharp_scaler.h"
 #include "player/canvas.h"
+#include "player/look.h"
 #include "player/picture_rect.h"
 
 struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
 struct SDL_Window;
 
 namespace host {
@@ -41,28 +40,20 @@ using OverlayPainter = std::function<void(player::Canvas&, const PixelRect&)>;
 
 class Presenter {
  public:
-  // scale_on_cpu: the renderer draws in software, into a window surface of output_format (the
-  // picture is built in that format when it is 32-bit XRGB, so that it is copied as it is).
-  Presenter(SDL_Renderer* renderer, bool square_pixels, bool scale_on_cpu = false,
-            std::uint32_t output_format = 0);
-  // Straight into the window's own surface, no renderer at all: the processor scales, and the
-  // surface goes to the display as it is (X11's shared memory). The surface must be 32-bit XRGB
-  // or ARGB.
-  Presenter(SDL_Window* window, bool square_pixels);
-  ~Presenter();
-  // After the display has gone: lets go of SDL's textures and renderer without destroying them
-  // (SDL still holds them), so that the destructor asks nothing of the display.
-  void Forget();
+  virtual ~Presenter() = default;
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
+  // After the display has gone: lets go of SDL's textures and renderer without destroying them
+  // (SDL still holds them), so that the destructor asks nothing of the display.
+  virtual void Forget() = 0;
 
   // Takes the frame's picture (a text screen rendered to 720 x 400) through its colour table,
   // the marked entry lit while it blinks (-1 for none).
   void Upload(const vga::Frame& frame, int blinking_entry = -1);
   // Clears the whole output to black and draws the last uploaded frame with the overlay over
   // it; then Present() shows it.
-  void Draw(const OverlayPainter& overlay = nullptr);
-  void Present();
+  virtual void Draw(const OverlayPainter& overlay = nullptr) = 0;
+  virtual void Present() = 0;
   // Takes effect at the next Draw.
   void SetLook(player::Look look) { look_ = look; }
   player::Look look() const { return look_; }
@@ -71,59 +62,53 @@ class Presenter {
   std::vector<std::uint8_t> Capture(const OverlayPainter& overlay, int& width, int& height);
   // The size of what Draw draws into: the window's surface, or the renderer's output, reduced
   // to the largest of its shape that the renderer's textures can hold (the renderer scales it to
-  // the whole output). Where a window is too large for a surface of its own, the presenter draws
-  // through a renderer of its own from then on.
-  std::pair<int, int> OutputSize() const;
+  // the whole output).
+  virtual std::pair<int, int> OutputSize() const = 0;
 
   // The last uploaded picture as colour indices, and where the last Draw put it.
   const std::uint8_t* indices() const { return indices_; }
   int width() const { return current_w_; }
   int height() const { return current_h_; }
   PixelRect picture_rect() const { return rect_; }
-  bool scales_on_cpu() const { return scale_on_cpu_; }
+
+ protected:
+  explicit Presenter(bool square_pixels) : square_pixels_(square_pixels) {}
+  // After an upload, with the picture's indices and colours in place: a way that keeps the
+  // picture elsewhere (a texture) takes it there.
+  virtual void Uploaded(std::uint8_t /*mode*/) {}
+  // Where the picture goes in an output of out_w x out_h (nowhere before the first upload),
+  // kept as picture_rect().
+  void Place(int out_w, int out_h);
+  // The whole output drawn by the processor into 32-bit pixels (0xAARRGGBB) of out_w x out_h:
+  // black around the picture at picture_rect(), the overlay over it.
+  void Compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
+               const OverlayPainter& overlay);
+  // Each pixel of the last uploaded picture in 0xAARRGGBB, by its colour index.
+  const std::array<std::uint32_t, 256>& colours() const { return colours_; }
 
  private:
-  SDL_Texture* stream_for(std::uint8_t mode);
-  SDL_Texture* target_for(SDL_Texture*& texture, int& tw, int& th, int w, int h, int access,
-                          bool linear);
-  void draw_on_surface(SDL_Surface* surface, const OverlayPainter& overlay);
-  bool take_renderer();
-  void read_texture_limits();
-  std::pair<int, int> drawn_size(int out_w, int out_h) const;
-  void draw_on_gpu(int out_w, int out_h, const OverlayPainter& overlay);
-  void draw_scanlines_on_gpu();
-  void draw_on_cpu(int out_w, int out_h, const OverlayPainter& overlay);
-  void compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
-               const OverlayPainter& overlay);
-
-  SDL_Window* window_ = nullptr;  // when drawing into its surface
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Renderer* owned_renderer_ = nullptr;  // made here when the window's surface failed
   bool square_pixels_;
   player::Look look_;
-  bool scale_on_cpu_;
-  std::uint32_t output_format_;
   bool uploaded_ = false;
   int current_w_ = 0, current_h_ = 0;
   const std::uint8_t* indices_ = nullptr;
+  std::vector<std::uint8_t> frame_indices_;
   std::array<std::uint32_t, 256> colours_{};
   PixelRect rect_;
-  int max_texture_w_ = 0, max_texture_h_ = 0;
-
-  // Graphics card: the picture's own texture, the whole multiple, the overlay's layer.
-  SDL_Texture* graphics_ = nullptr;  // 320 x 200
-  SDL_Texture* text_ = nullptr;      // 720 x 400
-  SDL_Texture* current_ = nullptr;
-  SDL_Texture* scaled_ = nullptr;
-  int scaled_w_ = 0, scaled_h_ = 0;
-  SDL_Texture* layer_ = nullptr;
-  int layer_w_ = 0, layer_h_ = 0;
-
-  // Processor: the indices, the scaler for the current sizes, the output-sized texture.
-  std::vector<std::uint8_t> frame_indices_;
+  // The scaler for the current sizes and look.
   std::unique_ptr<SharpScaler> scaler_;
-  SDL_Texture* output_ = nullptr;
-  int output_w_ = 0, output_h_ = 0;
+  player::Look scaled_look_;
 };
+
+// The way of drawing for a renderer: the processor's when scale_on_cpu (the renderer draws in
+// software, into a window surface of output_format: the picture is built in that format when it
+// is 32-bit XRGB, so that it is copied as it is), else the graphics card's.
+std::unique_ptr<Presenter> MakePresenter(SDL_Renderer* renderer, bool square_pixels,
+                                         bool scale_on_cpu = false,
+                                         std::uint32_t output_format = 0);
+// Straight into the window's own surface, no renderer at all: the processor scales, and the
+// surface goes to the display as it is (X11's shared memory). The surface must be 32-bit XRGB
+// or ARGB.
+std::unique_ptr<Presenter> MakeSurfacePresenter(SDL_Window* window, bool square_pixels);
 
 }  // namespace host

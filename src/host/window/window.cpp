@@ -131,7 +131,7 @@ int RunInWindow(const WindowSettings& settings, vga::Backend& outputs) {
   if (!Open(settings, open)) return 1;
   WatchX11Display(open.window.get());
   Presenter& presenter = *open.presenter;
-  presenter.SetLook({settings.whole_multiples, settings.scanlines});
+  presenter.SetLook(settings.look);
   FullScreen full_screen(open.window.get(), settings.full_screen, open.windowed_w, open.windowed_h);
   // Black from the start, before the first retrace.
   presenter.Draw();

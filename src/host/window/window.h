@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gfx/vga.h"
+#include "player/look.h"
 
 namespace host {
 
@@ -19,8 +20,7 @@ struct WindowSettings {
   int scale = 0;  // 0: as large as the desktop has room for, at most 3
   bool square_pixels = false;
   bool full_screen = false;
-  bool whole_multiples = false;  // the looks, until a key changes them
-  bool scanlines = false;
+  player::Look look;   // until a key changes it
   bool stats = false;  // a line on the presentation at the end, on standard error
 };
 

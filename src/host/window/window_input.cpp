@@ -11,6 +11,7 @@
 #include "host/frame/frame_image.h"
 #include "host/output/png_writer.h"
 #include "host/window/sdl_keys.h"
+#include "player/look.h"
 #include "player/palette_file.h"
 
 namespace host {
@@ -143,12 +144,9 @@ void WindowInput::act(player::Action action) {
       if (shown_ != nullptr) save_frame(*shown_);
       break;
     case player::HostDuty::WholeMultiples:
-    case player::HostDuty::Scanlines: {
-      player::Look look = presenter_.look();
-      (duty == player::HostDuty::Scanlines ? look.scanlines : look.whole_multiples) ^= true;
-      presenter_.SetLook(look);
+    case player::HostDuty::Scanlines:
+      presenter_.SetLook(player::Toggled(presenter_.look(), action));
       break;
-    }
     case player::HostDuty::ScreenPicture:
       screen_picture_ = true;
       break;

@@ -90,7 +90,7 @@ bool Open(const WindowSettings& settings, OpenWindow& open) {
     // which would bring llvmpipe back.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (is_xrgb(SDL_GetWindowSurface(window))) {
-      open.presenter = std::make_unique<Presenter>(window, settings.square_pixels);
+      open.presenter = MakeSurfacePresenter(window, settings.square_pixels);
     } else {
       open.renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
       if (!open.renderer) {
@@ -100,9 +100,8 @@ bool Open(const WindowSettings& settings, OpenWindow& open) {
     }
   }
   if (!open.presenter) {
-    open.presenter =
-        std::make_unique<Presenter>(open.renderer.get(), settings.square_pixels, open.scale_on_cpu,
-                                    SDL_GetWindowPixelFormat(window));
+    open.presenter = MakePresenter(open.renderer.get(), settings.square_pixels, open.scale_on_cpu,
+                                   SDL_GetWindowPixelFormat(window));
   }
   return true;
 }

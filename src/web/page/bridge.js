@@ -38,8 +38,9 @@ const bridge = {
     runFrames = frames;
   },
   layout: () => [screen.width, screen.height, picture.x, picture.y, picture.w, picture.h],
-  placePicture(x, y, w, h) {
+  placePicture(x, y, w, h, shaded) {
     picture = { x, y, w, h };
+    shadedRows = lines(shaded).map((line) => line.split(' ').map(Number));
     draw();
   },
   presentOverlay(bytes, width, height, x, y, w, h) {

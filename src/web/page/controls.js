@@ -44,13 +44,8 @@ function wireControls() {
   $('b-frame').onclick = () => saveFrame().catch((error) => showReport(error.message));
   $('b-clip').onclick = () => saveClip();
   $('findings-close').onclick = () => showFindings('', 0);
-  // The looks: whole multiples are where the program places the picture, scanlines the page's.
-  $('b-look').onchange = (event) => {
-    const look = event.target.value.split(' ');
-    scanlines = look.includes('scanlines');
-    fromUser('whole', look.includes('whole') ? 1 : 0);
-    draw();
-  };
+  // The looks, by their names in the program's table: it places the picture and its shading.
+  $('b-look').onchange = (event) => fromUser('look', 0, 0, 0, event.target.value);
   $('b-built-in').onclick = $('report-built-in').onclick = () => {
     showReport('');
     startRun('builtIn');

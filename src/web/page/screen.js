@@ -10,22 +10,14 @@ const overlayContext = overlay.getContext('2d');
 // Where the program placed the picture on the canvas: the player's letterbox rectangle.
 let picture = { x: 0, y: 0, w: 0, h: 0 };
 let haveFrame = false;
-let scanlines = false;  // the look the page's control chose
+// The rows of the picture its look shades, as the program placed them with it: runs of
+// [first row, rows, brightness out of 256], as the window shades them.
+let shadedRows = [];
 
-// The scanline look, as the window draws it: of each source row's screen rows, those whose
-// centres lie past its middle at 5/8 of their brightness, where a row is at least two tall.
-function drawScanlines(rect, rows) {
-  if (rect.h < 2 * rows) return;
-  context.fillStyle = 'rgba(0, 0, 0, 0.375)';
-  for (let i = 0; i < rect.h;) {
-    const dark = (n) => ((2 * n + 1) * rows) % (2 * rect.h) > rect.h;
-    if (!dark(i)) {
-      ++i;
-      continue;
-    }
-    const first = i;
-    while (i < rect.h && dark(i)) ++i;
-    context.fillRect(rect.x, rect.y + first, rect.w, i - first);
+function drawScanlines(rect) {
+  for (const [first, count, level] of shadedRows) {
+    context.fillStyle = `rgba(0, 0, 0, ${1 - level / 256})`;
+    context.fillRect(rect.x, rect.y + first, rect.w, count);
   }
 }
 
@@ -74,8 +66,7 @@ function draw() {
   context.fillStyle = '#000';
   context.fillRect(0, 0, outW, outH);
   if (!haveFrame || picture.w <= 0 || picture.h <= 0) return;
-  const h = source.height;
   const rect = picture;
   drawScaled(source, middle, context, rect);
-  if (scanlines) drawScanlines(rect, h);
+  drawScanlines(rect);
 }

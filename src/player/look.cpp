@@ -1,0 +1,76 @@
+// The looks' table and the shading of rows.
+#include "player/look.h"
+
+#include <algorithm>
+#include <array>
+
+namespace player {
+namespace {
+
+constexpr std::array<LookRow, 2> kLooks{{
+    {"whole", "--integer-scale", Action::ToggleWholeMultiples, "whole multiples only, black around",
+     &Look::whole_multiples},
+    {"scanlines", nullptr, Action::ToggleScanlines, "each row a bright row and a darker one",
+     &Look::scanlines},
+}};
+
+}  // namespace
+
+std::span<const LookRow> Looks() {
+  return kLooks;
+}
+
+const LookRow* LookFor(Action action) {
+  for (const LookRow& row : kLooks) {
+    if (row.action == action) return &row;
+  }
+  return nullptr;
+}
+
+Look Toggled(Look look, Action action) {
+  if (const LookRow* row = LookFor(action)) look.*(row->on) ^= true;
+  return look;
+}
+
+std::optional<Look> LookNamed(std::string_view words) {
+  Look look;
+  while (!words.empty()) {
+    const std::size_t end = std::min(words.find(' '), words.size());
+    const std::string_view word = words.substr(0, end);
+    words.remove_prefix(std::min(end + 1, words.size()));
+    if (word.empty() || word == "sharp") continue;
+    const auto row = std::find_if(kLooks.begin(), kLooks.end(),
+                                  [&](const LookRow& r) { return word == r.name; });
+    if (row == kLooks.end()) return std::nullopt;
+    look.*(row->on) = true;
+  }
+  return look;
+}
+
+std::vector<std::uint16_t> RowLevels(const Look& look, int source, int target) {
+  std::vector<std::uint16_t> levels(static_cast<std::size_t>(std::max(target, 0)), kUnshaded);
+  if (!look.scanlines || source <= 0 || target < 2 * source) return levels;
+  // Row i's centre lies at (2i + 1) * source / (2 * target) source rows: in the lower half of
+  // its row when the fraction is past one half (so three rows a source row are two bright, one
+  // dark).
+  const std::int64_t s = source, t = target;
+  for (std::int64_t i = 0; i < t; ++i) {
+    if (((2 * i + 1) * s) % (2 * t) > t) levels[static_cast<std::size_t>(i)] = kScanlineLevel;
+  }
+  return levels;
+}
+
+std::vector<ShadedRows> ShadedRuns(const Look& look, int source, int target) {
+  const std::vector<std::uint16_t> levels = RowLevels(look, source, target);
+  std::vector<ShadedRows> runs;
+  for (int i = 0; i < target;) {
+    const std::uint16_t level = levels[static_cast<std::size_t>(i)];
+    const int first = i;
+    while (i < target && levels[static_cast<std::size_t>(i)] == level)
+      ++i;
+    if (level != kUnshaded) runs.push_back({first, i - first, level});
+  }
+  return runs;
+}
+
+}  // namespace player

@@ -106,7 +106,7 @@ TEST(PageNames, LooksAreTheProgramsOwn) {
   EXPECT_GE(choices, 2);
   // The rows shaded, as runs: at twice each source row's second screen row, at 5/8.
   const std::vector<std::string> runs =
-      ordered_lines(web::ShadedRowsText({.scanlines = true}, 200, 400));
+      qbtest::Lines(web::ShadedRowsText({.scanlines = true}, 200, 400));
   ASSERT_EQ(runs.size(), 200u);
   EXPECT_EQ(runs[0], "1 1 160");
   EXPECT_EQ(runs[199], "399 1 160");

@@ -11,17 +11,14 @@
 #include <vector>
 
 #include "driver/entry.h"
+#include "player/no_wait.h"
 
 namespace {
 
 using player::Action;
 using player::HostDuty;
 
-class NoWait : public player::Pacer {
- public:
-  std::int64_t NowNs() override { return 0; }
-  void WaitUntil(std::int64_t) override {}
-};
+using qbtest::NoWait;
 
 TEST(Overlay, EscClosesTheHelpThenClearsTheMarkThenQuits) {
   NoWait pacer;

@@ -8,17 +8,14 @@
 #include <string>
 
 #include "player/dispatch.h"
+#include "player/no_wait.h"
 #include "player/overlay.h"
 
 namespace {
 
 using player::Action;
 
-class NoWait : public player::Pacer {
- public:
-  std::int64_t NowNs() override { return 0; }
-  void WaitUntil(std::int64_t) override {}
-};
+using qbtest::NoWait;
 
 TEST(Prompt, EntriesAreFramesOrTimesElseRefusedSayingWhatWouldBeRight) {
   const std::string kNot = "not a frame 1-25481 or a time m:ss.mmm";

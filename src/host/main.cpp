@@ -21,21 +21,17 @@
 #include "host/app/data_search.h"
 #include "host/app/options.h"
 #include "host/app/output_names.h"
+#include "host/app/output_table.h"
 #include "host/app/run.h"
 #include "host/clock/last_frame_clock.h"
 #include "host/clock/quit.h"
 #include "host/clock/virtual_clock.h"
 #include "host/error/host_error.h"
-#include "host/output/contact_sheet.h"
-#include "host/output/explain_output.h"
 #include "host/output/fanout.h"
 #include "host/output/frame_range.h"
-#include "host/output/hash_output.h"
-#include "host/output/palette_timeline_output.h"
-#include "host/output/png_output.h"
+#include "host/output/output_file.h"
+#include "host/output/output_list.h"
 #include "host/output/progress_line.h"
-#include "host/video/ffmpeg_command.h"
-#include "host/video/recorder.h"
 #include "host/window/window_loader.h"
 #include "player/frame_time.h"
 #include "runtime/runtime.h"
@@ -93,17 +89,6 @@ host::DataSearch find_data(const host::Options& options) {
   return data;
 }
 
-// What is wrong with the outputs' names before any output is made: names that clash, and a
-// video's extension that names no format.
-std::string output_names_problem(const host::Options& options, const std::filesystem::path& data) {
-  if (std::string clash = host::OutputNameClash(options, data); !clash.empty()) return clash;
-  if (!options.record_file.empty() && !host::VideoFormatOf(options.record_file)) {
-    return "--record needs a file name ending in .mp4, .webm, .mkv or .gif, not " +
-           options.record_file;
-  }
-  return "";
-}
-
 // Every failure of an output is one line, and the status 1 unless the demo ended with a run-time
 // error, whose number it keeps.
 class Failures {
@@ -113,17 +98,19 @@ class Failures {
     std::fprintf(stderr, "quentaribol: %s\n", message.c_str());
     failed_ = true;
   }
-  // Runs the step under its own guard, so that a failure of one output still lets the others
-  // finish; false when it failed.
+  void Report(const host::HostError& error) {
+    // That an output got no frame says nothing new once the run has failed.
+    if (!(error.nothing_written && failed_)) Report(error.message);
+    failed_ = true;
+  }
+  // Runs the step under its own guard; false when it failed.
   template <typename Step>
   bool Guard(const Step& step) {
     try {
       step();
       return true;
     } catch (const host::HostError& error) {
-      // That an output got no frame says nothing new once the run has failed.
-      if (!(error.nothing_written && failed_)) Report(error.message);
-      failed_ = true;
+      Report(error);
     } catch (const std::exception& error) {
       Report(error.what());
     }
@@ -138,51 +125,25 @@ class Failures {
   host::ProgressLine* progress_ = nullptr;
 };
 
+// The outputs asked for, each on its own, and the progress line beside them. The files are made
+// first, then the recorder with its ffmpeg, and the directory of --png last, so that a refusal
+// leaves nothing made; the frames reach them the other way round, so that --png's workers and
+// ffmpeg start on a frame first.
 struct Outputs {
-  host::Fanout fanout;
-  std::unique_ptr<host::PngOutput> png;
-  std::unique_ptr<host::HashOutput> hashes;
-  std::unique_ptr<host::ContactSheet> sheet;
-  std::unique_ptr<host::ExplainOutput> explain;
-  std::unique_ptr<host::PaletteTimelineOutput> timeline;
-  std::unique_ptr<host::Recorder> recorder;
+  Outputs(Failures& failures, bool headless)
+      : list([&failures](const host::HostError& error) { failures.Report(error); }, headless) {}
+  host::OutputList list;
   std::unique_ptr<host::ProgressLine> progress;
+  host::Fanout fanout;  // the list and the progress line
 };
 
-// Makes the outputs asked for and plugs them into the fan-out. The files come first, then the
-// recorder with its ffmpeg, and the directory of --png last, so that a refusal leaves nothing
-// made: what came before is undone as the outputs go.
 void make_outputs(const host::Options& options, host::FrameRange range, bool headless,
                   Outputs& outputs) {
-  if (!options.hashes_file.empty()) {
-    outputs.hashes = std::make_unique<host::HashOutput>(options.hashes_file, range);
-  }
-  if (!options.contact_sheet_file.empty()) {
-    outputs.sheet = std::make_unique<host::ContactSheet>(options.contact_sheet_file, range.last);
-  }
-  if (!options.explain_file.empty()) {
-    outputs.explain = std::make_unique<host::ExplainOutput>(options.explain_file, range);
-  }
-  if (!options.palette_timeline_file.empty()) {
-    outputs.timeline = std::make_unique<host::PaletteTimelineOutput>(options.palette_timeline_file,
-                                                                     range, options.timeline_every);
-  }
-  if (!options.record_file.empty()) {
-    outputs.recorder = std::make_unique<host::Recorder>(options.record_file, range, options.scale,
-                                                        options.square_pixels);
-  }
-  if (!options.png_dir.empty()) {
-    outputs.png =
-        std::make_unique<host::PngOutput>(options.png_dir, range, host::DefaultPngWorkers());
-  }
-  // The order the frames reach them in, as before: the PNGs' workers start on a frame first.
-  if (outputs.png) outputs.fanout.Add(outputs.png.get());
-  if (outputs.hashes) outputs.fanout.Add(outputs.hashes.get());
-  if (outputs.sheet) outputs.fanout.Add(outputs.sheet.get());
-  if (outputs.explain) outputs.fanout.Add(outputs.explain.get());
-  if (outputs.timeline) outputs.fanout.Add(outputs.timeline.get());
-  if (outputs.recorder) outputs.fanout.Add(outputs.recorder.get());
-  if ((headless || outputs.recorder) && ::isatty(STDERR_FILENO)) {
+  std::vector<std::unique_ptr<host::Output>> made = host::MakeOutputs(options, range);
+  for (auto output = made.rbegin(); output != made.rend(); ++output)
+    outputs.list.Add(std::move(*output));
+  outputs.fanout.Add(&outputs.list);
+  if ((headless || !options.record_file.empty()) && ::isatty(STDERR_FILENO)) {
     outputs.progress = std::make_unique<host::ProgressLine>(range, stderr);
     outputs.fanout.Add(outputs.progress.get());
   }
@@ -203,15 +164,11 @@ int run_headless(host::FrameRange range, vga::Backend& outputs) {
   }
 }
 
-// A run-time error, a quit or another output's failure still leaves every output complete.
-void finish_outputs(Outputs& outputs, Failures& failures) {
+// A run-time error or a quit still leaves every output complete, and so does another output's
+// failure, which the others outlived to the end of the range.
+void finish_outputs(Outputs& outputs) {
   if (outputs.progress) outputs.progress->Finish();
-  if (outputs.recorder) failures.Guard([&] { outputs.recorder->Finish(); });
-  if (outputs.png) failures.Guard([&] { outputs.png->Finish(); });
-  if (outputs.hashes) failures.Guard([&] { outputs.hashes->Finish(); });
-  if (outputs.sheet) failures.Guard([&] { outputs.sheet->Finish(); });
-  if (outputs.explain) failures.Guard([&] { outputs.explain->Finish(); });
-  if (outputs.timeline) failures.Guard([&] { outputs.timeline->Finish(); });
+  outputs.list.Finish();
 }
 
 }  // namespace
@@ -230,7 +187,7 @@ int main(int argc, char** argv) {
   const host::Options& options = parsed.options;
   if (options.help || options.version) return print_help_or_version(options);
   const host::DataSearch data = find_data(options);
-  if (const std::string problem = output_names_problem(options, data.dir); !problem.empty()) {
+  if (const std::string problem = host::OutputNamesProblem(options, data.dir); !problem.empty()) {
     std::fprintf(stderr, "quentaribol: %s\n", problem.c_str());
     return 1;
   }
@@ -239,9 +196,9 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   const host::FrameRange range{options.first_frame, options.last_frame};
-  const bool headless = options.headless || !options.contact_sheet_file.empty();
-  Outputs outputs;
+  const bool headless = host::RunsHeadless(options);
   Failures failures;
+  Outputs outputs(failures, headless);
   if (!failures.Guard([&] { make_outputs(options, range, headless, outputs); })) return 1;
   failures.set_progress(outputs.progress.get());
 
@@ -255,7 +212,7 @@ int main(int argc, char** argv) {
       if (status == 1) failures.Fail();
     }
   });
-  finish_outputs(outputs, failures);
+  finish_outputs(outputs);
   // The run time's report stands as it is; this line only says where the data was looked for.
   if (status != 0 && !data.found) std::fprintf(stderr, "%s\n", host::NoDataHint(data).c_str());
   if (options.stats) {

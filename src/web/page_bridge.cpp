@@ -46,20 +46,21 @@ EM_JS(void, qb_present, (const std::uint8_t* rgba, int width, int height, double
 EM_JS(void, qb_report_state, (double frame, int paused, int speed_index, int ended, int seeking,
                               const char* speed, const char* time, const char* chapter,
                               const double* spans), {
-  qbPage.state({frame: frame, paused: paused !== 0, speedIndex: speed_index, ended: ended !== 0,
-                seeking: seeking !== 0, speedText: UTF8ToString(speed), time: UTF8ToString(time),
-                chapter: UTF8ToString(chapter), loop_first: HEAPF64[spans >> 3],
-                loop_last: HEAPF64[(spans >> 3) + 1], chapter_first: HEAPF64[(spans >> 3) + 2],
-                chapter_last: HEAPF64[(spans >> 3) + 3]});
+  qbPage.reportState({frame: frame, paused: paused !== 0, speedIndex: speed_index,
+                      ended: ended !== 0, seeking: seeking !== 0, speedText: UTF8ToString(speed),
+                      time: UTF8ToString(time), chapter: UTF8ToString(chapter),
+                      loop_first: HEAPF64[spans >> 3], loop_last: HEAPF64[(spans >> 3) + 1],
+                      chapter_first: HEAPF64[(spans >> 3) + 2],
+                      chapter_last: HEAPF64[(spans >> 3) + 3]});
 });
 EM_JS(void, qb_report_error, (int status, const char* failure, int size), {
   qbPage.error(status, UTF8ToString(failure, size));
 });
 EM_JS(void, qb_report_xray, (const char* text, int size), {
-  qbPage.xray(UTF8ToString(text, size));
+  qbPage.reportXray(UTF8ToString(text, size));
 });
 EM_JS(void, qb_offer_download, (const char* name, int name_size, const char* text, int size), {
-  qbPage.download(UTF8ToString(name, name_size), UTF8ToString(text, size));
+  qbPage.offerDownload(UTF8ToString(name, name_size), UTF8ToString(text, size));
 });
 EM_JS(void, qb_report_run_started, (int built_in), {
   qbPage.runStarted(built_in !== 0);
@@ -83,7 +84,8 @@ EM_JS(void, qb_clip_ended, (int request, int status, const char* failure, int si
 });
 EM_JS(void, qb_still, (int request, const std::uint8_t* rgba, int width, int height,
                        double number), {
-  qbPage.still(request, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, number);
+  qbPage.stillDone(request, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
+                   number);
 });
 EM_JS(void, qb_report_findings, (const char* lines, int size, int status), {
   qbPage.findings(UTF8ToString(lines, size), status);

@@ -43,11 +43,10 @@ TEST(Options, ValuesAreTaken) {
       ParseOptions({"--data", "d", "--scale", "2", "--data", "e", "--scale", "3"}).options.data_dir,
       "e");
   EXPECT_FALSE(ParseOptions({"--aspect", "4:3"}).options.square_pixels);
-  // "-" is standard output, as the usual tools take it; a name of "-" is still "./-".
-  EXPECT_EQ(ParseOptions({"--hashes", "-"}).options.hashes_file, "/dev/stdout");
+  // "-" is kept as given (the messages name it so); a name of "-" is still "./-".
+  EXPECT_EQ(ParseOptions({"--hashes", "-"}).options.hashes_file, "-");
   EXPECT_EQ(ParseOptions({"--hashes", "./-"}).options.hashes_file, "./-");
-  EXPECT_EQ(ParseOptions({"--explain", "-"}).options.explain_file, "/dev/stdout");
-  EXPECT_EQ(ParseOptions({"--palette-timeline", "-"}).options.palette_timeline_file, "/dev/stdout");
+  EXPECT_EQ(ParseOptions({"--palette-timeline", "-"}).options.palette_timeline_file, "-");
   const auto timeline = ParseOptions({"--palette-timeline", "t.png", "--every", "10"}).options;
   EXPECT_EQ(timeline.palette_timeline_file, "t.png");
   EXPECT_EQ(timeline.timeline_every, 10u);
@@ -154,6 +153,12 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--hashes", "a", "--hashes", "b"}, "option --hashes is given twice; give it once"},
       {{"--png", "p", "--range", "1-5", "--png", "q"}, "option --png is given twice; give it once"},
       {{"--record", "a.mp4", "--record", "a.mp4"}, "option --record is given twice; give it once"},
+      // "-" is standard output only for an output that may stream.
+      {{"--contact-sheet", "-"},
+       "--contact-sheet cannot write to standard output; give it a file name (./- for one named "
+       "-)"},
+      {{"--png", "-"},
+       "--png cannot write to standard output; give it a directory name (./- for one named -)"},
       {{"--headless", "--paused"}, "--paused and --speed are for the window; leave out --headless"},
       {{"--contact-sheet", "s.png", "--speed", "2"},
        "--paused and --speed are for the window; leave out --headless"},

@@ -2,6 +2,7 @@
 // no file, a full disk, a closed pipe, and a run-time error before the range. Each ends with one
 // line of the program's own and status 1 (or the run-time error's number), leaving nothing cut
 // or foreign under a name and replacing nothing but files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -161,8 +162,9 @@ TEST(OutputFaults, AFullDiskLeavesTheOldFile) {
   }
 }
 
-// SIGPIPE is ignored: a closed pipe is a write error like any other, and the run-time error's
-// report into one still ends with its number.
+// SIGPIPE is ignored: a closed pipe is a write error like any other for the help and the version,
+// and the run-time error's report into one still ends with its number. (An output's reader that
+// goes is no error: see the next test.)
 TEST(OutputFaults, AClosedPipeIsAWriteError) {
   const struct {
     const char* label;
@@ -170,7 +172,6 @@ TEST(OutputFaults, AClosedPipeIsAWriteError) {
     int status;
     const char* says;
   } cases[] = {
-      {"hashes into it", {"--headless", "--hashes", "/dev/stdout"}, 1, "Broken pipe"},
       {"a report into it", {"--headless", "--data", "/nonexistent"}, 2, ""},
       {"the help into it", {"--help"}, 1, "cannot write the help: Broken pipe"},
       {"the version into it", {"--version"}, 1, "cannot write the version: Broken pipe"},
@@ -187,6 +188,79 @@ TEST(OutputFaults, AClosedPipeIsAWriteError) {
     const auto r = qbtest::Wait(started);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+// A reader that stops early (`head -2`, or one that never reads) is no error: its output ends
+// there without a word, the other outputs go on to the end of the range and are written whole,
+// and the status is 0.
+TEST(OutputFaults, AReaderThatStopsEarlyEndsItsOutputQuietly) {
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    int lines_read;     // by the reader before it closes the pipe; -1: closed before the start
+    const char* whole;  // the file the other output writes, of 300 lines, or empty
+  } cases[] = {
+      {"closed at the start", {"--hashes", "-"}, -1, ""},
+      {"head -2", {"--hashes", "-", "--explain", "e.jsonl"}, 2, "e.jsonl"},
+      {"head -1 of the X-ray", {"--explain", "-", "--hashes", "h.txt"}, 1, "h.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto dir = qbtest::TempDir();
+    qbtest::Command command = qbtest::Quentaribol({"--headless", "--range", "1-300"});
+    command.args.insert(command.args.end(), c.args.begin(), c.args.end());
+    command.dir = dir;
+    // The program holds no end of the reader's, so that the pipe closes when the reader does.
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    if (c.lines_read < 0) ::close(fds[0]);
+    command.stdout_fd = fds[1];
+    const auto started = qbtest::Start(command);
+    ::close(fds[1]);
+    if (c.lines_read >= 0) {
+      int lines = 0;
+      char byte = 0;
+      while (lines < c.lines_read && ::read(fds[0], &byte, 1) == 1)
+        lines += byte == '\n';
+      ::close(fds[0]);
+    }
+    const auto r = qbtest::WaitAtMost(started, qbtest::kPatience);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    if (c.whole[0] != '\0') {
+      const std::string text = text_of(dir / c.whole);
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 300);
+    }
+  }
+}
+
+// An ffmpeg that fails, at once or after some frames, fails the recording alone: the other
+// outputs take every frame of the range and replace what their names held with whole files.
+TEST(OutputFaults, AFailingFfmpegLeavesTheOtherOutputsWhole) {
+  for (const char* body : {"exit 3\n", "head -c 3000000 >/dev/null\nexit 3\n"}) {
+    SCOPED_TRACE(body);
+    const auto bin = qbtest::TempDir();
+    std::ofstream(bin / "ffmpeg") << "#!/bin/sh\n" << body;
+    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+    const auto dir = qbtest::TempDir();
+    for (const char* name : {"e.jsonl", "h.txt", "t.png"})
+      qbtest::WriteFile(dir / name, {'o', 'l', 'd'});
+    qbtest::Command command = qbtest::Quentaribol(
+        {"--headless", "--range", "1-300", "--explain", "e.jsonl", "--hashes", "h.txt",
+         "--palette-timeline", "t.png", "--record", "v.mp4", "--scale", "1"});
+    command.dir = dir;
+    command.env = {"PATH=" + bin.string() + ":/usr/bin:/bin"};
+    expect_one_line(qbtest::Run(command), "ffmpeg stopped while recording v.mp4");
+    for (const char* name : {"e.jsonl", "h.txt"}) {
+      const std::string text = text_of(dir / name);
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 300) << name;
+    }
+    // The picture's width, in its header, is a column a frame.
+    const std::string png = text_of(dir / "t.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(static_cast<unsigned char>(png[18]) * 256 + static_cast<unsigned char>(png[19]), 300);
+    EXPECT_EQ(qbtest::NamesIn(dir), (std::vector<std::string>{"e.jsonl", "h.txt", "t.png"}));
   }
 }
 
@@ -243,6 +317,12 @@ TEST(OutputFaults, NoTwoOutputsAndNoOutputAndTheDataShareAFile) {
       {{"--contact-sheet", "data-link/mirran.011"}, "which the run reads as"},
       {{"--hashes", "logo-link"}, "which the run reads as"},
       {{"--record", "logo"}, "which the run reads as"},
+      // Standard output however it is named: the name given is the name said.
+      {{"--explain", "-", "--palette-timeline", "-"},
+       "--explain and --palette-timeline both name -; give each output a file of its own"},
+      {{"--hashes", "-", "--explain", "/dev/fd/1"},
+       "--hashes and --explain both name standard output (- and /dev/fd/1)"},
+      {{"--hashes", "/proc/self/fd/1", "--explain", "-"}, "both name standard output"},
   };
   const auto before = qbtest::NamesIn(dir);
   for (const auto& c : cases) {

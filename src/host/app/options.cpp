@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "driver/entry.h"
+#include "host/app/output_table.h"
 #include "player/frame_time.h"
 #include "player/keys.h"
 
@@ -65,19 +66,15 @@ std::string set_name(Options& options, const std::string& name) {
   return "";
 }
 
-std::string set_hashes(Options& options, const std::string& file) {
-  // "-" is standard output, as the usual tools take it.
-  options.hashes_file = file == "-" ? "/dev/stdout" : file;
-  return "";
-}
-
-std::string set_explain(Options& options, const std::string& file) {
-  options.explain_file = file == "-" ? "/dev/stdout" : file;
-  return "";
-}
-
-std::string set_palette_timeline(Options& options, const std::string& file) {
-  options.palette_timeline_file = file == "-" ? "/dev/stdout" : file;
+// An output's name. "-" is standard output, as the usual tools take it, for an output that may
+// go to a stream; for any other it would be a name easily mistaken for that.
+std::string set_output(const OutputRow& row, Options& options, const std::string& name) {
+  if (name == "-" && row.kind != OutputKind::kFileOrStream) {
+    return std::string(row.option) + " cannot write to standard output; give it a " +
+           (row.kind == OutputKind::kDirectory ? "directory" : "file") +
+           " name (./- for one named -)";
+  }
+  options.*row.name = name;
   return "";
 }
 
@@ -172,16 +169,8 @@ std::string set_look(Options& options, const std::string& text) {
   return "";
 }
 
-}  // namespace
-
-bool HasFrameOutputs(const Options& options) {
-  return !options.png_dir.empty() || !options.hashes_file.empty() || !options.record_file.empty() ||
-         !options.explain_file.empty() || !options.palette_timeline_file.empty();
-}
-
-namespace {
-
-const std::vector<OptionSpec>& option_table() {
+// The options but the outputs', in the order --help lists them.
+const std::vector<OptionSpec>& other_options() {
   static const std::vector<OptionSpec> table{
       {"--data", "", "DIR",
        "read the twelve data files mirran.000 to mirran.011 from DIR\n"
@@ -192,58 +181,10 @@ const std::vector<OptionSpec>& option_table() {
        set_name<&Options::data_dir>},
       {"--headless", "", "", "no window; run on a virtual clock as fast as the machine allows", "",
        set_switch<&Options::headless>},
-      {"--png", "", "DIR",
-       "write frames as indexed PNGs DIR/frame-000001.png ... (pixels are\n"
-       "colour indices, the palette is the colour table; text frames 720x400)",
-       "The palette's 6-bit components are shown as (c << 2) | (c >> 4).",
-       set_name<&Options::png_dir>},
-      {"--hashes", "", "FILE",
-       "write one line per frame: \"N MODE HASH\" (XXH3-64 of the shown bytes\n"
-       "and the colour table; MODE is 03h or 13h); - is standard output",
-       "A terminal, a FIFO or /dev/stdout is written directly, as the frames come.", set_hashes},
-      {"--explain", "", "FILE",
-       "write the X-ray of every frame as JSON Lines, one object a frame: the\n"
-       "colour table's change from the frame before as rotate, step and set\n"
-       "operations that rebuild it exactly, and the pixels that changed; -\n"
-       "is standard output",
-       "Each line is {\"frame\": N, \"mode\": \"13h\", \"ops\": [...], \"pixels\": P, "
-       "\"strip_pixels\": S, \"box\": [x0, y0, x1, y1], \"strip_box\": null}. Applied in "
-       "order, each to the table the ones before it left, the operations turn the previous "
-       "frame's colour table into this frame's; ops is empty when the table did not change, and "
-       "the first frame is read against an all-black table. rotate first..last by k: entry i "
-       "takes the colour that entry first + ((i - first - k) mod n) held, n = last - first + 1, "
-       "k from -16 to 16; step: every component of the range moves by at most one level, to "
-       "values, [[r, g, b], ...], 6-bit; set: anything else, to values. pixels and strip_pixels "
-       "count the pixels whose colour index changed outside and inside the message strip (rows "
-       "180 to 191), box and strip_box the smallest box that holds them, or null.",
-       set_explain},
-      {"--palette-timeline", "", "FILE.png",
-       "write the colour table over the run as an RGB PNG: a column a frame,\n"
-       "entry 0 at the top, each entry two rows tall, under a band that marks\n"
-       "and names the chapters; - is standard output",
-       "", set_palette_timeline},
       {"--every", "", "N",
        "with --palette-timeline, one column every N frames (the range's first\n"
        "frame, then every Nth)",
        "", set_every},
-      {"--record", "", "FILE",
-       "encode every frame into a video through the ffmpeg program, the\n"
-       "format by the extension: .mp4 (H.264), .webm (VP9), .mkv (lossless\n"
-       "H.264 RGB), .gif; tagged at exactly 125875/1796 frames a second, except\n"
-       "a GIF, whose delays are whole hundredths: it is resampled to 50 frames\n"
-       "a second (2/100 s each), the fastest rate browsers keep",
-       "None is dropped or repeated; ffmpeg must be on PATH. Matroska and WebM store times in "
-       "whole milliseconds, so their rate is that to within a millionth. Each frame is enlarged "
-       "by whole multiples and smoothed once to the size. Ctrl+C, SIGTERM or SIGHUP (unless "
-       "ignored, as under nohup) ends the recording with a finished, playable file; an ffmpeg "
-       "that has not finished two seconds after it (or at a second Ctrl+C) is stopped, and "
-       "nothing is written. The name reaches ffmpeg only as file: and an absolute path, never "
-       "as an option or a protocol.",
-       set_name<&Options::record_file>},
-      {"--contact-sheet", "", "FILE",
-       "write a PNG of one frame of every scene and transition, labelled\n"
-       "(runs headless; with --range, of those up to its last frame)",
-       "", set_name<&Options::contact_sheet_file>},
       {"--range", "", "FIRST-LAST",
        "only frames FIRST to LAST for --png, --hashes, --record, --explain and\n"
        "--palette-timeline (LAST may be left out); the demo still runs from its\n"
@@ -308,18 +249,25 @@ const std::vector<OptionSpec>& option_table() {
   return table;
 }
 
+// Every option: the outputs', from the output table, after --headless.
+const std::vector<OptionSpec>& option_table() {
+  static const std::vector<OptionSpec> table = [] {
+    std::vector<OptionSpec> options = other_options();
+    auto at = std::find_if(options.begin(), options.end(), [](const OptionSpec& option) {
+      return std::string_view(option.name) == "--headless";
+    });
+    for (const OutputRow& row : OutputTable())
+      at = options.insert(at + 1, {row.option, "", row.value, row.help, row.manual, nullptr, &row});
+    return options;
+  }();
+  return table;
+}
+
 const OptionSpec* find_option(const std::string& arg) {
   for (const OptionSpec& option : option_table()) {
     if (arg == option.name || arg == option.alias) return &option;
   }
   return nullptr;
-}
-
-// An option whose value names a file the run writes.
-bool names_output(const OptionSpec& option) {
-  static constexpr std::string_view kOutputs[] = {
-      "--png", "--hashes", "--explain", "--record", "--contact-sheet", "--palette-timeline"};
-  return std::find(std::begin(kOutputs), std::end(kOutputs), option.name) != std::end(kOutputs);
 }
 
 // Where --start and a window's or a headless run's first frame meet; an error when they can't.
@@ -360,7 +308,7 @@ std::string combine(Options& options) {
   if (options.every_given && options.palette_timeline_file.empty()) {
     return "--every thins the columns of --palette-timeline; give that too";
   }
-  const bool headless = options.headless || !options.contact_sheet_file.empty();
+  const bool headless = RunsHeadless(options);
   if (headless && (options.paused || options.speed_given)) {
     return "--paused and --speed are for the window; leave out --headless";
   }
@@ -410,14 +358,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       // So would the first of two names for one output, the second taking its place. Any
       // other option may come again, the last one counting, as a wrapper's defaults are
       // overridden.
-      if (names_output(*option) && std::find(given.begin(), given.end(), option) != given.end()) {
+      if (option->output != nullptr &&
+          std::find(given.begin(), given.end(), option) != given.end()) {
         result.error = std::string("option ") + option->name + " is given twice; give it once";
         break;
       }
       given.push_back(option);
       value = args[++i];
     }
-    result.error = option->apply(result.options, value);
+    result.error = option->output != nullptr ? set_output(*option->output, result.options, value)
+                                             : option->apply(result.options, value);
   }
   if (result.error.empty()) result.error = combine(result.options);
   return result;

@@ -17,7 +17,7 @@ struct Options {
   std::string data_dir;  // empty: the current directory
   bool headless = false;
   std::string png_dir;                // --png
-  std::string hashes_file;            // --hashes ("-" is standard output, given as /dev/stdout)
+  std::string hashes_file;            // --hashes ("-" is standard output)
   std::string record_file;            // --record
   std::string contact_sheet_file;     // --contact-sheet
   std::string explain_file;           // --explain ("-" is standard output)
@@ -42,10 +42,13 @@ struct Options {
   bool version = false;
 };
 
+struct OutputRow;
+
 // One option: its name, the placeholder of its value (empty for a switch; in brackets for a value
 // that may be left out, taken when the next argument is not an option), what --help says of it
 // (lines joined by '\n', each printed in the column after the names), what the manual page adds,
-// and how it sets the options (an error line, or empty).
+// and how it sets the options (an error line, or empty). An output's option is its row of the
+// output table (output_table.h), which sets the name.
 struct OptionSpec {
   const char* name;
   const char* alias;  // a second name, or empty
@@ -53,6 +56,7 @@ struct OptionSpec {
   std::string help;
   std::string manual;
   std::string (*apply)(Options& options, const std::string& value);
+  const OutputRow* output = nullptr;
 };
 
 std::span<const OptionSpec> OptionTable();
@@ -63,9 +67,6 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
-// Whether any output takes the frames in order (--png, --hashes, --record, --explain,
-// --palette-timeline): with one, a window's player refuses to seek back or change speed.
-bool HasFrameOutputs(const Options& options);
 std::string HelpText();
 std::string VersionText();
 

@@ -1,12 +1,18 @@
 // Outputs that would write the same file, or over the data the run reads.
 #include "host/app/output_names.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "host/app/data_search.h"
+#include "host/app/output_table.h"
 #include "host/output/png_output.h"
 
 namespace host {
@@ -29,45 +35,79 @@ bool is_frame_name(const std::string& name) {
   return std::sscanf(name.c_str(), "frame-%6u.png", &number) == 1 && name == FrameFileName(number);
 }
 
-// An output's option and the name it was given.
+// An output's option, the name it was given, the name it opens ("-" is /dev/stdout) and, when
+// that is a stream (a device, a FIFO, or the program's own standard output or error, however it
+// is named), the stream's identity.
 struct Named {
   const char* option;
   std::string name;
+  std::string path;
+  std::optional<std::pair<dev_t, ino_t>> stream;
 };
 
-// The outputs written as files, with the names given to them.
-std::vector<Named> file_outputs(const Options& options) {
-  std::vector<Named> files;
-  for (Named n : {Named{"--hashes", options.hashes_file},
-                  Named{"--contact-sheet", options.contact_sheet_file},
-                  Named{"--record", options.record_file}, Named{"--explain", options.explain_file},
-                  Named{"--palette-timeline", options.palette_timeline_file}}) {
-    if (!n.name.empty()) files.push_back(std::move(n));
+// A stream as OutputFile takes one: the file the name leads to when it is no regular file, or
+// when the name is a link to standard output or error (a file the shell redirected them to).
+std::optional<std::pair<dev_t, ino_t>> stream_of(const std::string& path) {
+  struct stat named {
+  }, target{};
+  if (::lstat(path.c_str(), &named) != 0 || ::stat(path.c_str(), &target) != 0) return {};
+  const std::pair identity{target.st_dev, target.st_ino};
+  if (!S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) return identity;
+  if (!S_ISLNK(named.st_mode)) return {};
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat s {};
+    if (::fstat(fd, &s) == 0 && std::pair{s.st_dev, s.st_ino} == identity) return identity;
   }
-  return files;
+  return {};
 }
 
-// Two outputs, --png's directory among them, renamed to (or made at) one place.
-std::string shared_name(const std::vector<Named>& files, const std::string& png_dir) {
-  std::vector<Named> named = files;
-  if (!png_dir.empty()) named.push_back({"--png", png_dir});
+// What the stream is, in the words of a refusal.
+std::string stream_words(const std::pair<dev_t, ino_t>& stream) {
+  struct stat s {};
+  if (::fstat(STDOUT_FILENO, &s) == 0 && std::pair{s.st_dev, s.st_ino} == stream) {
+    return "standard output";
+  }
+  if (::fstat(STDERR_FILENO, &s) == 0 && std::pair{s.st_dev, s.st_ino} == stream) {
+    return "standard error";
+  }
+  return "one stream";
+}
+
+// The outputs asked for, with the names given to them.
+std::vector<Named> named_outputs(const Options& options) {
+  std::vector<Named> named;
+  for (const OutputRow* row : OutputsAskedFor(options)) {
+    const std::string path = OutputPath(*row, options);
+    named.push_back({row->option, options.*row->name, path,
+                     row->kind == OutputKind::kDirectory ? std::nullopt : stream_of(path)});
+  }
+  return named;
+}
+
+// Two outputs renamed to (or made at) one place, or written to one stream however each names it.
+std::string shared_name(const std::vector<Named>& named) {
   for (std::size_t i = 0; i < named.size(); ++i) {
     for (std::size_t j = i + 1; j < named.size(); ++j) {
-      if (place_of(named[i].name) == place_of(named[j].name)) {
-        return std::string(named[i].option) + " and " + named[j].option + " both name " +
-               named[j].name + "; give each output a file of its own";
+      const Named &a = named[i], &b = named[j];
+      const std::string both = std::string(a.option) + " and " + b.option + " both name ";
+      if (place_of(a.path) == place_of(b.path)) {
+        return both + b.name + "; give each output a file of its own";
+      }
+      if (a.stream && a.stream == b.stream) {
+        return both + stream_words(*a.stream) + " (" + a.name + " and " + b.name +
+               "); give each output a file of its own";
       }
     }
   }
   return "";
 }
 
-// A file output named as one of the frames --png writes.
-std::string among_the_frames(const std::vector<Named>& files, const std::string& png_dir) {
+// An output named as one of the frames --png writes.
+std::string among_the_frames(const std::vector<Named>& named, const std::string& png_dir) {
   if (png_dir.empty()) return "";
   const fs::path frames = place_of(png_dir);
-  for (const Named& n : files) {
-    const fs::path place = place_of(n.name);
+  for (const Named& n : named) {
+    const fs::path place = place_of(n.path);
     if (place.parent_path() == frames && is_frame_name(place.filename().string())) {
       return std::string(n.option) + " names " + n.name +
              ", one of the frames of --png; give each output a file of its own";
@@ -96,15 +136,15 @@ std::vector<fs::path> places_read(const fs::path& data_dir, const fs::path& data
   return places;
 }
 
-// A file output that would replace what the run reads.
-std::string over_the_data(const std::vector<Named>& files, const fs::path& data_dir) {
-  if (files.empty()) return "";
+// An output that would replace what the run reads.
+std::string over_the_data(const std::vector<Named>& named, const fs::path& data_dir) {
+  if (named.empty()) return "";
   // The data files are all in one directory, resolved once.
   const fs::path data_place = place_of(data_dir / DataFileName(0)).parent_path();
   for (int i = 0; i < kDataFileCount; ++i) {
     const std::vector<fs::path> places = places_read(data_dir, data_place, i);
-    for (const Named& n : files) {
-      if (std::find(places.begin(), places.end(), place_of(n.name)) != places.end()) {
+    for (const Named& n : named) {
+      if (std::find(places.begin(), places.end(), place_of(n.path)) != places.end()) {
         return std::string(n.option) + " names " + n.name + ", which the run reads as " +
                (data_dir / DataFileName(i)).string() + "; choose another name";
       }
@@ -116,11 +156,20 @@ std::string over_the_data(const std::vector<Named>& files, const fs::path& data_
 }  // namespace
 
 std::string OutputNameClash(const Options& options, const fs::path& data_dir) {
-  const std::vector<Named> files = file_outputs(options);
-  std::string clash = shared_name(files, options.png_dir);
-  if (clash.empty()) clash = among_the_frames(files, options.png_dir);
-  if (clash.empty()) clash = over_the_data(files, data_dir);
+  const std::vector<Named> named = named_outputs(options);
+  std::string clash = shared_name(named);
+  if (clash.empty()) clash = among_the_frames(named, options.png_dir);
+  if (clash.empty()) clash = over_the_data(named, data_dir);
   return clash;
+}
+
+std::string OutputNamesProblem(const Options& options, const fs::path& data_dir) {
+  if (std::string clash = OutputNameClash(options, data_dir); !clash.empty()) return clash;
+  for (const OutputRow* row : OutputsAskedFor(options)) {
+    if (row->check == nullptr) continue;
+    if (std::string problem = row->check(options.*row->name); !problem.empty()) return problem;
+  }
+  return "";
 }
 
 }  // namespace host

@@ -10,6 +10,9 @@ namespace host {
 struct HostError {
   std::string message;
   bool nothing_written = false;  // an output no frame reached: no news after another failure
+  // A stream whose reader stopped reading (a pipe into `head`): the output ends there, quietly, as
+  // the usual tools do; it is no failure of the run.
+  bool reader_gone = false;
 };
 
 // The line of an output that no frame reached: "nothing was written to PATH: the run ended

@@ -8,6 +8,7 @@
 
 #include "gfx/vga.h"
 #include "host/frame/frame_image.h"
+#include "host/output/output.h"
 
 namespace host {
 
@@ -36,7 +37,7 @@ CellOrigin CellAt(std::size_t index);
 // colours and stays small; averaged over each cell pixel's area when it shrinks (the text screen).
 void CellImage(const IndexedImage& image, std::uint8_t* out, std::size_t stride);
 
-class ContactSheet : public vga::Backend {
+class ContactSheet : public Output {
  public:
   // A sheet of the cells whose frames the run reaches, those up to last_frame (a --range's end);
   // throws HostError when the name can't be written or no cell's frame lies in the run.
@@ -46,7 +47,7 @@ class ContactSheet : public vga::Backend {
   void ShowView(const vga::FrameView& frame) override;
   // Writes the PNG (cells of frames not reached, after a quit, stay dark); throws HostError when
   // it cannot be written, or when no cell's frame came (no file is written then). Once only.
-  void Finish();
+  void Finish() override;
 
  private:
   std::string path_;

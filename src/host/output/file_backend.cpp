@@ -14,7 +14,7 @@ void FileBackend::ShowView(const vga::FrameView& frame) {
 
 void FileBackend::write(const void* data, std::size_t size) {
   std::string error;
-  if (!file_.Write(data, size, error)) fail({error});
+  if (!file_.Write(data, size, error)) fail({error, false, file_.reader_gone()});
 }
 
 void FileBackend::fail(const HostError& error) {
@@ -28,7 +28,7 @@ void FileBackend::Finish() {
   if (!took_any()) fail(NothingWritten(file_.path(), range_.first));
   finish();
   std::string error;
-  if (!file_.Commit(error)) fail({error});
+  if (!file_.Commit(error)) fail({error, false, file_.reader_gone()});
 }
 
 }  // namespace host

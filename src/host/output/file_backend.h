@@ -9,18 +9,19 @@
 #include "gfx/vga.h"
 #include "host/error/host_error.h"
 #include "host/output/frame_range.h"
+#include "host/output/output.h"
 #include "host/output/output_file.h"
 
 namespace host {
 
-class FileBackend : public vga::Backend {
+class FileBackend : public Output {
  public:
   void Show(const vga::Frame& frame) final { ShowView(vga::ViewOf(frame)); }
   bool TakesViews() const final { return true; }
   void ShowView(const vga::FrameView& frame) final;
   // Finishes the file; throws HostError when it could not be written, or when no frame of the
   // range came (no file is then left). A failure is thrown once: Finish after it does nothing.
-  void Finish();
+  void Finish() override;
 
  protected:
   // Opens path (a file, or a stream such as /dev/stdout); throws HostError when the name can't

@@ -101,6 +101,7 @@ bool OutputFile::Open(const std::string& path, bool streams, std::string& error)
   path_ = path;
   stream_ = false;
   replaces_ = false;
+  reader_gone_ = false;
   chunk_ = 0;
   buffer_.clear();
   struct stat named {};
@@ -189,6 +190,7 @@ bool OutputFile::write_all(const std::uint8_t* data, std::size_t size, std::stri
       if (!wait_writable(fd_)) return fail("its reader stopped reading", error);
       continue;
     }
+    reader_gone_ = n < 0 && errno == EPIPE && stream_;
     return fail(n == 0 ? std::string("nothing was written") : error_text(errno), error);
   }
   return true;

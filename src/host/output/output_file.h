@@ -44,6 +44,8 @@ class OutputFile {
 
   bool is_open() const { return fd_ >= 0 || !temporary_.empty(); }
   bool is_stream() const { return stream_; }
+  // Whether the last write failed because the stream's reader had gone (EPIPE).
+  bool reader_gone() const { return reader_gone_; }
   const std::string& path() const { return path_; }
   // The file's temporary name (empty for a stream): the recorder has ffmpeg write there.
   const std::string& temporary_path() const { return temporary_; }
@@ -63,6 +65,7 @@ class OutputFile {
   bool live_ = false;
   std::chrono::steady_clock::time_point flushed_{};
   bool replaces_ = false;  // the name held something at Open
+  bool reader_gone_ = false;
   std::size_t chunk_ = 0;  // a blocking stream's largest write (0: any), each after a wait for room
   std::vector<std::uint8_t> buffer_;
 };

@@ -8,6 +8,7 @@
 #include "gfx/vga.h"
 #include "host/frame/frame_image.h"
 #include "host/output/frame_range.h"
+#include "host/output/output.h"
 
 namespace host {
 
@@ -22,7 +23,7 @@ unsigned DefaultPngWorkers();
 // of at most two frames a worker (waiting while it is full) and the workers encode and write them
 // in any order, each file the same, byte for byte, as one worker writes it; a failure is thrown by
 // a later Show or by Finish, with the message of the earliest frame that failed.
-class PngOutput : public vga::Backend {
+class PngOutput : public Output {
  public:
   PngOutput(std::string dir, FrameRange range, unsigned workers = 1);
   ~PngOutput() override;
@@ -34,7 +35,7 @@ class PngOutput : public vga::Backend {
   void ShowView(const vga::FrameView& frame) override;
   // Waits until every queued frame is written; throws HostError when one could not be, or when
   // no frame of the range came. A failure is thrown once: Finish after it does nothing.
-  void Finish();
+  void Finish() override;
 
  private:
   struct Queue;

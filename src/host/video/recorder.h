@@ -15,13 +15,14 @@
 
 #include "gfx/vga.h"
 #include "host/output/frame_range.h"
+#include "host/output/output.h"
 #include "host/output/output_file.h"
 #include "host/video/ffmpeg_command.h"
 #include "host/video/video_picture.h"
 
 namespace host {
 
-class Recorder : public vga::Backend {
+class Recorder : public Output {
  public:
   // Starts ffmpeg. Throws HostError when the extension names no format we write, the name can't
   // be written as a file, or ffmpeg cannot be started.
@@ -37,7 +38,7 @@ class Recorder : public vga::Backend {
   // Ends the input, waits for ffmpeg to finish the file and puts it under its name; throws
   // HostError when ffmpeg failed, did not end within a quit's grace, or no frame was recorded
   // (nothing is left under the name then). A failure is thrown once: Finish after it does nothing.
-  void Finish();
+  void Finish() override;
 
   std::uint64_t frames() const { return frames_; }
   const VideoLayout& layout() const { return layout_; }

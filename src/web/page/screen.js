@@ -1,0 +1,81 @@
+// The screen: the frame the program hands over, drawn crisp at the picture's place on the canvas
+// with the looks the page draws, and the overlay over it.
+
+const screen = $('screen');
+const context = screen.getContext('2d', { alpha: false });
+const source = document.createElement('canvas');  // the frame, one pixel a pixel
+const middle = document.createElement('canvas');  // the whole multiple of the sharp scale
+const overlay = $('overlay');  // what the player draws over the picture
+const overlayContext = overlay.getContext('2d');
+// Where the program placed the picture on the canvas: the player's letterbox rectangle.
+let picture = { x: 0, y: 0, w: 0, h: 0 };
+let haveFrame = false;
+let scanlines = false;  // the look the page's control chose
+
+// The scanline look, as the window draws it: of each source row's screen rows, those whose
+// centres lie past its middle at 5/8 of their brightness, where a row is at least two tall.
+function drawScanlines(rect, rows) {
+  if (rect.h < 2 * rows) return;
+  context.fillStyle = 'rgba(0, 0, 0, 0.375)';
+  for (let i = 0; i < rect.h;) {
+    const dark = (n) => ((2 * n + 1) * rows) % (2 * rect.h) > rect.h;
+    if (!dark(i)) {
+      ++i;
+      continue;
+    }
+    const first = i;
+    while (i < rect.h && dark(i)) ++i;
+    context.fillRect(rect.x, rect.y + first, rect.w, i - first);
+  }
+}
+
+// Bytes r, g, b, a of a width x height picture onto a canvas of that size.
+function putPicture(canvas, bytes, width, height) {
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+  }
+  canvas.getContext('2d').putImageData(
+      new ImageData(new Uint8ClampedArray(bytes), width, height), 0, 0);
+}
+
+// Crisp at any size: nearest-neighbour to the whole multiple at or above the target size,
+// then one smoothing step down to it (none at an exact multiple). The picture `from` lands at
+// `rect` of the context `to`, by way of the canvas `via`. The screen and the clips draw so.
+function drawScaled(from, via, to, rect) {
+  const w = from.width, h = from.height;
+  const kx = Math.ceil(rect.w / w), ky = Math.ceil(rect.h / h);
+  if (rect.w === kx * w && rect.h === ky * h) {
+    to.imageSmoothingEnabled = false;
+    to.drawImage(from, rect.x, rect.y, rect.w, rect.h);
+  } else {
+    if (via.width !== kx * w || via.height !== ky * h) {
+      via.width = kx * w;
+      via.height = ky * h;
+    }
+    const viaContext = via.getContext('2d');
+    viaContext.imageSmoothingEnabled = false;
+    viaContext.drawImage(from, 0, 0, via.width, via.height);
+    to.imageSmoothingEnabled = true;
+    to.imageSmoothingQuality = 'low';
+    to.drawImage(via, rect.x, rect.y, rect.w, rect.h);
+  }
+}
+
+// The frame at the picture's place, at the device's pixels.
+function draw() {
+  const ratio = window.devicePixelRatio || 1;
+  const outW = Math.max(1, Math.round(screen.clientWidth * ratio));
+  const outH = Math.max(1, Math.round(screen.clientHeight * ratio));
+  if (screen.width !== outW || screen.height !== outH) {
+    screen.width = overlay.width = outW;
+    screen.height = overlay.height = outH;
+  }
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, outW, outH);
+  if (!haveFrame || picture.w <= 0 || picture.h <= 0) return;
+  const h = source.height;
+  const rect = picture;
+  drawScaled(source, middle, context, rect);
+  if (scanlines) drawScanlines(rect, h);
+}

@@ -196,7 +196,7 @@ void KeyHost::WaitUntil(std::int64_t deadline_ns) {
     for (const Action before : press_->before)
       player::Dispatch(before, *transport_, *overlay_, now_);
     for (const char c : press_->typed)
-      player::Prompt(c, *transport_, *overlay_, now_);
+      player::PromptTakesChar(c, *transport_, *overlay_, now_);
     present();
     pressed_ = true;
     start_ = Clock::now();
@@ -218,7 +218,7 @@ void KeyHost::WaitUntil(std::int64_t deadline_ns) {
 
 player::HostDuty KeyHost::press_key() {
   if (!press_->typed.empty()) {
-    player::Prompt(player::Key::Enter, *transport_, *overlay_, now_);
+    player::PromptTakesKey("Enter", *transport_, *overlay_, now_);
     return player::HostDuty::None;
   }
   return player::Dispatch(action_, *transport_, *overlay_, now_);
@@ -363,7 +363,7 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond);
   };
   for (const player::KeyBinding& binding : player::KeyBindings())
-    add(binding.label, binding.action, where_dearest(binding.action));
+    add(std::string(binding.key), binding.action, where_dearest(binding.action));
   Press prompt;
   prompt.frame = 1;
   prompt.paused = true;

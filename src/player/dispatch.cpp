@@ -15,50 +15,20 @@ TransportState StateOf(const Player& player) {
 HostDuty Dispatch(Action action, Player& player, Overlay& overlay, std::int64_t now_ns) {
   overlay.Poke(now_ns);
   if (overlay.Apply(action, now_ns) || player.Apply(action)) return HostDuty::None;
-  switch (action) {
-    case Action::Quit:
-    case Action::Close:
-      return HostDuty::Quit;
-    case Action::FullScreen:
-      return HostDuty::FullScreen;
-    case Action::Screenshot:
-      return HostDuty::Screenshot;
-    case Action::ToggleWholeMultiples:
-      return HostDuty::WholeMultiples;
-    case Action::ToggleScanlines:
-      return HostDuty::Scanlines;
-    case Action::ScreenPicture:
-      return HostDuty::ScreenPicture;
-    case Action::SavePaletteFile:
-      return HostDuty::SavePaletteFile;
-    default:
-      return HostDuty::None;
-  }
+  return DutyOf(action);
 }
 
-bool Prompt(char typed, Player&, Overlay& overlay, std::int64_t now_ns) {
-  if (!overlay.prompt_open()) return false;
+bool PromptTakesChar(char typed, Player&, Overlay& overlay, std::int64_t now_ns) {
+  if (!overlay.prompt().open()) return false;
   overlay.Poke(now_ns);
-  overlay.PromptType(typed);
+  overlay.prompt().Type(typed);
   return true;
 }
 
-bool Prompt(Key key, Player& player, Overlay& overlay, std::int64_t now_ns) {
-  if (!overlay.prompt_open()) return false;
+bool PromptTakesKey(std::string_view key, Player& player, Overlay& overlay, std::int64_t now_ns) {
+  if (!overlay.prompt().open()) return false;
   overlay.Poke(now_ns);
-  switch (key) {
-    case Key::Backspace:
-      overlay.PromptErase();
-      break;
-    case Key::Escape:
-      overlay.PromptClose();
-      break;
-    case Key::Enter:
-      if (const std::optional<std::uint64_t> frame = overlay.PromptEnter()) player.SeekTo(*frame);
-      break;
-    default:
-      break;
-  }
+  if (const std::optional<std::uint64_t> frame = overlay.prompt().Key(key)) player.SeekTo(*frame);
   return true;
 }
 

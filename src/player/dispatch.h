@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "player/keys.h"
 #include "player/player.h"
@@ -24,25 +25,14 @@ struct TransportState {
 };
 TransportState StateOf(const Player& player);
 
-// What a host does with an action beyond the player and the overlay.
-enum class HostDuty {
-  None,
-  Quit,
-  FullScreen,
-  Screenshot,
-  WholeMultiples,
-  Scanlines,
-  ScreenPicture,
-  SavePaletteFile
-};
 // The overlay first (Esc closes the card or clears the mark), then the transport, then what is
-// the host's own.
+// the host's own: the duty of the action's keys in the key table.
 HostDuty Dispatch(Action action, Player& player, Overlay& overlay, std::int64_t now_ns);
 
 // While the prompt is open it takes every key, before the key table: a character typed (the
-// window's text input, the page's one-character key names) and Backspace, Enter and Esc; Enter
+// window's text input, the page's one-character key names) and every key by its name; Enter
 // goes to the frame typed. False when the prompt is closed and the key is the table's.
-bool Prompt(char typed, Player& player, Overlay& overlay, std::int64_t now_ns);
-bool Prompt(Key key, Player& player, Overlay& overlay, std::int64_t now_ns);
+bool PromptTakesChar(char typed, Player& player, Overlay& overlay, std::int64_t now_ns);
+bool PromptTakesKey(std::string_view key, Player& player, Overlay& overlay, std::int64_t now_ns);
 
 }  // namespace player

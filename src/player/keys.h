@@ -1,53 +1,21 @@
-// The player's keys: one table of key to action, read by the help card and by every host (the
-// window maps its key codes to these keys, the web page its key names), so they cannot disagree.
+// The player's keys: one table of keys by name, each with its action, whether it acts again while
+// held, what the host does with it, and what the help card and the manual page say of it. Every
+// host maps its own key codes to these names in a table of its own (the window SDL's, the web
+// page the browser's), and the help card, --help and the manual page are written from it, so
+// none of them can disagree.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace player {
-
-// Keys as the player knows them, whatever the host calls them.
-enum class Key : std::uint8_t {
-  Space,
-  Period,
-  Comma,
-  Right,
-  Left,
-  Up,
-  Down,
-  PageDown,
-  PageUp,
-  Home,
-  End,
-  RightBracket,
-  LeftBracket,
-  Backspace,
-  Tab,
-  P,
-  H,
-  F1,
-  Q,
-  Escape,
-  F,
-  F11,
-  AltEnter,
-  F12,
-  L,
-  ShiftL,
-  G,
-  Enter,  // only the prompt takes it
-  I,
-  S,
-  ShiftF12,
-  X,
-  T,
-  C,
-};
 
 enum class Action : std::uint8_t {
   TogglePause,
@@ -80,22 +48,42 @@ enum class Action : std::uint8_t {
   ToggleXray,
   ToggleTimeline,
   SavePaletteFile,
+  Count  // not an action: how many there are
+};
+
+// What a host does with an action that neither the overlay nor the transport took.
+enum class HostDuty : std::uint8_t {
+  None,
+  Quit,
+  FullScreen,
+  Screenshot,
+  WholeMultiples,
+  Scanlines,
+  ScreenPicture,
+  SavePaletteFile
 };
 
 struct KeyBinding {
-  Key key;
+  // The key's name, as the help card shows it and as each host's own table names it: "Right",
+  // "Page Down", "Shift+L", "Alt+Enter".
+  std::string_view key;
   Action action;
   // Held down, the key acts again at the keyboard's repeat rate (stepping and seeking); the
   // others act once a press, so that a held Space does not pause and play by turns.
   bool repeats;
-  const char* label;        // the key as the help card names it
-  const char* description;  // empty for a second key of the line above
+  HostDuty duty;
+  std::string_view description;  // the help card's; empty for a second key of the line above
+  std::string_view manual = {};  // what the manual page says after it
 };
 
 std::span<const KeyBinding> KeyBindings();
-std::optional<Action> ActionFor(Key key);
+// The row of a key by its name: nullptr for a key the table does not bind.
+const KeyBinding* BindingOf(std::string_view key);
+std::optional<Action> ActionFor(std::string_view key);
 // The table's repeats column: false for a key it does not bind.
-bool KeyRepeats(Key key);
+bool KeyRepeats(std::string_view key);
+// The duty column of the action's keys: None for an action no key has.
+HostDuty DutyOf(Action action);
 
 // Some actions: those a host leaves out (a web page cannot quit, and F12 is the browser's own).
 class ActionSet {
@@ -103,16 +91,24 @@ class ActionSet {
   constexpr ActionSet() = default;
   constexpr ActionSet(std::initializer_list<Action> actions) {
     for (const Action action : actions)
-      bits_ |= bit(action);
+      words_[index(action) / 64] |= std::uint64_t{1} << index(action) % 64;
   }
-  constexpr bool Has(Action action) const { return (bits_ & bit(action)) != 0; }
+  constexpr bool Has(Action action) const {
+    return (words_[index(action) / 64] >> index(action) % 64 & 1) != 0;
+  }
 
  private:
-  static constexpr std::uint32_t bit(Action action) {
-    return std::uint32_t{1} << static_cast<unsigned>(action);
-  }
-  std::uint32_t bits_ = 0;
+  static constexpr std::size_t index(Action action) { return static_cast<std::size_t>(action); }
+  std::array<std::uint64_t, (static_cast<std::size_t>(Action::Count) + 63) / 64> words_{};
 };
+
+// A line of the help card and a paragraph of the manual page: a row with a description and the
+// names of the rows after it that are second keys of its action.
+struct KeyLine {
+  const KeyBinding* binding;
+  std::vector<std::string_view> keys;
+};
+std::vector<KeyLine> KeyLines(ActionSet left_out = {});
 
 // A line of the help card: an action's keys ("H, F1") and what it does.
 struct HelpLine {

@@ -1,5 +1,5 @@
 // Drawing the information, the timeline, the palette view, the help card and the prompt over the
-// picture; the prompt's editing.
+// picture.
 #include "player/overlay.h"
 
 #include <algorithm>
@@ -99,9 +99,7 @@ bool Overlay::Apply(Action action, std::int64_t now_ns) {
       help_ = !help_;
       return true;
     case Action::GoTo:
-      prompt_open_ = true;
-      prompt_refused_ = false;
-      prompt_text_.clear();
+      prompt_.Open();
       return true;
     case Action::ToggleXray:
       xray_ = !xray_;
@@ -110,8 +108,8 @@ bool Overlay::Apply(Action action, std::int64_t now_ns) {
       timeline_ = !timeline_;
       return true;
     case Action::Close:
-      if (prompt_open_) {
-        prompt_open_ = false;
+      if (prompt_.open()) {
+        prompt_.Close();
         return true;
       }
       if (help_) {
@@ -126,29 +124,6 @@ bool Overlay::Apply(Action action, std::int64_t now_ns) {
     default:
       return false;
   }
-}
-
-void Overlay::PromptType(char c) {
-  const bool takes = (c >= '0' && c <= '9') || c == ':' || c == '.';
-  if (!prompt_open_ || !takes || prompt_text_.size() >= kPromptChars) return;
-  prompt_text_ += c;
-  prompt_refused_ = false;
-}
-
-void Overlay::PromptErase() {
-  if (!prompt_text_.empty()) prompt_text_.pop_back();
-  prompt_refused_ = false;
-}
-
-std::optional<std::uint64_t> Overlay::PromptEnter() {
-  if (!prompt_open_) return std::nullopt;
-  const std::optional<std::uint64_t> frame = ParseFrameOrTime(prompt_text_);
-  if (!frame || *frame > kDemoFrames) {
-    prompt_refused_ = true;
-    return std::nullopt;
-  }
-  prompt_open_ = false;
-  return frame;
 }
 
 std::optional<std::uint64_t> Overlay::ClickAt(int x, int y, const Layout& layout,
@@ -194,7 +169,7 @@ bool Overlay::note_showing(const TransportState& state, std::int64_t now_ns) con
 }
 
 bool Overlay::Visible(const TransportState& state, std::int64_t now_ns) const {
-  return info_alpha(now_ns) > 0 || palette_ || help_ || prompt_open_ || xray_ || timeline_ ||
+  return info_alpha(now_ns) > 0 || palette_ || help_ || prompt_.open() || xray_ || timeline_ ||
          note_showing(state, now_ns);
 }
 
@@ -336,11 +311,10 @@ void Overlay::draw_prompt(Canvas& canvas, const Layout& layout) const {
   int y = layout.prompt.y + m / 2;
   const int x = layout.prompt.x + m;
   const int after = canvas.Text(x, y, "go to: ", s, kDim);
-  canvas.Text(canvas.Text(after, y, prompt_text_, s, kInk), y, "_", s, kAccent);
+  canvas.Text(canvas.Text(after, y, prompt_.text(), s, kInk), y, "_", s, kAccent);
   y += kGlyphHeight * s;
-  if (prompt_refused_) {
-    line(canvas, layout, x, y, "a frame 1-" + std::to_string(kDemoFrames) + " or a time m:ss.mmm",
-         kAccent, 256);
+  if (!prompt_.refusal().empty()) {
+    line(canvas, layout, x, y, prompt_.refusal(), kAccent, 256);
   } else {
     line(canvas, layout, x, y, "frame or m:ss.mmm; Enter goes, Esc closes", kDim, 256);
   }
@@ -385,7 +359,7 @@ void Overlay::Draw(Canvas& canvas, const Presented& picture, const TransportStat
     draw_info(canvas, layout, state, now_ns, 256);
   }
   if (help_) draw_help(canvas, layout);
-  if (prompt_open_) draw_prompt(canvas, layout);
+  if (prompt_.open()) draw_prompt(canvas, layout);
 }
 
 }  // namespace player

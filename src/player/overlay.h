@@ -21,6 +21,7 @@
 #include "player/keys.h"
 #include "player/palette_timeline_view.h"
 #include "player/player.h"
+#include "player/prompt.h"
 #include "player/table_history.h"
 
 namespace player {
@@ -65,17 +66,9 @@ class Overlay {
   // when taken.
   bool Apply(Action action, std::int64_t now_ns);
 
-  // The prompt of G. It takes digits, ':' and '.' (other characters are ignored) up to
-  // kPromptChars of them; Enter gives the frame typed and closes it, or, for an entry that names
-  // no frame of the run, says so and stays open.
-  static constexpr std::size_t kPromptChars = 12;
-  bool prompt_open() const { return prompt_open_; }
-  const std::string& prompt_text() const { return prompt_text_; }
-  bool prompt_refused() const { return prompt_refused_; }
-  void PromptType(char c);
-  void PromptErase();
-  void PromptClose() { prompt_open_ = false; }
-  std::optional<std::uint64_t> PromptEnter();
+  // G's prompt, which Apply opens and Esc closes.
+  const Prompt& prompt() const { return prompt_; }
+  Prompt& prompt() { return prompt_; }
   // Any key or movement of the pointer shows the information for a while.
   void Poke(std::int64_t now_ns) { poked_ns_ = now_ns; }
   void PointerAt(int x, int y) {
@@ -129,8 +122,7 @@ class Overlay {
   int pointer_x_ = 0, pointer_y_ = 0;
   int marked_ = -1;
   std::int64_t marked_ns_ = 0;
-  bool prompt_open_ = false, prompt_refused_ = false;
-  std::string prompt_text_;
+  Prompt prompt_;
   mutable PaletteTimelineView timeline_view_;  // what the strip drew last, to scroll
 };
 

@@ -1,68 +1,63 @@
 // The page's names of keys and buttons.
 #include "web/page_names.h"
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include "player/dispatch.h"
 #include "player/player.h"
+#include "player/prompt.h"
 
 namespace web {
 namespace {
 
 using player::Action;
-using player::Key;
 
-constexpr std::array<std::pair<std::string_view, Key>, 39> kKeyNames{{
-    {" ", Key::Space},
-    {".", Key::Period},
-    {",", Key::Comma},
-    {"ArrowRight", Key::Right},
-    {"ArrowLeft", Key::Left},
-    {"ArrowUp", Key::Up},
-    {"ArrowDown", Key::Down},
-    {"PageDown", Key::PageDown},
-    {"PageUp", Key::PageUp},
-    {"Home", Key::Home},
-    {"End", Key::End},
-    {"]", Key::RightBracket},
-    {"[", Key::LeftBracket},
-    {"Backspace", Key::Backspace},
-    {"Tab", Key::Tab},
-    {"p", Key::P},
-    {"P", Key::P},
-    {"h", Key::H},
-    {"H", Key::H},
-    {"F1", Key::F1},
-    {"Escape", Key::Escape},
-    {"f", Key::F},
-    {"F", Key::F},
-    {"F11", Key::F11},
-    {"Alt+Enter", Key::AltEnter},
+constexpr PageKey kPageKeys[] = {
+    {" ", "Space"},
+    {".", "."},
+    {",", ","},
+    {"ArrowRight", "Right"},
+    {"ArrowLeft", "Left"},
+    {"ArrowUp", "Up"},
+    {"ArrowDown", "Down"},
+    {"PageDown", "Page Down"},
+    {"PageUp", "Page Up"},
+    {"Home", "Home"},
+    {"End", "End"},
+    {"]", "]"},
+    {"[", "["},
+    {"Backspace", "Backspace"},
+    {"Tab", "Tab"},
+    {"p", "P"},
+    {"P", "P"},
+    {"h", "H"},
+    {"H", "H"},
+    {"F1", "F1"},
+    {"Escape", "Esc"},
+    {"f", "F"},
+    {"F", "F"},
+    {"F11", "F11"},
+    {"Alt+Enter", "Alt+Enter"},
     // Q quits the window; a page is closed as the browser closes it, so Q is left to the page.
-    {"q", Key::Q},
-    {"Q", Key::Q},
-    {"F12", Key::F12},
-    {"l", Key::L},
-    {"L", Key::ShiftL},
-    {"g", Key::G},
-    {"G", Key::G},
-    {"Enter", Key::Enter},
-    {"x", Key::X},
-    {"X", Key::X},
-    {"t", Key::T},
-    {"T", Key::T},
-    {"c", Key::C},
-    {"C", Key::C},
-}};
+    {"q", "Q"},
+    {"Q", "Q"},
+    {"F12", "F12"},
+    {"l", "L"},
+    {"L", "Shift+L"},
+    {"g", "G"},
+    {"G", "G"},
+    {"Enter", "Enter"},
+    {"x", "X"},
+    {"X", "X"},
+    {"t", "T"},
+    {"T", "T"},
+    {"c", "C"},
+    {"C", "C"},
+};
 
-// What only the prompt takes; it takes '.', Backspace and Esc too, which are the table's keys.
-constexpr std::array<std::string_view, 12> kPromptOnlyNames{
-    {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", "Enter"}};
-
-constexpr std::array<std::pair<std::string_view, Action>, 8> kButtonNames{{
+constexpr std::pair<std::string_view, Action> kButtonNames[] = {
     {"TogglePause", Action::TogglePause},
     {"StepForward", Action::StepForward},
     {"StepBack", Action::StepBack},
@@ -71,56 +66,66 @@ constexpr std::array<std::pair<std::string_view, Action>, 8> kButtonNames{{
     {"TogglePalette", Action::TogglePalette},
     {"ToggleInfo", Action::ToggleInfo},
     {"ToggleHelp", Action::ToggleHelp},
-}};
+};
 
 // As page.js sends them.
-constexpr std::array<std::pair<std::string_view, CommandKind>, 16> kCommandNames{{
-    {"play", CommandKind::kPlay},
-    {"pause", CommandKind::kPause},
-    {"key", CommandKind::kKey},
-    {"button", CommandKind::kButton},
-    {"seek", CommandKind::kSeek},
-    {"speed", CommandKind::kSpeed},
-    {"hidden", CommandKind::kHidden},
-    {"hashes", CommandKind::kHashes},
-    {"loadData", CommandKind::kLoadData},
-    {"builtIn", CommandKind::kBuiltIn},
-    {"pointer", CommandKind::kPointer},
-    {"click", CommandKind::kClick},
-    {"square", CommandKind::kSquare},
-    {"clip", CommandKind::kClip},
-    {"still", CommandKind::kStill},
-    {"look", CommandKind::kLook},
-}};
+constexpr std::pair<std::string_view, CommandKind> kCommandNames[] = {
+    {"play", CommandKind::kPlay},         {"pause", CommandKind::kPause},
+    {"key", CommandKind::kKey},           {"button", CommandKind::kButton},
+    {"seek", CommandKind::kSeek},         {"speed", CommandKind::kSpeed},
+    {"hidden", CommandKind::kHidden},     {"hashes", CommandKind::kHashes},
+    {"loadData", CommandKind::kLoadData}, {"builtIn", CommandKind::kBuiltIn},
+    {"pointer", CommandKind::kPointer},   {"click", CommandKind::kClick},
+    {"square", CommandKind::kSquare},     {"clip", CommandKind::kClip},
+    {"still", CommandKind::kStill},       {"look", CommandKind::kLook},
+};
 
-bool taken(Key key) {
+// The player's name of a page's name of a key.
+std::optional<std::string_view> player_key(std::string_view name) {
+  for (const PageKey& k : kPageKeys) {
+    if (k.name == name) return k.key;
+  }
+  return std::nullopt;
+}
+
+bool taken(std::string_view key) {
   const std::optional<Action> action = player::ActionFor(key);
   return action && !kPageLeavesOut.Has(*action);
 }
 
+bool printable(std::string_view name) {
+  return name.size() == 1 && name[0] >= ' ' && name[0] <= '~';
+}
+
+void add_line(std::string& lines, std::string_view name) {
+  lines.append(name).append("\n");
+}
+
 }  // namespace
 
-std::optional<player::Key> KeyNamed(std::string_view name) {
-  for (const auto& [key_name, key] : kKeyNames) {
-    if (key_name == name && taken(key)) return key;
-  }
+std::span<const PageKey> PageKeys() {
+  return kPageKeys;
+}
+
+std::optional<std::string_view> KeyNamed(std::string_view name) {
+  const std::optional<std::string_view> key = player_key(name);
+  if (key && taken(*key)) return key;
   return std::nullopt;
 }
 
 bool PromptTakes(std::string_view name, player::Player& player, player::Overlay& overlay,
                  std::int64_t now_ns) {
-  if (name.size() == 1) return player::Prompt(name[0], player, overlay, now_ns);
-  for (const auto& [key_name, key] : kKeyNames) {
-    if (key_name == name) return player::Prompt(key, player, overlay, now_ns);
-  }
-  return overlay.prompt_open();
+  if (name.size() == 1) return player::PromptTakesChar(name[0], player, overlay, now_ns);
+  if (const std::optional<std::string_view> key = player_key(name))
+    return player::PromptTakesKey(*key, player, overlay, now_ns);
+  return overlay.prompt().open();
 }
 
 bool PromptOnlyName(std::string_view name) {
-  for (const std::string_view prompt_name : kPromptOnlyNames) {
-    if (prompt_name == name) return true;
-  }
-  return false;
+  if (KeyNamed(name)) return false;
+  if (printable(name)) return true;
+  const std::optional<std::string_view> key = player_key(name);
+  return key && player::Prompt::TakesKey(*key);
 }
 
 std::optional<player::Action> ButtonNamed(std::string_view name) {
@@ -132,26 +137,28 @@ std::optional<player::Action> ButtonNamed(std::string_view name) {
 
 std::string KeyNames() {
   std::string names;
-  for (const auto& [name, key] : kKeyNames) {
-    if (taken(key)) names.append(name).append("\n");
+  for (const PageKey& k : kPageKeys) {
+    if (KeyNamed(k.name) || PromptOnlyName(k.name)) add_line(names, k.name);
   }
-  for (const std::string_view name : kPromptOnlyNames)
-    names.append(name).append("\n");
+  for (char c = ' '; c <= '~'; ++c) {
+    const std::string_view name(&c, 1);
+    if (!player_key(name)) add_line(names, name);
+  }
   return names;
 }
 
 std::string FullScreenKeyNames() {
   std::string names;
-  for (const auto& [name, key] : kKeyNames) {
-    if (player::ActionFor(key) == Action::FullScreen) names.append(name).append("\n");
+  for (const PageKey& k : kPageKeys) {
+    if (player::ActionFor(k.key) == Action::FullScreen) add_line(names, k.name);
   }
   return names;
 }
 
 std::string RepeatingKeyNames() {
   std::string names;
-  for (const auto& [name, key] : kKeyNames) {
-    if (taken(key) && player::KeyRepeats(key)) names.append(name).append("\n");
+  for (const PageKey& k : kPageKeys) {
+    if (KeyNamed(k.name) && player::KeyRepeats(k.key)) add_line(names, k.name);
   }
   return names;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,18 +25,27 @@ inline constexpr player::ActionSet kPageLeavesOut{
     player::Action::Quit, player::Action::Screenshot, player::Action::ScreenPicture,
     player::Action::ToggleWholeMultiples, player::Action::ToggleScanlines};
 
-std::optional<player::Key> KeyNamed(std::string_view name);
+// The browser's names of keys and the player's names of them ("ArrowRight" is "Right").
+struct PageKey {
+  std::string_view name;
+  std::string_view key;
+};
+std::span<const PageKey> PageKeys();
+
+// The player's name of a key of its table that the page takes.
+std::optional<std::string_view> KeyNamed(std::string_view name);
 // While the player's prompt is open it takes every key the page names (the characters it types,
 // Backspace, Enter and Esc) before the key table: true when it did.
 bool PromptTakes(std::string_view name, player::Player& player, player::Overlay& overlay,
                  std::int64_t now_ns);
-// The digits, ':' and Enter: names that only the prompt takes.
+// The names that only the prompt takes: Enter, and every printable character that names no key
+// of the table the page takes (the digits, ':', and letters, so that the prompt refuses them).
 bool PromptOnlyName(std::string_view name);
 // The page's buttons: "TogglePause", "StepForward", "StepBack", "NextChapter",
 // "PreviousChapter", "TogglePalette", "ToggleInfo", "ToggleHelp".
 std::optional<player::Action> ButtonNamed(std::string_view name);
 
-// The names of every key the player takes (the prompt's digits, ':' and Enter among them, which
+// The names of every key the player takes (the prompt's characters and Enter among them, which
 // do nothing while it is closed), one a line, and of those that toggle full screen
 // (which the page does itself, within the key's event, as browsers require).
 std::string KeyNames();

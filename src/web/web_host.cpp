@@ -322,8 +322,13 @@ void WebHost::apply_to_transport(const Command& command) {
     case CommandKind::kKey:
       if (PromptTakes(command.name, player_, overlay_, NowNs())) {
         overlay_changed_ = true;
-      } else if (const std::optional<player::Key> key = KeyNamed(command.name)) {
+      } else if (const std::optional<std::string_view> key = KeyNamed(command.name)) {
         if (const std::optional<player::Action> action = player::ActionFor(*key)) dispatch(*action);
+      }
+      // While the prompt is open the keys of full screen are letters typed into it.
+      if (overlay_.prompt().open() != prompt_keys_) {
+        prompt_keys_ = overlay_.prompt().open();
+        SetKeys(KeyNames(), RepeatingKeyNames(), prompt_keys_ ? "" : FullScreenKeyNames());
       }
       break;
     case CommandKind::kButton:

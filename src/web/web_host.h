@@ -115,6 +115,7 @@ class WebHost : public player::Pacer {
   std::vector<std::uint8_t> layer_;
   bool overlay_shown_ = false;
   bool overlay_changed_ = true;
+  bool prompt_keys_ = false;  // the page was told the prompt's keys: no full screen
   std::uint64_t overlay_frame_ = 0;
   CanvasLayout layout_;
 };

@@ -4,7 +4,10 @@
 // unless --data says otherwise; a moved prefix still works.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "host/app/options.h"
+#include "player/keys.h"
 #include "support/process.h"
 
 namespace {
@@ -101,6 +104,22 @@ TEST_F(Installed, ManualPageListsEveryOption) {
     EXPECT_TRUE(listed) << option.name;
   }
   EXPECT_EQ(page.find("the option table"), std::string::npos) << "the mark was left in the page";
+}
+
+// Its keys are written from the key table: a paragraph for each line of the help card, the keys
+// in bold, what the card says as its first sentence.
+TEST_F(Installed, ManualPageListsEveryKey) {
+  const std::string page = qbtest::FileText(*root_ / "prefix/share/man/man6/quentaribol.6");
+  for (const player::HelpLine& line : player::HelpLines()) {
+    SCOPED_TRACE(line.keys);
+    const std::string first = "\"" + line.keys.substr(0, line.keys.find(", ")) + "\"";
+    EXPECT_TRUE(page.find(".TP\n.B " + first + "\n") != std::string::npos ||
+                page.find(".TP\n.BR " + first + " \", \" ") != std::string::npos);
+    std::string said = line.description.substr(0, line.description.find('-'));
+    said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));
+    EXPECT_NE(page.find("\n" + said), std::string::npos) << said;
+  }
+  EXPECT_EQ(page.find("the key table"), std::string::npos) << "the mark was left in the page";
 }
 
 TEST_F(Installed, PlaysFromAnyDirectory) {

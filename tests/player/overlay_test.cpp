@@ -11,17 +11,14 @@
 #include <vector>
 
 #include "driver/entry.h"
+#include "player/no_wait.h"
 
 namespace {
 
 using player::Action;
 using player::HostDuty;
 
-class NoWait : public player::Pacer {
- public:
-  std::int64_t NowNs() override { return 0; }
-  void WaitUntil(std::int64_t) override {}
-};
+using qbtest::NoWait;
 
 TEST(Overlay, EscClosesTheHelpThenClearsTheMarkThenQuits) {
   NoWait pacer;
@@ -44,62 +41,6 @@ TEST(Overlay, EscClosesTheHelpThenClearsTheMarkThenQuits) {
   EXPECT_EQ(player::Dispatch(Action::Quit, transport, overlay, 0), HostDuty::Quit);
   EXPECT_EQ(player::Dispatch(Action::FullScreen, transport, overlay, 0), HostDuty::FullScreen);
   EXPECT_EQ(player::Dispatch(Action::Screenshot, transport, overlay, 0), HostDuty::Screenshot);
-}
-
-// G's prompt: it takes digits, ':' and '.', and every key while it is open; Backspace edits,
-// Enter goes to the frame or the time typed, a bad entry says so and stays for correcting, Esc
-// closes it where it was.
-TEST(Prompt, TypesEditsGoesAndRefuses) {
-  NoWait pacer;
-  player::Player transport(pacer, player::StartPoint{100, true});
-  player::Overlay overlay;
-  const auto type = [&](const char* text) {
-    for (const char* c = text; *c != '\0'; ++c)
-      EXPECT_TRUE(player::Prompt(*c, transport, overlay, 0));
-  };
-  // Closed, it takes nothing and the key table acts.
-  EXPECT_FALSE(player::Prompt('5', transport, overlay, 0));
-  EXPECT_FALSE(player::Prompt(player::Key::Enter, transport, overlay, 0));
-
-  player::Dispatch(Action::GoTo, transport, overlay, 0);
-  ASSERT_TRUE(overlay.prompt_open());
-  type("g1x:3");  // the key that opened it and letters are no part of a frame or a time
-  EXPECT_EQ(overlay.prompt_text(), "1:3");
-  EXPECT_TRUE(player::Prompt(player::Key::Backspace, transport, overlay, 0));
-  type("00.5");
-  EXPECT_EQ(overlay.prompt_text(), "1:00.5");
-  // The table's keys do nothing while it is open: Space does not play, '.' does not step.
-  EXPECT_TRUE(player::Prompt(player::Key::Space, transport, overlay, 0));
-  EXPECT_TRUE(player::Prompt(player::Key::Period, transport, overlay, 0));
-  EXPECT_TRUE(transport.paused());
-  EXPECT_TRUE(player::Prompt(player::Key::Enter, transport, overlay, 0));
-  EXPECT_FALSE(overlay.prompt_open());
-  EXPECT_EQ(transport.position(), 4241u);
-
-  struct Bad {
-    const char* text;
-  };
-  for (const Bad bad : {Bad{"1:99"}, Bad{"25482"}, Bad{"7:00"}, Bad{""}, Bad{"1.2.3"}}) {
-    SCOPED_TRACE(bad.text);
-    player::Dispatch(Action::GoTo, transport, overlay, 0);
-    type(bad.text);
-    player::Prompt(player::Key::Enter, transport, overlay, 0);
-    EXPECT_TRUE(overlay.prompt_open());
-    EXPECT_TRUE(overlay.prompt_refused());
-    EXPECT_EQ(transport.position(), 4241u);
-    // Editing takes the refusal back; Esc leaves the frame where it was.
-    player::Prompt(player::Key::Backspace, transport, overlay, 0);
-    EXPECT_FALSE(overlay.prompt_refused());
-    EXPECT_TRUE(player::Prompt(player::Key::Escape, transport, overlay, 0));
-    EXPECT_FALSE(overlay.prompt_open());
-    EXPECT_EQ(transport.position(), 4241u);
-  }
-
-  // Reopened, it starts empty, and holds at most kPromptChars characters.
-  player::Dispatch(Action::GoTo, transport, overlay, 0);
-  EXPECT_EQ(overlay.prompt_text(), "");
-  type("12345678901234");
-  EXPECT_EQ(overlay.prompt_text().size(), player::Overlay::kPromptChars);
 }
 
 // The window offers every action; a page leaves quitting and the screenshot to the browser.
@@ -239,7 +180,7 @@ TEST(Overlay, DrawsOnlyInItsOwnPlaces) {
     overlay.Apply(Action::TogglePalette, 0);
     overlay.Apply(Action::ToggleHelp, 0);
     overlay.Apply(Action::GoTo, 0);
-    overlay.PromptType('1');
+    overlay.prompt().Type('1');
     overlay.Poke(0);
     overlay.PointerAt(600, 500);
     player::Presented shown = screen.presented();

@@ -1,8 +1,8 @@
 // The page's names and lists against the player's own tables: every key the player binds
-// reaches it from the page, except what a page leaves to the browser (quitting, F12), and the
-// other names the page sends are the prompt's; a held key
-// goes on where the key table says so; the speeds and the command numbers the page learns are
-// the program's, and so are the looks the page offers and the rows they shade.
+// reaches it from the page, except what a page leaves to the browser (quitting, F12), every name
+// of the page's is a key of the player's, and the other names the page sends are the prompt's;
+// a held key goes on where the key table says so; the speeds and the command numbers the page
+// learns are the program's, and so are the looks the page offers and the rows they shade.
 #include "web/page_names.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 
 #include "player/look.h"
 #include "player/player.h"
+#include "player/prompt.h"
 #include "support/process.h"
 
 namespace {
@@ -31,12 +32,22 @@ TEST(PageNames, EveryBoundKeyHasANameThatLeadsBackToIt) {
     bool named = false;
     for (const std::string& name : names)
       named = named || web::KeyNamed(name) == binding.key;
-    EXPECT_EQ(named, !left_to_browser) << binding.label;
+    EXPECT_EQ(named, !left_to_browser) << binding.key;
   }
   for (const std::string& name : names)
     EXPECT_NE(web::KeyNamed(name).has_value(), web::PromptOnlyName(name)) << name;
-  for (const char* name : {"0", "9", ":", "Enter"})
+  // The prompt's characters, letters among them so that it can refuse them, and its Enter.
+  for (const char* name : {"0", "9", ":", "Enter", "e", "x", "q", "?"})
     EXPECT_TRUE(names.count(name)) << name;
+}
+
+// The page's table of names holds only names of the player's: a key of the table or of the
+// prompt.
+TEST(PageNames, EveryPageNameIsAKeyOfThePlayer) {
+  for (const web::PageKey& k : web::PageKeys()) {
+    EXPECT_TRUE(player::BindingOf(k.key) != nullptr || player::Prompt::TakesKey(k.key))
+        << k.name << " -> " << k.key;
+  }
 }
 
 TEST(PageNames, FullScreenKeysAreKeysOfFullScreen) {
@@ -82,7 +93,7 @@ TEST(PageNames, SpeedsAndCommandNumbersAreTheProgramsOwn) {
 }
 
 TEST(PageNames, UnknownNamesAreNothing) {
-  for (const char* name : {"", "Enter", "ArrowRightX", "arrowright", "Alt+F4", "q", "F12"})
+  for (const char* name : {"", "Enter", "ArrowRightX", "arrowright", "Alt+F4", "q", "F12", "e"})
     EXPECT_FALSE(web::KeyNamed(name).has_value()) << name;
   for (const char* name : {"", "Quit", "togglepause", "Screenshot"})
     EXPECT_FALSE(web::ButtonNamed(name).has_value()) << name;

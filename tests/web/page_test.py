@@ -292,17 +292,25 @@ def test_keys_move_as_in_the_window(browser):
 def test_the_prompt_goes_to_a_frame_or_a_time(browser):
     browser.open(PAGE_URL + "#frame=15000&paused")
     browser.wait_for("quentaribol.frame() === 15000")
-    # While it is open the prompt takes the keys: "." types, it does not step. A bad entry stays
-    # open until Esc, or the next prompt would not start empty.
-    for text, frame in (("1:00", 4206), ("2000.", None), ("700", 700)):
+    # While it is open the prompt takes the keys: "." types, it does not step, and every letter
+    # (full screen's "f" too) is typed, so that what is not a frame or a time is refused rather
+    # than read as its digits. A bad entry stays open until Esc, or the next prompt would not
+    # start empty.
+    at = 15000
+    for text, frame in (("1:00", 4206), ("2000.", None), ("1e3", None), ("1f3", None),
+                        ("0x10", None), ("700", 700)):
         browser.key("g")
+        browser.wait_for("quentaribol.keys().includes('f')")
         for key in text:
             browser.key(key)
         browser.key("Enter")
         if frame is None:
             browser.key("Escape")
+            browser.wait_for("!quentaribol.keys().includes('f')")
+            assert browser.evaluate("quentaribol.frame()") == at, text
         else:
             browser.wait_for(f"quentaribol.frame() === {frame}")
+            at = frame
     assert browser.evaluate("quentaribol.state().paused")
 
 

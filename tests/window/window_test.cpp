@@ -345,6 +345,24 @@ TEST_F(WindowTest, StartsPausedAtAFrameAndStepsByKey) {
   EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 0) << demo->out() << demo->err();
 }
 
+// G's prompt takes what is typed after the G, not the G's own text; what is not a frame or a time
+// is refused, not read as its digits (120e1 would be frame 1201), and Esc leaves the frame
+// where it was.
+TEST_F(WindowTest, PromptGoesToTheFrameTypedAndRefusesLetters) {
+  auto frames = FramesAt({12000, 12001});
+  auto demo = StartDemo({"--start", "12000", "--paused"}, false);
+  ASSERT_TRUE(demo->started());
+  const Rect window{160, 152, 960, 720};
+  ASSERT_EQ(AwaitFrame(*demo, window, window, Scaled(frames[12000], 960, 720)), "");
+  ASSERT_TRUE(Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$", "key", "g", "1", "2",
+                    "0", "e", "1", "Return", "Escape", "Right"}));
+  EXPECT_EQ(AwaitFrame(*demo, window, window, Scaled(frames[12001], 960, 720)), "");
+  ASSERT_TRUE(Tool({"xdotool", "key", "g", "1", "2", "0", "0", "0", "Return"}));
+  EXPECT_EQ(AwaitFrame(*demo, window, window, Scaled(frames[12000], 960, 720)), "");
+  ASSERT_TRUE(Tool({"xdotool", "key", "q"}));
+  EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 0) << demo->out() << demo->err();
+}
+
 TEST_F(WindowTest, FullScreenLetterboxesIntoTheWholeScreen) {
   auto frames = FramesAt({12000});
   auto demo = StartDemo({"--start", "12000", "--paused", "--fullscreen"}, false);

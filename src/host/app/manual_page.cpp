@@ -1,5 +1,6 @@
-// qb-manual-page IN OUT: writes the manual page IN with its option table's mark replaced by the
-// program's options. The build runs it, so that the installed page lists what the program takes.
+// qb-manual-page IN OUT: writes the manual page IN with the marks of its option table and its key
+// table replaced by the program's options and keys. The build runs it, so that the installed page
+// lists what the program takes.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -12,20 +13,28 @@ int main(int argc, char** argv) {
     std::cerr << "usage: qb-manual-page IN OUT\n";
     return 1;
   }
+  struct List {
+    const char* mark;
+    std::string (*text)();
+    bool found;
+  } lists[] = {{host::kManualOptionsMark, host::ManualOptions, false},
+               {host::kManualKeysMark, host::ManualKeys, false}};
   std::ifstream in(argv[1]);
   std::ostringstream page;
-  bool marked = false;
   for (std::string line; std::getline(in, line);) {
-    if (line == host::kManualOptionsMark) {
-      page << host::ManualOptions();
-      marked = true;
-    } else {
-      page << line << '\n';
+    bool marked = false;
+    for (List& list : lists) {
+      if (line != list.mark) continue;
+      page << list.text();
+      list.found = marked = true;
     }
+    if (!marked) page << line << '\n';
   }
-  if (!in.eof() || !marked) {
-    std::cerr << "qb-manual-page: " << argv[1] << ": no line " << host::kManualOptionsMark << "\n";
-    return 1;
+  for (const List& list : lists) {
+    if (!in.eof() || !list.found) {
+      std::cerr << "qb-manual-page: " << argv[1] << ": no line " << list.mark << "\n";
+      return 1;
+    }
   }
   std::ofstream out(argv[2]);
   out << page.str();

@@ -1,79 +1,60 @@
-// The window's keyboard mapped onto the player's key table.
+// The window's keyboard mapped onto the player's key names.
 #include "host/window/sdl_keys.h"
 
 namespace host {
+namespace {
 
-std::optional<player::Key> PlayerKey(const SDL_Keysym& sym) {
-  using player::Key;
-  const bool alt = (sym.mod & KMOD_ALT) != 0;
-  const bool shift = (sym.mod & KMOD_SHIFT) != 0;
-  switch (sym.sym) {
-    case SDLK_SPACE:
-      return Key::Space;
-    case SDLK_PERIOD:
-      return Key::Period;
-    case SDLK_COMMA:
-      return Key::Comma;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    case SDLK_PAGEDOWN:
-      return Key::PageDown;
-    case SDLK_PAGEUP:
-      return Key::PageUp;
-    case SDLK_HOME:
-      return Key::Home;
-    case SDLK_END:
-      return Key::End;
-    case SDLK_RIGHTBRACKET:
-      return Key::RightBracket;
-    case SDLK_LEFTBRACKET:
-      return Key::LeftBracket;
-    case SDLK_BACKSPACE:
-      return Key::Backspace;
-    case SDLK_TAB:
-      return Key::Tab;
-    case SDLK_p:
-      return Key::P;
-    case SDLK_h:
-      return Key::H;
-    case SDLK_g:
-      return Key::G;
-    case SDLK_l:
-      return shift ? Key::ShiftL : Key::L;
-    case SDLK_F1:
-      return Key::F1;
-    case SDLK_q:
-      return Key::Q;
-    case SDLK_ESCAPE:
-      return Key::Escape;
-    case SDLK_f:
-      return Key::F;
-    case SDLK_F11:
-      return Key::F11;
-    case SDLK_F12:
-      return (sym.mod & KMOD_SHIFT) != 0 ? Key::ShiftF12 : Key::F12;
-    case SDLK_i:
-      return Key::I;
-    case SDLK_s:
-      return Key::S;
-    case SDLK_x:
-      return Key::X;
-    case SDLK_t:
-      return Key::T;
-    case SDLK_c:
-      return Key::C;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return alt ? Key::AltEnter : Key::Enter;
-    default:
-      return std::nullopt;
+// A key with a modifier before the same key without.
+constexpr SdlKey kSdlKeys[] = {
+    {SDLK_SPACE, 0, "Space"},
+    {SDLK_PERIOD, 0, "."},
+    {SDLK_COMMA, 0, ","},
+    {SDLK_RIGHT, 0, "Right"},
+    {SDLK_LEFT, 0, "Left"},
+    {SDLK_UP, 0, "Up"},
+    {SDLK_DOWN, 0, "Down"},
+    {SDLK_PAGEDOWN, 0, "Page Down"},
+    {SDLK_PAGEUP, 0, "Page Up"},
+    {SDLK_HOME, 0, "Home"},
+    {SDLK_END, 0, "End"},
+    {SDLK_RIGHTBRACKET, 0, "]"},
+    {SDLK_LEFTBRACKET, 0, "["},
+    {SDLK_BACKSPACE, 0, "Backspace"},
+    {SDLK_TAB, 0, "Tab"},
+    {SDLK_p, 0, "P"},
+    {SDLK_h, 0, "H"},
+    {SDLK_g, 0, "G"},
+    {SDLK_l, KMOD_SHIFT, "Shift+L"},
+    {SDLK_l, 0, "L"},
+    {SDLK_F1, 0, "F1"},
+    {SDLK_q, 0, "Q"},
+    {SDLK_ESCAPE, 0, "Esc"},
+    {SDLK_f, 0, "F"},
+    {SDLK_F11, 0, "F11"},
+    {SDLK_F12, KMOD_SHIFT, "Shift+F12"},
+    {SDLK_F12, 0, "F12"},
+    {SDLK_i, 0, "I"},
+    {SDLK_s, 0, "S"},
+    {SDLK_x, 0, "X"},
+    {SDLK_t, 0, "T"},
+    {SDLK_c, 0, "C"},
+    {SDLK_RETURN, KMOD_ALT, "Alt+Enter"},
+    {SDLK_KP_ENTER, KMOD_ALT, "Alt+Enter"},
+    {SDLK_RETURN, 0, "Enter"},
+    {SDLK_KP_ENTER, 0, "Enter"},
+};
+
+}  // namespace
+
+std::span<const SdlKey> SdlKeys() {
+  return kSdlKeys;
+}
+
+std::optional<std::string_view> PlayerKey(const SDL_Keysym& sym) {
+  for (const SdlKey& k : kSdlKeys) {
+    if (k.code == sym.sym && (k.held == 0 || (sym.mod & k.held) != 0)) return k.key;
   }
+  return std::nullopt;
 }
 
 }  // namespace host

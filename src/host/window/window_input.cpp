@@ -55,8 +55,11 @@ void WindowInput::Handle(const SDL_Event& event) {
       on_key(event.key);
       break;
     case SDL_TEXTINPUT:
-      for (const char* c = event.text.text; *c != '\0'; ++c)
-        prompt(*c);
+      // The text of the key that opened the prompt is not typed into it.
+      if (!std::exchange(opening_text_, false)) {
+        for (const char* c = event.text.text; *c != '\0'; ++c)
+          prompt(*c);
+      }
       redraw_ = true;
       break;
     case SDL_MOUSEMOTION: {
@@ -81,17 +84,25 @@ void WindowInput::Handle(const SDL_Event& event) {
   }
 }
 
-template <typename Input>
-bool WindowInput::prompt(Input input) {
+bool WindowInput::prompt(char typed) {
   const std::lock_guard lock(pacer_.mutex());
-  const bool taken = player::Prompt(input, transport_, overlay_, MonotonicNs());
+  const bool taken = player::PromptTakesChar(typed, transport_, overlay_, MonotonicNs());
+  if (taken) pacer_.Notify();
+  return taken;
+}
+
+bool WindowInput::prompt(std::string_view key) {
+  const std::lock_guard lock(pacer_.mutex());
+  const bool taken = player::PromptTakesKey(key, transport_, overlay_, MonotonicNs());
   if (taken) pacer_.Notify();
   return taken;
 }
 
 void WindowInput::on_key(const SDL_KeyboardEvent& key) {
   redraw_ = true;
-  const std::optional<player::Key> player_key = PlayerKey(key.keysym);
+  // A key's text comes after it, before the next key.
+  opening_text_ = false;
+  const std::optional<std::string_view> player_key = PlayerKey(key.keysym);
   if (player_key && prompt(*player_key)) return;
   const std::optional<player::Action> action =
       player_key ? player::ActionFor(*player_key) : std::nullopt;
@@ -101,7 +112,10 @@ void WindowInput::on_key(const SDL_KeyboardEvent& key) {
     return;
   }
   overlay_.Poke(MonotonicNs());
-  if (action && (key.repeat == 0 || player::KeyRepeats(*player_key))) act(*action);
+  if (action && (key.repeat == 0 || player::KeyRepeats(*player_key))) {
+    act(*action);
+    opening_text_ = action == player::Action::GoTo;
+  }
 }
 
 void WindowInput::on_click(const SDL_MouseButtonEvent& button) {

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <string_view>
 #include <utility>
 
 #include "gfx/vga.h"
@@ -37,9 +38,9 @@ class WindowInput {
 
  private:
   void on_key(const SDL_KeyboardEvent& key);
-  // While the prompt is open: a character of SDL's text input, or Backspace, Enter or Esc.
-  template <typename Input>
-  bool prompt(Input input);
+  // While the prompt is open it takes a character of SDL's text input and every key.
+  bool prompt(char typed);
+  bool prompt(std::string_view key);
   void on_click(const SDL_MouseButtonEvent& button);
   void act(player::Action action);
   void quit();
@@ -54,6 +55,8 @@ class WindowInput {
   const vga::Frame* shown_ = nullptr;
   bool redraw_ = false;
   bool screen_picture_ = false;
+  // The key just pressed opened the prompt: its text, which follows, is not typed into it.
+  bool opening_text_ = false;
 };
 
 }  // namespace host

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -96,16 +97,16 @@ void WebHost::Gate::ShowView(const vga::FrameView& frame) {
     canvas_.Clear();
     ended_ = false;
     ReportRunStarted(data_directory_ == kBuiltInDataDirectory);
-    int status = 0;
+    runtime::ProgramEnd end;
     std::string failure;
     running_ = true;
     try {
-      status = player::RunPlayer(player_, gate_);
+      end = player::RunPlayer(player_, gate_);
     } catch (const Unwind&) {
       running_ = false;
       continue;
     } catch (...) {
-      status = 1;
+      end.status = 1;
       failure = failure_of(std::current_exception());
     }
     running_ = false;
@@ -120,7 +121,9 @@ void WebHost::Gate::ShowView(const vga::FrameView& frame) {
       overlay_changed_ = true;
     }
     ended_ = true;
-    if (status != 0) ReportError(status, failure);
+    // The run's end, in the console as the native program prints it, and on the page.
+    if (!end.report.empty()) std::puts(end.report.c_str());
+    if (end.status != 0) ReportError(end.status, failure.empty() ? end.report : failure);
     // Shows the end until a command needs a new run.
     try {
       for (;;)

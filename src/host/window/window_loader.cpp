@@ -24,7 +24,7 @@ std::filesystem::path program_directory() {
 
 }  // namespace
 
-int PlayInWindowModule(const WindowSettings& settings, vga::Backend& outputs) {
+runtime::ProgramEnd PlayInWindowModule(const WindowSettings& settings, vga::Backend& outputs) {
   const std::filesystem::path dir = program_directory();
   std::string errors;
   for (const std::filesystem::path& path :
@@ -45,7 +45,7 @@ int PlayInWindowModule(const WindowSettings& settings, vga::Backend& outputs) {
   }
   std::fprintf(stderr, "quentaribol: cannot open a window without the window module:%s\n",
                errors.c_str());
-  return 1;
+  return {1};
 }
 
 }  // namespace host

@@ -6,7 +6,7 @@
 #include "host/window/window.h"
 #include "host/window/window_module.h"
 
-extern "C" __attribute__((visibility("default"))) int quentaribol_run_in_window(
+extern "C" __attribute__((visibility("default"))) runtime::ProgramEnd quentaribol_run_in_window(
     const host::WindowSettings& settings, vga::Backend& outputs) {
   return host::RunInWindow(settings, outputs);
 }

@@ -8,6 +8,6 @@ namespace host {
 
 inline constexpr const char* kWindowModuleName = "quentaribol-window.so";
 inline constexpr const char* kWindowEntryName = "quentaribol_run_in_window";
-using WindowEntry = int (*)(const WindowSettings& settings, vga::Backend& outputs);
+using WindowEntry = runtime::ProgramEnd (*)(const WindowSettings& settings, vga::Backend& outputs);
 
 }  // namespace host

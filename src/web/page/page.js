@@ -38,7 +38,6 @@ const qbPage = (() => {
     chapter: '', ended: false, seeking: false, builtIn: true, error: '', loop_first: 0,
     loop_last: 0, chapter_first: 0, chapter_last: 0, findings: '', findingsStatus: 0 };
   let squarePixels = false;  // as the address asked
-  let lastPrinted = '';
   let runs = 0;  // runs started so far
   let shownThisRun = false;  // a frame of the latest run is on the canvas
   const hashRequests = new Map();
@@ -185,10 +184,9 @@ const qbPage = (() => {
     return frames;
   }
 
-  // The run time's report of error `status`: the last line the program printed.
+  // The run time's report of error `status` when the program handed on none with it.
   function runTimeReport(status) {
-    return lastPrinted.startsWith('Runtime error') ? lastPrinted :
-        `Runtime error ${String(status).padStart(3, '0')}.`;
+    return `Runtime error ${String(status).padStart(3, '0')}.`;
   }
 
   function showReport(text) {
@@ -747,7 +745,7 @@ const qbPage = (() => {
       if (status === 0 && failure === '') {
         clip.resolve();
       } else {
-        clip.reject(new Error(status === 0 ? failure : runTimeReport(status)));
+        clip.reject(new Error(failure !== '' ? failure : runTimeReport(status)));
       }
     },
     still(id, bytes, width, height, number) {
@@ -776,7 +774,6 @@ const qbPage = (() => {
       showReport(failure !== '' ? failure : runTimeReport(status));
     },
     print(line) {
-      lastPrinted = line;
       console.log(line);
     },
     xray(text) {
@@ -798,7 +795,7 @@ const qbPage = (() => {
     hashesFailed(id, status, failure) {
       const request = hashRequests.get(id);
       hashRequests.delete(id);
-      if (request) request.reject(new Error(status === 0 ? failure : runTimeReport(status)));
+      if (request) request.reject(new Error(failure !== '' ? failure : runTimeReport(status)));
     },
     aborted(what) {
       const report = `The page's program stopped (${what}): reload the page to play again.`;

@@ -16,7 +16,7 @@ struct RunResult {
   int status = 0;      // 0, or the run-time error number
   std::string report;  // "Runtime error NNN at PLACE." when status is not 0
 };
-// Runs fn, which may end with a run-time error, keeping the report off standard output.
+// Runs fn, which may end with a run-time error: its number and report, or 0.
 RunResult CatchRunError(const std::function<void()>& fn);
 
 struct Loaded {

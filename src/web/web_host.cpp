@@ -7,13 +7,13 @@
 #include <exception>
 #include <string>
 
+#include "dataset/check.h"
 #include "driver/entry.h"
 #include "player/chapters.h"
 #include "player/frame_time.h"
 #include "player/keys.h"
 #include "player/palette_file.h"
 #include "player/picture_rect.h"
-#include "remix/check.h"
 #include "runtime/runtime.h"
 #include "web/built_in_data.h"
 #include "web/clip_job.h"
@@ -300,8 +300,8 @@ void WebHost::apply_to_run(const Command& command) {
         command.kind == CommandKind::kLoadData ? kUserDataDirectory : kBuiltInDataDirectory;
     // Dropped files are checked as `quentaribol-assets check` does, before they play.
     if (command.kind == CommandKind::kLoadData) {
-      const remix::SetCheck check = remix::CheckSet(kUserDataDirectory);
-      ReportFindings(remix::FormatCheck(check), check.status);
+      const dataset::SetCheck check = dataset::CheckSet(kUserDataDirectory);
+      ReportFindings(dataset::FormatCheck(check), check.status);
     }
     restart_at(1);
   }

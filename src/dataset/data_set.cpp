@@ -1,11 +1,11 @@
 // The table of the twelve files.
-#include "remix/data_set.h"
+#include "dataset/data_set.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
-namespace remix {
+namespace dataset {
 
 std::string DataName(int index) {
   char name[16];
@@ -101,4 +101,4 @@ Palette6 FlashPalette() {
   return p;
 }
 
-}  // namespace remix
+}  // namespace dataset

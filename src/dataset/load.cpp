@@ -1,16 +1,16 @@
 // The demo's loaders behind one call each, their run-time errors caught with their reports.
-#include "remix/load.h"
+#include "dataset/load.h"
 
 #include <algorithm>
 
+#include "dataset/data_set.h"
 #include "font/font.h"
 #include "gfx/palette.h"
 #include "picture/picture.h"
-#include "remix/data_set.h"
 #include "runtime/runtime.h"
 #include "sprite/sprite.h"
 
-namespace remix {
+namespace dataset {
 
 RunResult CatchRunError(const std::function<void()>& fn) {
   try {
@@ -111,4 +111,4 @@ Loaded LoadDataFile(const std::filesystem::path& dir, int index) {
   return out;
 }
 
-}  // namespace remix
+}  // namespace dataset

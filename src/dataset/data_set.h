@@ -1,14 +1,18 @@
-// What the demo does with each of its twelve data files: the kind of file, the palette it is
-// shown with, and the colour entries its scenes turn, fade and light. Export, import and check
-// all work from this one table.
+// The data set as the product knows it: the twelve files' names, what the demo does with each
+// (the kind of file, the palette it is shown with, the colour entries its scenes turn, fade and
+// light) and where the scenes put them. The one owner of those facts: the scenes, the hosts'
+// data search, the page, and the asset tool's export, import and check all work from this table.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "remix/colours.h"
+namespace dataset {
 
-namespace remix {
+// A colour table of 256 entries, red, green and blue of 6 bits each.
+using Palette6 = std::array<std::uint8_t, 768>;
 
 enum class Kind { Picture, RawScreen, RawPalette, Font, Sprite };
 
@@ -71,7 +75,8 @@ Palette6 WithRamp(const Palette6& look);
 // that turns as noise, the flash colours, fixed colours 32 to 40 and black above.
 Palette6 FlashPalette();
 
-// Where the flash sprites go on the noise and the rectangle grabbed from under them.
+// Where the flash sprites go on the noise and the rectangle grabbed from under them (and drawn
+// back after the first).
 struct Placement {
   int x, y, width, height;
 };
@@ -80,4 +85,4 @@ inline constexpr Placement kFlashTwo{15, 100, 270, 72};
 // The logo window: a logo of at most 249 x 29 pixels at column 35 leaves no trail.
 inline constexpr int kLogoLeft = 35, kLogoWidth = 249, kLogoHeight = 29;
 
-}  // namespace remix
+}  // namespace dataset

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "remix/colours.h"
+#include "dataset/data_set.h"
 
-namespace remix {
+namespace dataset {
 
 struct RunResult {
   int status = 0;      // 0, or the run-time error number
@@ -31,4 +31,4 @@ struct Loaded {
 // directory is dir for the call and restored after).
 Loaded LoadDataFile(const std::filesystem::path& dir, int index);
 
-}  // namespace remix
+}  // namespace dataset

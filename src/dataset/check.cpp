@@ -1,16 +1,16 @@
 // Check of a data set: the loaders' verdicts, the drawing the static scenes would refuse, and
 // warnings from what each scene does with its file.
-#include "remix/check.h"
+#include "dataset/check.h"
 
 #include <algorithm>
 #include <sstream>
 
+#include "dataset/data_set.h"
+#include "dataset/load.h"
 #include "gfx/pages.h"
-#include "remix/data_set.h"
-#include "remix/load.h"
 #include "sprite/sprite.h"
 
-namespace remix {
+namespace dataset {
 namespace {
 
 std::string count_text(std::size_t n, const char* what) {
@@ -245,4 +245,4 @@ std::string FormatCheck(const SetCheck& check) {
   return out.str();
 }
 
-}  // namespace remix
+}  // namespace dataset

@@ -71,6 +71,13 @@ inline constexpr int kStripCopyLastRow = 191, kStripCopyLastColumn = 318;
 Palette6 CrossfadeRamp();
 // A crossfade look as the scene shows it: the palette with the ramp in entries 0 to 10.
 Palette6 WithRamp(const Palette6& look);
+// Entries 16 to 31 of the static scenes' flash target, that the flash sprites fade to: red,
+// green, blue.
+inline constexpr std::uint8_t kFlashColours[16][3] = {
+    {63, 0, 0},  {63, 32, 0}, {63, 63, 0}, {32, 63, 0}, {0, 63, 0},  {0, 63, 32},
+    {0, 63, 63}, {0, 32, 63}, {0, 0, 63},  {32, 0, 63}, {63, 0, 63}, {32, 0, 32},
+    {0, 0, 63},  {0, 32, 0},  {0, 0, 32},  {32, 32, 0},
+};
 // The static scenes' palette with the flash colours in entries 16 to 31: the grey ramp 0 to 15
 // that turns as noise, the flash colours, fixed colours 32 to 40 and black above.
 Palette6 FlashPalette();

@@ -19,13 +19,6 @@
 
 namespace {
 
-// Entries 16 to 31 of the flash target: red, green, blue.
-constexpr std::uint8_t kFlashColours[16][3] = {
-    {63, 0, 0},  {63, 32, 0}, {63, 63, 0}, {32, 63, 0}, {0, 63, 0},  {0, 63, 32},
-    {0, 63, 63}, {0, 32, 63}, {0, 0, 63},  {32, 0, 63}, {63, 0, 63}, {32, 0, 32},
-    {0, 0, 63},  {0, 32, 0},  {0, 0, 32},  {32, 32, 0},
-};
-
 constexpr dataset::Placement kOne = dataset::kFlashOne;
 constexpr dataset::Placement kTwo = dataset::kFlashTwo;
 
@@ -55,8 +48,8 @@ void StaticSetup() {
 
   LogoPalette = MainPalette;
   for (int i = 0; i < 16; ++i) {
-    SetEntry(LogoPalette, static_cast<std::uint8_t>(16 + i), kFlashColours[i][0],
-             kFlashColours[i][1], kFlashColours[i][2]);
+    const std::uint8_t* const colour = dataset::kFlashColours[i];
+    SetEntry(LogoPalette, static_cast<std::uint8_t>(16 + i), colour[0], colour[1], colour[2]);
   }
 
   ClearScreen(0, VgaScreen);

@@ -106,8 +106,8 @@ runtime::ProgramEnd RunInWindow(const WindowSettings& settings, vga::Backend& ou
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   if (!StartVideo()) return {NoWindow("no display to open a window on")};
   // Before the window opens, so that the window and the demo's thread start as close together
-  // as without it.
-  // A run-time error on the way is the player's run's to report, when that run reaches it.
+  // as without it. A run-time error on the way is the player's run's to report, when that run
+  // reaches it.
   player::TableHistory history;
   history.Record();
   SdlSession session;

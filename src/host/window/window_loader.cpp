@@ -41,7 +41,9 @@ runtime::ProgramEnd PlayInWindowModule(const WindowSettings& settings, vga::Back
       continue;
     }
     // The module stays loaded: SDL's threads and handlers may outlive the call.
-    return run(settings, outputs);
+    runtime::ProgramEnd end;
+    run(settings, outputs, end);
+    return end;
   }
   std::fprintf(stderr, "quentaribol: cannot open a window without the window module:%s\n",
                errors.c_str());

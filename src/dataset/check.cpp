@@ -66,17 +66,23 @@ void warn_picture(int index, const Loaded& f, std::vector<std::string>& w) {
   }
 }
 
+std::string size_text(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
 void warn_sprite(int index, const Loaded& f, std::vector<std::string>& w) {
   if (index == 5) {
     if (f.width > kLogoWidth || f.height > kLogoHeight) {
-      w.push_back("the logo is " + std::to_string(f.width) + " x " + std::to_string(f.height) +
-                  ": only 249 x 29 rise cleanly, the rest is cut off or leaves a trail");
+      w.push_back("the logo is " + size_text(f.width, f.height) + ": only " +
+                  size_text(kLogoWidth, kLogoHeight) +
+                  " rise cleanly, the rest is cut off or leaves a trail");
     }
     return;
   }
   const Placement at = index == 9 ? kFlashOne : kFlashTwo;
   if (index == 9 && (f.width > at.width || f.height > at.height)) {
-    w.push_back("larger than the 278 x 42 put back after the flash: the rest stays on the noise");
+    w.push_back("larger than the " + size_text(at.width, at.height) +
+                " put back after the flash: the rest stays on the noise");
   }
 }
 

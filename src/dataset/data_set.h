@@ -89,7 +89,10 @@ struct Placement {
 };
 inline constexpr Placement kFlashOne{24, 60, 278, 42};
 inline constexpr Placement kFlashTwo{15, 100, 270, 72};
-// The logo window: a logo of at most 249 x 29 pixels at column 35 leaves no trail.
+// The logo window: the logo's left edge is column 35, and the largest logo the rise shows whole
+// is 249 x 29, in a window of columns 35 to 283 and 30 rows, the last of which wipes the trail.
+// A larger one would be drawn outside what each step clears and copies, and at the start of
+// scene 1 down into the message strip.
 inline constexpr int kLogoLeft = 35, kLogoWidth = 249, kLogoHeight = 29;
 
 }  // namespace dataset

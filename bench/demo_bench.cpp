@@ -9,9 +9,9 @@
 
 #include "bench_support.h"
 #include "driver/resources.h"
+#include "driver/run_once.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "host/app/run.h"
 #include "host/clock/virtual_clock.h"
 #include "host/frame/frame_hash.h"
 #include "host/output/fanout.h"
@@ -133,9 +133,7 @@ void BM_HeadlessRunHashes(benchmark::State& state) {
     host::HashOutput hashes(path, {});
     outputs.Add(&hashes);
     host::VirtualClock clock;
-    vga::Attach(&clock, &outputs);
-    if (host::RunDemoProgram() != 0) state.SkipWithError("the demo failed");
-    vga::Attach(nullptr, nullptr);
+    if (RunDemoOnce(clock, outputs).status != 0) state.SkipWithError("the demo failed");
     hashes.Finish();
     frames = outputs.frames();
     const std::chrono::duration<double> run = std::chrono::steady_clock::now() - start;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "host/app/run.h"
+#include "driver/run_once.h"
 #include "host/clock/virtual_clock.h"
 #include "host/output/explain_output.h"
 #include "host/output/palette_timeline_output.h"
@@ -25,9 +25,7 @@ void whole_run(benchmark::State& state, const char* name, auto make) {
     qbbench::PowerOn();
     Output output = make(path);
     host::VirtualClock clock;
-    vga::Attach(&clock, &output);
-    if (host::RunDemoProgram() != 0) state.SkipWithError("the demo failed");
-    vga::Attach(nullptr, nullptr);
+    if (RunDemoOnce(clock, output).status != 0) state.SkipWithError("the demo failed");
     output.Finish();
   }
   std::filesystem::remove(path);
@@ -60,9 +58,7 @@ const std::vector<xray::Table>& run_tables() {
     qbbench::PowerOn();
     Tables run;
     host::VirtualClock clock;
-    vga::Attach(&clock, &run);
-    host::RunDemoProgram();
-    vga::Attach(nullptr, nullptr);
+    RunDemoOnce(clock, run);
     qbbench::PowerOn();
     return run.tables;
   }();

@@ -11,9 +11,10 @@
 #include <string>
 
 #include "checks.h"
-#include "remix/data_set.h"
+#include "dataset/data_set.h"
+#include "dataset/load.h"
 #include "remix/import.h"
-#include "remix/load.h"
+#include "remix/png_indexed.h"
 
 namespace qbfuzz {
 
@@ -36,19 +37,19 @@ inline std::string CheckImport(const std::uint8_t* data, std::size_t size) {
   const remix::Bytes source(data + 1, data + size);
   remix::Bytes made;
   const std::string refused = remix::ConvertBytes(source, extension, index, round,
-                                                  remix::KnownPalettes(remix::kFileCount), made);
+                                                  remix::KnownPalettes(dataset::kFileCount), made);
   if (!refused.empty()) {
     if (refused.find('\n') != std::string::npos) return "a refusal of more than one line";
     return "";
   }
   const std::filesystem::path& dir = DataDir();
-  const std::filesystem::path file = dir / remix::DataName(index);
+  const std::filesystem::path file = dir / dataset::DataName(index);
   std::string error;
   if (!remix::WriteBytesFile(file.string(), made, error)) return error;
-  const remix::Loaded loaded = remix::LoadDataFile(dir, index);
+  const dataset::Loaded loaded = dataset::LoadDataFile(dir, index);
   std::filesystem::remove(file);
   if (loaded.result.status != 0) {
-    return remix::DataName(index) + " was made from " + extension +
+    return dataset::DataName(index) + " was made from " + extension +
            " but does not load: " + loaded.result.report;
   }
   return "";

@@ -77,9 +77,9 @@ int main(int argc, char** argv) {
   fs::create_directories(set);
   for (const AssetFile& file : AssetFiles())
     write(set / file.name, file.make());
-  std::vector<remix::Loaded> loaded;
-  for (int i = 0; i < remix::kFileCount; ++i)
-    loaded.push_back(remix::LoadDataFile(set, i));
+  std::vector<dataset::Loaded> loaded;
+  for (int i = 0; i < dataset::kFileCount; ++i)
+    loaded.push_back(dataset::LoadDataFile(set, i));
   fs::remove_all(set);
   std::vector<std::string> problems;
   fs::create_directories(root / "import");
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     const std::string extension = fs::path(file.name).extension().string();
     if (file.name.find(remix::kSwatchSuffix) != std::string::npos) continue;
     const Bytes input = qbtest::Concat(
-        {{qbfuzz::ImportSelector(remix::DataIndex(file.name.substr(0, 10)), extension, false)},
+        {{qbfuzz::ImportSelector(dataset::DataIndex(file.name.substr(0, 10)), extension, false)},
          file.bytes});
     write(root / "import" / file.name, input);
   }

@@ -2,10 +2,10 @@
 // the four raw palettes; and their release at shutdown.
 #include "driver/resources.h"
 
+#include "dataset/data_set.h"
 #include "font/font.h"
 #include "gfx/palette.h"
 #include "runtime/runtime.h"
-#include "scenes/logo.h"
 #include "scenes/program_state.h"
 #include "sprite/byte_access.h"
 #include "sprite/sprite.h"
@@ -15,8 +15,8 @@ void LoadResources() {
   LoadSprite("mirran.005", LogoSprite);
   // Checked here, as the flash sprites are when they are drawn: a logo the rise can't draw within
   // its window is data that would draw outside it.
-  if (ReadWordAt(LogoSprite) > kLogoMaxWidth ||
-      ReadWordAt(OffsetPointer(LogoSprite, 2)) > kLogoMaxHeight) {
+  if (ReadWordAt(LogoSprite) > dataset::kLogoWidth ||
+      ReadWordAt(OffsetPointer(LogoSprite, 2)) > dataset::kLogoHeight) {
     runtime::RunError(runtime::kBadDrawing, "LoadSprite(mirran.005)");
   }
   LoadPalette("mirran.006", LogoPalette);

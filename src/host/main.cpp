@@ -15,14 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/entry.h"
 #include "driver/power_on.h"
+#include "driver/run_once.h"
 #include "gfx/vga.h"
 #include "host/app/data_search.h"
 #include "host/app/options.h"
 #include "host/app/output_names.h"
 #include "host/app/output_table.h"
-#include "host/app/run.h"
 #include "host/clock/last_frame_clock.h"
 #include "host/clock/quit.h"
 #include "host/clock/virtual_clock.h"
@@ -149,18 +148,10 @@ void make_outputs(const host::Options& options, host::FrameRange range, bool hea
 }
 
 // The demo on the virtual clock, as fast as it goes, ending after the range's last frame.
-int run_headless(host::FrameRange range, vga::Backend& outputs) {
+runtime::ProgramEnd run_headless(host::FrameRange range, vga::Backend& outputs) {
   host::VirtualClock clock;
   host::LastFrameClock until_last(clock, range.last);
-  vga::Attach(&until_last, &outputs);
-  try {
-    const int status = host::RunDemoProgram();
-    vga::Attach(nullptr, nullptr);
-    return status;
-  } catch (...) {
-    vga::Attach(nullptr, nullptr);
-    throw;
-  }
+  return RunDemoOnce(until_last, outputs);
 }
 
 // A run-time error or a quit still leaves every output complete, and so does another output's
@@ -201,16 +192,23 @@ int main(int argc, char** argv) {
   if (!failures.Guard([&] { make_outputs(options, range, headless, outputs); })) return 1;
   failures.set_progress(outputs.progress.get());
 
-  int status = 0;
+  runtime::ProgramEnd end;
   failures.Guard([&] {
     if (headless) {
-      status = run_headless(range, outputs.fanout);
+      end = run_headless(range, outputs.fanout);
     } else {
-      status = host::PlayInWindowModule(window_settings(options), outputs.fanout);
+      end = host::PlayInWindowModule(window_settings(options), outputs.fanout);
       // 1 is no run-time error's number: the window has said what failed.
-      if (status == 1) failures.Fail();
+      if (end.status == 1) failures.Fail();
     }
   });
+  // The demo's own words, once, where the program ends.
+  if (!end.report.empty()) {
+    std::fputs((end.report + "
+").c_str(), stdout);
+    std::fflush(stdout);
+  }
+  const int status = end.status;
   finish_outputs(outputs);
   // The run time's report stands as it is; this line only says where the data was looked for.
   if (status != 0 && !data.found) std::fprintf(stderr, "%s\n", host::NoDataHint(data).c_str());

@@ -2,6 +2,7 @@
 #include "player/replay.h"
 
 #include <cstring>
+#include <utility>
 
 #include "driver/entry.h"
 #include "driver/power_on.h"
@@ -24,7 +25,7 @@ void FrameGate::ShowView(const vga::FrameView& frame) {
   have_previous_ = true;
 }
 
-int RunPlayer(Player& player, FrameGate& gate) {
+runtime::ProgramEnd RunPlayer(Player& player, FrameGate& gate) {
   struct Detach {
     ~Detach() { vga::Attach(nullptr, nullptr); }
   } detach;
@@ -35,10 +36,10 @@ int RunPlayer(Player& player, FrameGate& gate) {
     vga::Attach(&player, &gate);
     try {
       DemoMain();
-      if (!player.Ended()) return 0;
+      if (!player.Ended()) return {};
     } catch (const Rewind&) {
-    } catch (const runtime::ProgramEnd& end) {
-      return end.status;
+    } catch (runtime::ProgramEnd& end) {
+      return std::move(end);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "gfx/vga.h"
 #include "player/frame_xray.h"
 #include "player/player.h"
+#include "runtime/runtime.h"
 
 namespace player {
 
@@ -45,8 +46,8 @@ class FrameGate : public vga::Backend {
 };
 
 // Runs the demo from power-on under the player and the gate (in the data directory as set),
-// again after each seek backwards, until it ends. Returns 0 after a complete run or a quit, or
-// the run-time error number. The adapter is left detached.
-int RunPlayer(Player& player, FrameGate& gate);
+// again after each seek backwards, until it ends. Returns how it ended: ProgramEnd{} after a
+// complete run or a quit, or the run-time error with its report. The adapter is left detached.
+runtime::ProgramEnd RunPlayer(Player& player, FrameGate& gate);
 
 }  // namespace player

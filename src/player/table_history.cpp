@@ -5,8 +5,8 @@
 
 #include "driver/entry.h"
 #include "driver/power_on.h"
+#include "driver/run_once.h"
 #include "player/chapters.h"
-#include "runtime/runtime.h"
 
 namespace player {
 namespace {
@@ -46,15 +46,7 @@ int TableHistory::Record() {
   grouper_.reset();
   analysed_.store(false, std::memory_order_release);
   tables_.reserve(kDemoFrames);
-  int status = 0;
-  PowerOn();
-  vga::Attach(&clock, &tables);
-  try {
-    DemoMain();
-  } catch (const runtime::ProgramEnd& end) {
-    status = end.status;
-  }
-  vga::Attach(nullptr, nullptr);
+  const int status = RunDemoOnce(clock, tables).status;
   PowerOn();
   return status;
 }

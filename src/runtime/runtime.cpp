@@ -37,9 +37,7 @@ std::string ErrorReport(int code, std::string_view place) {
 }
 
 void RunError(int code, std::string_view place) {
-  std::fputs((ErrorReport(code, place) + "\n").c_str(), stdout);
-  std::fflush(stdout);
-  throw ProgramEnd{code};
+  throw ProgramEnd{code, ErrorReport(code, place)};
 }
 
 void SetDataDirectory(const std::filesystem::path& dir) {

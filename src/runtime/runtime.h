@@ -1,9 +1,10 @@
 // The run-time stand-in that the demo's code calls: data files opened by plain name, a heap of
 // blocks of at most 64000 bytes under a total budget, and the one fatal-error path.
 //
-// A run-time error writes "Runtime error NNN at PLACE." to standard output and ends the program
-// with status NNN. The end is thrown as ProgramEnd so that the host can close its back end
-// cleanly (a recording is finished, not lost); nothing of the demo cleans up on that path.
+// A run-time error ends the program with status NNN and the report "Runtime error NNN at
+// PLACE.". The end is thrown as ProgramEnd, carrying both, so that the host can close its back end
+// cleanly (a recording is finished, not lost) and then print the report where the program ends;
+// nothing of the demo cleans up on that path.
 #pragma once
 
 #include <cstddef>
@@ -23,14 +24,16 @@ inline constexpr int kReadPastEnd = 100;
 inline constexpr int kBadDrawing = 201;
 inline constexpr int kHeapExhausted = 203;
 
-// Thrown to end the program: by a run-time error (status = its number) or by the host (a user's
-// quit, status 0). Caught only by the host's entry and by tests.
+// Thrown to end the program: by a run-time error (status = its number, with its report) or by
+// the host (a user's quit, status 0, no report). Caught only by the host's entry and by tests.
+// A run that ends by itself ends as ProgramEnd{} too.
 struct ProgramEnd {
-  int status;
+  int status = 0;
+  std::string report = {};  // "Runtime error NNN at PLACE." without the line end, or nothing
 };
 
-// Writes the report and throws ProgramEnd{code}. PLACE names the routine and, for a file, the
-// file: "LoadFont(mirran.004)".
+// Throws ProgramEnd{code, ErrorReport(code, place)}; nothing is printed. PLACE names the routine
+// and, for a file, the file: "LoadFont(mirran.004)".
 [[noreturn]] void RunError(int code, std::string_view place);
 
 // The report's exact text, without the line end.

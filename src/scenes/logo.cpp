@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dataset/data_set.h"
 #include "scenes/program_state.h"
 #include "scenes/rotation.h"
 #include "sprite/sprite.h"
@@ -15,13 +16,14 @@ std::uint8_t LogoY = 0;
 
 namespace {
 
-constexpr std::int16_t kLogoLeft = 35;
+constexpr std::int16_t kLogoLeft = dataset::kLogoLeft;
 constexpr std::int16_t kWindowRight = 284;  // the window ends with column 283
 // A 29-row logo plus the row beneath it that held its bottom row one step earlier: clearing and
 // copying that row too is what wipes the trail from the display.
 constexpr int kClearedRows = 32;
 constexpr int kWindowRows = 30;
-static_assert(kWindowRight - kLogoLeft == kLogoMaxWidth && kWindowRows == kLogoMaxHeight + 1);
+static_assert(kWindowRight - kLogoLeft == dataset::kLogoWidth &&
+              kWindowRows == dataset::kLogoHeight + 1);
 
 void rise_step() {
   const int last_row = std::min(LogoY + kClearedRows - 1, 199);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "dataset/data_set.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "scenes/program_state.h"
@@ -18,12 +19,8 @@
 
 namespace {
 
-// Entries 16 to 31 of the flash target: red, green, blue.
-constexpr std::uint8_t kFlashColours[16][3] = {
-    {63, 0, 0},  {63, 32, 0}, {63, 63, 0}, {32, 63, 0}, {0, 63, 0},  {0, 63, 32},
-    {0, 63, 63}, {0, 32, 63}, {0, 0, 63},  {32, 0, 63}, {63, 0, 63}, {32, 0, 32},
-    {0, 0, 63},  {0, 32, 0},  {0, 0, 32},  {32, 32, 0},
-};
+constexpr dataset::Placement kOne = dataset::kFlashOne;
+constexpr dataset::Placement kTwo = dataset::kFlashTwo;
 
 constexpr std::uint16_t kCycleTicks = 800;
 constexpr std::uint16_t kFadeBackTick = 400;
@@ -51,8 +48,8 @@ void StaticSetup() {
 
   LogoPalette = MainPalette;
   for (int i = 0; i < 16; ++i) {
-    SetEntry(LogoPalette, static_cast<std::uint8_t>(16 + i), kFlashColours[i][0],
-             kFlashColours[i][1], kFlashColours[i][2]);
+    const std::uint8_t* const colour = dataset::kFlashColours[i];
+    SetEntry(LogoPalette, static_cast<std::uint8_t>(16 + i), colour[0], colour[1], colour[2]);
   }
 
   ClearScreen(0, VgaScreen);
@@ -79,8 +76,8 @@ void StaticStep() {
   if (SceneNumber >= 10) {
     ++FrameCounter;
     if (FrameCounter == 1) {
-      GrabSprite(24, 60, 278, 42, SavedBackOne, VgaScreen);
-      DrawSprite(24, 60, FlashSpriteOne, VgaScreen);
+      GrabSprite(kOne.x, kOne.y, kOne.width, kOne.height, SavedBackOne, VgaScreen);
+      DrawSprite(kOne.x, kOne.y, FlashSpriteOne, VgaScreen);
       CrossTarget = LogoPalette;
       ReadPalette(CrossShown);
       CrossActive = 1;
@@ -96,8 +93,8 @@ void StaticStep() {
   }
 
   if (SceneNumber == 11) {
-    GrabSprite(15, 100, 270, 72, SavedBackTwo, VgaScreen);
-    DrawSprite(15, 100, FlashSpriteTwo, VgaScreen);
+    GrabSprite(kTwo.x, kTwo.y, kTwo.width, kTwo.height, SavedBackTwo, VgaScreen);
+    DrawSprite(kTwo.x, kTwo.y, FlashSpriteTwo, VgaScreen);
     SceneNumber = 12;
   }
 
@@ -106,7 +103,7 @@ void StaticStep() {
       CrossActive = 0;
       // The grabbed noise holds no colour 0, so drawing it back restores every pixel.
       if (FlashFlag != 0) {
-        DrawSprite(24, 60, SavedBackOne, VgaScreen);
+        DrawSprite(kOne.x, kOne.y, SavedBackOne, VgaScreen);
         FreeSprite(SavedBackOne);
       }
     }

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/entry.h"
-#include "driver/power_on.h"
+#include "driver/run_once.h"
 #include "gfx/vga.h"
 #include "runtime/runtime.h"
 #include "web/canvas_backend.h"
@@ -62,24 +61,20 @@ void ClipFrames(int request, std::uint64_t first, std::uint64_t last) {
   // On the heap: a frame is more than the stack of a WebAssembly program likes.
   const auto owned = std::make_unique<ClipSink>(request, first, last);
   ClipSink& sink = *owned;
-  int status = 0;
+  runtime::ProgramEnd end;
   std::string failure;
-  PowerOn();
-  vga::Attach(&sink, &sink);
   try {
-    DemoMain();
-  } catch (const runtime::ProgramEnd& end) {
-    status = end.status;
+    end = RunDemoOnce(sink, sink);
+    failure = end.report;
   } catch (const std::exception& error) {
     failure = error.what();
   } catch (...) {
     failure = "the clip's run failed";
   }
-  vga::Attach(nullptr, nullptr);
-  if (status == 0 && failure.empty() && sink.handed() == 0) {
+  if (end.status == 0 && failure.empty() && sink.handed() == 0) {
     failure = "no frames: the run ended before frame " + std::to_string(first);
   }
-  ClipEnded(request, status, failure);
+  ClipEnded(request, end.status, failure);
 }
 
 }  // namespace web

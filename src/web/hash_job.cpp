@@ -7,8 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "driver/entry.h"
-#include "driver/power_on.h"
+#include "driver/run_once.h"
 #include "gfx/vga.h"
 #include "host/error/host_error.h"
 #include "host/output/hash_output.h"
@@ -31,32 +30,19 @@ class StopAfter : public vga::Clock {
   std::uint64_t last_;
 };
 
-// Runs the demo into the hash file; the run's status, or throws HostError when the file could
+// Runs the demo into the hash file; how the run ended, or throws HostError when the file could
 // not be written or no frame of the range came.
-int write_hashes(std::uint64_t first, std::uint64_t last) {
-  struct Detach {
-    ~Detach() { vga::Attach(nullptr, nullptr); }
-  };
+runtime::ProgramEnd write_hashes(std::uint64_t first, std::uint64_t last) {
   host::HashOutput output(kHashFile, host::FrameRange{first, last});
   StopAfter clock(last);
-  int status = 0;
-  {
-    PowerOn();
-    const Detach detach;
-    vga::Attach(&clock, &output);
-    try {
-      DemoMain();
-    } catch (const runtime::ProgramEnd& end) {
-      status = end.status;
-    }
-  }
+  runtime::ProgramEnd end = RunDemoOnce(clock, output);
   // A run that failed before the range has its own report; no word of the empty file then.
   try {
     output.Finish();
   } catch (const host::HostError& error) {
-    if (status == 0) throw;
+    if (end.status == 0) throw;
   }
-  return status;
+  return end;
 }
 
 }  // namespace
@@ -69,7 +55,9 @@ HashResult HashFrames(std::uint64_t first, std::uint64_t last) {
     return result;
   }
   try {
-    result.status = write_hashes(first, last);
+    const runtime::ProgramEnd end = write_hashes(first, last);
+    result.status = end.status;
+    result.failure = end.report;
   } catch (const host::HostError& error) {
     result.failure = error.nothing_written
                          ? "no frames: the run ended before frame " + std::to_string(first)

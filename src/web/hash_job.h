@@ -10,8 +10,8 @@ namespace web {
 struct HashResult {
   int status = 0;     // 0, or the run-time error that ended the run
   std::string lines;  // "N MODE HASH\n" for each frame of the range that the run showed
-  // Why there are no lines when the run itself did not fail: no frame of the range came, or the
-  // lines could not be written.
+  // Why there are no lines: the run time's report when the run failed, else that no frame of
+  // the range came, or the lines could not be written.
   std::string failure;
 };
 

@@ -197,8 +197,8 @@ void ReportState(const State& state) {
                   state.seeking, speed.c_str(), time.c_str(), chapter.c_str(), spans);
 }
 
-void ReportError(int status, std::string_view failure) {
-  qb_report_error(status, failure.data(), static_cast<int>(failure.size()));
+void ReportError(int status, std::string_view text) {
+  qb_report_error(status, text.data(), static_cast<int>(text.size()));
 }
 
 void ReportXray(std::string_view text) {

@@ -108,14 +108,14 @@ void ReportState(const State& state);
 void ReportXray(std::string_view text);
 void OfferDownload(std::string_view name, std::string_view text);
 
-// A run ended with run-time error `status`; its report is the last line the program printed, or
-// `failure` when the host itself failed.
-void ReportError(int status, std::string_view failure = {});
+// A run ended with status `status`: `text` is the run time's report of its error, or what failed
+// when the host itself failed.
+void ReportError(int status, std::string_view text);
 // A new run has started on the built-in art or on the dropped files.
 void ReportRunStarted(bool built_in);
 
-// Answers a kHashes request: the lines, or why there are none: the run time's report when the
-// run failed (status), else `failure`.
+// Answers a kHashes request: the lines, or why there are none (`failure`): the run time's report
+// when the run failed (status), else what went wrong.
 void ResolveHashes(int request, std::string_view lines);
 void RejectHashes(int request, int status, std::string_view failure = {});
 
@@ -125,7 +125,8 @@ void RejectHashes(int request, int status, std::string_view failure = {});
 bool ClipFrame(int request, const std::uint8_t* rgba, int width, int height, std::uint64_t number);
 // Yields to the browser until the page is ready for more of a clip.
 void WaitForClip();
-// The end of a kClip request: every frame handed on (status 0, no failure), or why not.
+// The end of a kClip request: every frame handed on (status 0, no failure), or why not: the run
+// time's report when the run failed (status), else what went wrong.
 void ClipEnded(int request, int status, std::string_view failure = {});
 
 // Answers a kStill request: the frame on screen, or width 0 before the first.

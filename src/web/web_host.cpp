@@ -3,18 +3,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "dataset/check.h"
 #include "driver/entry.h"
 #include "player/chapters.h"
 #include "player/frame_time.h"
 #include "player/keys.h"
 #include "player/palette_file.h"
 #include "player/picture_rect.h"
-#include "remix/check.h"
 #include "runtime/runtime.h"
 #include "web/built_in_data.h"
 #include "web/clip_job.h"
@@ -98,16 +99,16 @@ void WebHost::Gate::ShowView(const vga::FrameView& frame) {
     canvas_.Clear();
     ended_ = false;
     ReportRunStarted(data_directory_ == kBuiltInDataDirectory);
-    int status = 0;
+    runtime::ProgramEnd end;
     std::string failure;
     running_ = true;
     try {
-      status = player::RunPlayer(player_, gate_);
+      end = player::RunPlayer(player_, gate_);
     } catch (const Unwind&) {
       running_ = false;
       continue;
     } catch (...) {
-      status = 1;
+      end.status = 1;
       failure = failure_of(std::current_exception());
     }
     running_ = false;
@@ -122,7 +123,9 @@ void WebHost::Gate::ShowView(const vga::FrameView& frame) {
       overlay_changed_ = true;
     }
     ended_ = true;
-    if (status != 0) ReportError(status, failure);
+    // The run's end, in the console as the native program prints it, and on the page.
+    if (!end.report.empty()) std::puts(end.report.c_str());
+    if (end.status != 0) ReportError(end.status, failure.empty() ? end.report : failure);
     // Shows the end until a command needs a new run.
     try {
       for (;;)
@@ -302,8 +305,8 @@ void WebHost::apply_to_run(const Command& command) {
         command.kind == CommandKind::kLoadData ? kUserDataDirectory : kBuiltInDataDirectory;
     // Dropped files are checked as `quentaribol-assets check` does, before they play.
     if (command.kind == CommandKind::kLoadData) {
-      const remix::SetCheck check = remix::CheckSet(kUserDataDirectory);
-      ReportFindings(remix::FormatCheck(check), check.status);
+      const dataset::SetCheck check = dataset::CheckSet(kUserDataDirectory);
+      ReportFindings(dataset::FormatCheck(check), check.status);
     }
     restart_at(1);
   }

@@ -293,7 +293,7 @@ TEST_F(BadFilesTest, EveryFormatEndsThroughTheFatalPathOrLoadsWhatItsFileHolds) 
     EXPECT_EQ(status, c.status);
     const Loader& loader = kLoaders[c.format];
     const std::string place = std::string(loader.routine) + "(" + loader.name + ")";
-    EXPECT_EQ(report, c.status == kLoads ? "" : runtime::ErrorReport(c.status, place) + "\n");
+    EXPECT_EQ(report, c.status == kLoads ? "" : runtime::ErrorReport(c.status, place));
     if (status == kLoads) {
       EXPECT_EQ(Mismatch(c.format, c.bytes), "");
     }

@@ -46,10 +46,10 @@ TEST_F(HeapTest, EverySpriteAndGrabbedBackgroundGets203OneByteShortAndFitsExactl
     const char* report;  // one byte short
     const char* then;    // with exactly the budget: the next site's report, or none
   };
-  const char* const kLogo = "Runtime error 203 at LoadSprite(mirran.005).\n";
-  const char* const kFlashOne = "Runtime error 203 at LoadSprite(mirran.009).\n";
-  const char* const kFlashTwo = "Runtime error 203 at LoadSprite(mirran.010).\n";
-  const char* const kGrab = "Runtime error 203 at GrabSprite.\n";
+  const char* const kLogo = "Runtime error 203 at LoadSprite(mirran.005).";
+  const char* const kFlashOne = "Runtime error 203 at LoadSprite(mirran.009).";
+  const char* const kFlashTwo = "Runtime error 203 at LoadSprite(mirran.010).";
+  const char* const kGrab = "Runtime error 203 at GrabSprite.";
   const auto after_resources = [this] {
     StartPages();
     LoadResources();

@@ -77,9 +77,7 @@ TEST_F(RegressTest, EveryDataFileAndEveryKeptInputPassesItsFuzzCheck) {
     const Inputs kept = Kept(check.format);
     inputs.insert(inputs.end(), kept.begin(), kept.end());
     for (const auto& [label, bytes] : inputs) {
-      testing::internal::CaptureStdout();  // the reports of the inputs that end in an error
       const std::string why = check.run(bytes.data(), bytes.size());
-      testing::internal::GetCapturedStdout();
       EXPECT_EQ(why, "") << check.format << ": " << label;
     }
   }

@@ -23,7 +23,7 @@ TEST_F(EntryTest, MissingFontStopsBeforeAnyTitleCardInBlackGraphicsMode) {
   runtime::SetDataDirectory(dir);
   std::string report;
   EXPECT_EQ(qbtest::RunErrorOf([] { DemoMain(); }, &report), 2);
-  EXPECT_EQ(report, "Runtime error 002 at LoadFont(mirran.004).\n");
+  EXPECT_EQ(report, "Runtime error 002 at LoadFont(mirran.004).");
   EXPECT_EQ(runtime::OpenedFiles(), std::vector<std::string>{"mirran.004"});
 
   // The start-up ran: the text screen went white in 64 frames and black in 64 more.

@@ -5,9 +5,7 @@
 
 #include <vector>
 
-#include "driver/entry.h"
 #include "driver/power_on.h"
-#include "host/clock/virtual_clock.h"
 #include "runtime/runtime.h"
 #include "support/demo_fixture.h"
 
@@ -33,16 +31,8 @@ class FrameHashes : public vga::Backend {
 };
 
 std::vector<std::uint64_t> RunFromPowerOn(std::uint64_t last = 0) {
-  PowerOn();
-  runtime::SetDataDirectory(qbtest::DataDir());
-  host::VirtualClock clock;
   FrameHashes backend(last);
-  vga::Attach(&clock, &backend);
-  try {
-    DemoMain();
-  } catch (const runtime::ProgramEnd&) {
-  }
-  vga::Attach(nullptr, nullptr);
+  qbtest::RunDemo(backend);
   return backend.hashes;
 }
 

@@ -93,7 +93,7 @@ TEST_F(ResourcesTest, LoadsTheEightFilesInOrderAndStopsAtAMissingOne) {
     const std::string routine = missing == 0                   ? "LoadFont"
                                 : missing == 1 || missing >= 6 ? "LoadSprite"
                                                                : "LoadPalette";
-    EXPECT_EQ(report, "Runtime error 002 at " + routine + "(" + order[missing] + ").\n");
+    EXPECT_EQ(report, "Runtime error 002 at " + routine + "(" + order[missing] + ").");
     EXPECT_EQ(runtime::OpenedFiles(),
               std::vector<std::string>(order.begin(), order.begin() + missing + 1));
     qbtest::CopyData(dir);  // so that the files not read can be compared
@@ -138,7 +138,7 @@ TEST_F(ResourcesTest, ALogoLargerThanTheRisesWindowIsRefusedAsItLoads) {
       EXPECT_EQ(report, "");
       EXPECT_EQ(runtime::OpenedFiles().size(), 8u);
     } else {
-      EXPECT_EQ(report, "Runtime error 201 at LoadSprite(mirran.005).\n");
+      EXPECT_EQ(report, "Runtime error 201 at LoadSprite(mirran.005).");
       EXPECT_EQ(runtime::OpenedFiles().back(), "mirran.005");
     }
   }

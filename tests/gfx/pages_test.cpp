@@ -168,7 +168,7 @@ TEST_F(PagesTest, PageShortageStopsBeforeTheModeSwitch) {
   runtime::SetHeapBudget(kPageBytes + 10);
   std::string report;
   EXPECT_EQ(qbtest::RunErrorOf([] { StartGraphics(2); }, &report), 203);
-  EXPECT_EQ(report, "Runtime error 203 at StartGraphics.\n");
+  EXPECT_EQ(report, "Runtime error 203 at StartGraphics.");
   EXPECT_EQ(vga::CurrentMode(), vga::kModeText);
 }
 

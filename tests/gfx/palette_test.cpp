@@ -142,9 +142,9 @@ TEST_F(PaletteTest, RawPaletteFiles) {
 
   std::string report;
   EXPECT_EQ(qbtest::RunErrorOf([&] { LoadPalette("short", p); }, &report), 100);
-  EXPECT_EQ(report, "Runtime error 100 at LoadPalette(short).\n");
+  EXPECT_EQ(report, "Runtime error 100 at LoadPalette(short).");
   EXPECT_EQ(qbtest::RunErrorOf([&] { LoadPalette("absent", p); }, &report), 2);
-  EXPECT_EQ(report, "Runtime error 002 at LoadPalette(absent).\n");
+  EXPECT_EQ(report, "Runtime error 002 at LoadPalette(absent).");
 }
 
 }  // namespace

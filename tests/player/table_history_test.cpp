@@ -15,11 +15,6 @@
 
 namespace {
 
-class NoWait : public vga::Clock {
- public:
-  void WaitFor(std::uint64_t) override {}
-};
-
 class Analysed : public vga::Backend {
  public:
   bool TakesViews() const override { return true; }
@@ -36,13 +31,8 @@ class Analysed : public vga::Backend {
 };
 
 TEST(TableHistory, RecordsTheWholeRunAndDescribesItAsTheAnalyserDoes) {
-  runtime::SetDataDirectory(qbtest::DataDir());
-  PowerOn();
-  NoWait clock;
   Analysed straight;
-  vga::Attach(&clock, &straight);
-  DemoMain();
-  vga::Attach(nullptr, nullptr);
+  ASSERT_EQ(qbtest::RunDemo(straight).status, 0);
 
   player::TableHistory history;
   ASSERT_EQ(history.Record(), 0);

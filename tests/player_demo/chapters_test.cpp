@@ -120,15 +120,11 @@ TEST(ChaptersTest, BeginWhereTheScheduleCallsEachPart) {
        }},
   };
 
-  PowerOn();
-  runtime::SetDataDirectory(qbtest::DataDir());
-  host::VirtualClock clock;
   Hashes straight;
-  vga::Attach(&clock, &straight);
-  DemoMain();
+  qbtest::RunDemo(straight);
 
   PowerOn();
-  runtime::SetDataDirectory(qbtest::DataDir());
+  host::VirtualClock clock;
   Hashes by_parts;
   vga::Attach(&clock, &by_parts);
   std::vector<std::uint64_t> firsts;

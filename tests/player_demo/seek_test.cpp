@@ -12,7 +12,6 @@
 
 #include "driver/entry.h"
 #include "driver/power_on.h"
-#include "host/clock/virtual_clock.h"
 #include "host/frame/frame_hash.h"
 #include "player/frame_time.h"
 #include "player/overlay.h"
@@ -36,13 +35,8 @@ class HashAll : public vga::Backend {
 // Frame n's hash at [n - 1], from one straight run.
 const std::vector<std::uint64_t>& StraightRun() {
   static const std::vector<std::uint64_t> hashes = [] {
-    PowerOn();
-    runtime::SetDataDirectory(qbtest::DataDir());
-    host::VirtualClock clock;
     HashAll all;
-    vga::Attach(&clock, &all);
-    DemoMain();
-    vga::Attach(nullptr, nullptr);
+    qbtest::RunDemo(all);
     return all.hashes;
   }();
   return hashes;
@@ -145,7 +139,7 @@ TEST_P(SeekTest, ShowsTheFramesOfAStraightRun) {
   pacer.Attach(&transport);
   Shown shown(pacer);
   player::FrameGate gate(transport, shown);
-  EXPECT_EQ(player::RunPlayer(transport, gate), 0);
+  EXPECT_EQ(player::RunPlayer(transport, gate).status, 0);
   EXPECT_EQ(shown.ranges, c.shown);
   EXPECT_TRUE(shown.wrong.empty()) << "first wrong frame " << shown.wrong.front();
   // A refusal says so.
@@ -263,10 +257,9 @@ TEST(PlayerSeek, ASeekTheRunCannotReachEndsWhereTheRunStopped) {
   pacer.Attach(&transport);
   Shown shown(pacer);
   player::FrameGate gate(transport, shown);
-  testing::internal::CaptureStdout();
-  const int status = player::RunPlayer(transport, gate);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Runtime error 002 at LoadFont(mirran.004).\n");
-  EXPECT_EQ(status, 2);
+  const runtime::ProgramEnd end = player::RunPlayer(transport, gate);
+  EXPECT_EQ(end.report, "Runtime error 002 at LoadFont(mirran.004).");
+  EXPECT_EQ(end.status, 2);
   EXPECT_TRUE(shown.ranges.empty());
   ASSERT_TRUE(transport.seeking());
 
@@ -284,7 +277,7 @@ TEST(PlayerSeek, ASeekTheRunCannotReachEndsWhereTheRunStopped) {
   pacer.Attach(&transport);
   transport.Restarted();
   transport.SeekTo(200);
-  EXPECT_EQ(player::RunPlayer(transport, gate), 0);
+  EXPECT_EQ(player::RunPlayer(transport, gate).status, 0);
   EXPECT_EQ(shown.ranges, (std::vector<Range>{{200, 200}, {300, 300}}));
   EXPECT_TRUE(shown.wrong.empty());
   PowerOn();

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "remix/data_set.h"
+#include "dataset/data_set.h"
 #include "remix/palette_files.h"
 #include "remix_support.h"
 
@@ -205,7 +205,7 @@ TEST(Assets, PlacesThatHoldNoFileAreOneLineAndNeverWaitedOn) {
   // for a picture.
   fs::create_directory(dir / "data");
   for (int i = 0; i < 12; ++i)
-    std::ofstream(dir / "data" / remix::DataName(i)) << "old";
+    std::ofstream(dir / "data" / dataset::DataName(i)) << "old";
   fs::remove(dir / "data" / "mirran.002");
   ::mkfifo((dir / "data" / "mirran.002").c_str(), 0644);
   fs::create_directory(dir / "looped");

@@ -5,9 +5,9 @@
 #include <functional>
 #include <sstream>
 
+#include "dataset/check.h"
+#include "dataset/data_set.h"
 #include "formats.h"
-#include "remix/check.h"
-#include "remix/data_set.h"
 #include "remix_support.h"
 
 namespace {
@@ -19,8 +19,8 @@ TEST(Check, TheGeneratedFilesAreAllOkWithoutWarnings) {
   const auto r = Assets({"check", qbtest::DataDir().string()});
   EXPECT_EQ(r.status, 0);
   std::string expected;
-  for (int i = 0; i < remix::kFileCount; ++i)
-    expected += remix::DataName(i) + ": ok\n";
+  for (int i = 0; i < dataset::kFileCount; ++i)
+    expected += dataset::DataName(i) + ": ok\n";
   EXPECT_EQ(r.out, expected + "all twelve files load; 0 warnings\n");
 }
 
@@ -113,12 +113,12 @@ TEST_P(CheckBroken, EachFileItsReportAndTheStatusTheDemoEndsWith) {
   EXPECT_EQ(r.status, c.status) << r.out;
   std::string expected;
   std::string first;
-  for (int i = 0; i < remix::kFileCount; ++i) {
+  for (int i = 0; i < dataset::kFileCount; ++i) {
     std::string verdict = "ok";
     for (const auto& [name, report] : c.verdicts) {
-      if (name == remix::DataName(i)) verdict = report;
+      if (name == dataset::DataName(i)) verdict = report;
     }
-    expected += remix::DataName(i) + ": " + verdict + "\n";
+    expected += dataset::DataName(i) + ": " + verdict + "\n";
   }
   // The last line names the report the demo stops with; playing the set gives the same.
   const auto played =
@@ -206,7 +206,7 @@ const Warned kWarned[] = {
      [](const fs::path& d) {
        std::vector<std::uint8_t> pixels(64000, 0);
        std::fill_n(pixels.begin(), 180 * 320, 122);
-       qbtest::WriteFile(d / "mirran.000", EncodePicture(pixels, remix::FlashPalette()));
+       qbtest::WriteFile(d / "mirran.000", EncodePicture(pixels, dataset::FlashPalette()));
      },
      "no pixel in the entries that move, 1 to 120 (the first band"},
     {"flash sprite larger than what is put back", 9,
@@ -250,9 +250,9 @@ TEST_P(CheckWarns, TheFileLoadsWithItsWarning) {
   const fs::path dir = qbtest::TempDir();
   qbtest::CopyData(dir);
   c.spoil(dir);
-  const remix::SetCheck check = remix::CheckSet(dir);
+  const dataset::SetCheck check = dataset::CheckSet(dir);
   EXPECT_EQ(check.status, 0);
-  for (int i = 0; i < remix::kFileCount; ++i) {
+  for (int i = 0; i < dataset::kFileCount; ++i) {
     const auto& file = check.files[i];
     EXPECT_EQ(file.result, "ok") << file.name;
     if (i != c.index) {

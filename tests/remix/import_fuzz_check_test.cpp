@@ -14,20 +14,20 @@ namespace fs = std::filesystem;
 class ImportFuzzCheck : public qbtest::DemoTest {};
 
 TEST_F(ImportFuzzCheck, EveryExportedFileAndEveryKeptInputPasses) {
-  std::vector<remix::Loaded> set;
-  for (int i = 0; i < remix::kFileCount; ++i)
-    set.push_back(remix::LoadDataFile(qbtest::DataDir(), i));
+  std::vector<dataset::Loaded> set;
+  for (int i = 0; i < dataset::kFileCount; ++i)
+    set.push_back(dataset::LoadDataFile(qbtest::DataDir(), i));
   std::vector<std::string> problems;
   std::vector<std::pair<std::string, remix::Bytes>> inputs;
   for (const remix::ExportedFile& file : remix::ExportLoaded(set, problems)) {
     // Each file as the source of every data file, in every kind: most are refused, none may
     // make a file that does not load.
-    for (int index = 0; index < remix::kFileCount; ++index) {
+    for (int index = 0; index < dataset::kFileCount; ++index) {
       for (const char* extension : qbfuzz::kImportExtensions) {
         for (bool round : {false, true}) {
           remix::Bytes input{qbfuzz::ImportSelector(index, extension, round)};
           input.insert(input.end(), file.bytes.begin(), file.bytes.end());
-          inputs.push_back({file.name + " as " + remix::DataName(index) + extension, input});
+          inputs.push_back({file.name + " as " + dataset::DataName(index) + extension, input});
         }
       }
     }

@@ -3,10 +3,10 @@
 // demo shows them with.
 #include <gtest/gtest.h>
 
+#include "dataset/data_set.h"
+#include "dataset/load.h"
 #include "remix/colours.h"
-#include "remix/data_set.h"
 #include "remix/export.h"
-#include "remix/load.h"
 #include "remix_support.h"
 
 namespace {
@@ -37,16 +37,16 @@ TEST_F(RoundTrip, TheFolderGivesBackAllTwelveFilesByteForByte) {
   const auto r = Assets({"import", out_->string(), dir.string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  for (int i = 0; i < remix::kFileCount; ++i) {
-    const std::string name = remix::DataName(i);
+  for (int i = 0; i < dataset::kFileCount; ++i) {
+    const std::string name = dataset::DataName(i);
     EXPECT_EQ(qbtest::ReadFile(dir / name), qbtest::ReadFile(qbtest::DataDir() / name)) << name;
   }
 }
 
 TEST_F(RoundTrip, EveryExportedFileAloneGivesBackItsDataFile) {
   const fs::path dir = qbtest::TempDir();
-  for (int i = 0; i < remix::kFileCount; ++i) {
-    const std::string name = remix::DataName(i);
+  for (int i = 0; i < dataset::kFileCount; ++i) {
+    const std::string name = dataset::DataName(i);
     for (const std::string& source : remix::ExportNames(i)) {
       fs::remove(dir / name);
       const auto r = Assets({"import", (*out_ / source).string(), (dir / name).string()});
@@ -57,7 +57,9 @@ TEST_F(RoundTrip, EveryExportedFileAloneGivesBackItsDataFile) {
 }
 
 TEST_F(RoundTrip, PicturesAreIndexedInTheColoursTheyAreShownWith) {
-  const auto own = [](int index) { return remix::LoadDataFile(qbtest::DataDir(), index).palette; };
+  const auto own = [](int index) {
+    return dataset::LoadDataFile(qbtest::DataDir(), index).palette;
+  };
   // Picture one and the credits in their own colours, 6-bit components shown as 8-bit.
   EXPECT_EQ(remixtest::ReadPng(*out_ / "mirran.000.png").palette, remix::To8(own(0)));
   EXPECT_EQ(remixtest::ReadPng(*out_ / "mirran.011.png").palette, remix::To8(own(11)));
@@ -70,8 +72,8 @@ TEST_F(RoundTrip, PicturesAreIndexedInTheColoursTheyAreShownWith) {
   EXPECT_EQ(logo.palette, remix::To8(own(6)));
   EXPECT_TRUE(logo.transparent_zero);
   EXPECT_EQ(remixtest::ReadPng(*out_ / "mirran.003.008.png").palette,
-            remix::To8(remix::WithRamp(own(8))));
-  EXPECT_EQ(remix::To8(remix::CrossfadeRamp())[10], (remix::Rgb{255, 255, 0}));
+            remix::To8(dataset::WithRamp(own(8))));
+  EXPECT_EQ(remix::To8(dataset::CrossfadeRamp())[10], (remix::Rgb{255, 255, 0}));
   // The flash sprites in the static scenes' colours: grey noise below 16, flash colours above.
   const auto flash = remixtest::ReadPng(*out_ / "mirran.009.png");
   EXPECT_TRUE(flash.transparent_zero);

@@ -4,8 +4,8 @@
 // colours, black above).
 #include <gtest/gtest.h>
 
+#include "dataset/data_set.h"
 #include "gfx/pages.h"
-#include "remix/data_set.h"
 #include "scenes/crossfade.h"
 #include "scenes/program_state.h"
 #include "scenes/static_screen.h"
@@ -21,8 +21,8 @@ class SceneColours : public qbtest::DemoTest {
   }
 };
 
-remix::Palette6 six(const Palette& p) {
-  remix::Palette6 out{};
+dataset::Palette6 six(const Palette& p) {
+  dataset::Palette6 out{};
   std::copy(p.begin(), p.end(), out.begin());
   return out;
 }
@@ -31,15 +31,15 @@ TEST_F(SceneColours, TheCrossfadeRampIsTheScenes) {
   CrossPaletteA.fill(50);
   CrossPaletteB.fill(7);
   CrossfadeSetup();
-  const remix::Palette6 a = six(CrossPaletteA), ramp = remix::CrossfadeRamp();
+  const dataset::Palette6 a = six(CrossPaletteA), ramp = dataset::CrossfadeRamp();
   EXPECT_TRUE(std::equal(ramp.begin(), ramp.begin() + 33, a.begin()));
-  EXPECT_EQ(remix::WithRamp(six(CrossPaletteB)), six(CrossPaletteB));
+  EXPECT_EQ(dataset::WithRamp(six(CrossPaletteB)), six(CrossPaletteB));
 }
 
 TEST_F(SceneColours, TheFlashPaletteIsTheStaticScreensTarget) {
   StaticSetup();
   // The set-up leaves the flash target in the logo palette.
-  EXPECT_EQ(remix::FlashPalette(), six(LogoPalette));
+  EXPECT_EQ(dataset::FlashPalette(), six(LogoPalette));
 }
 
 }  // namespace

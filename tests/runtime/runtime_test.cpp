@@ -18,7 +18,7 @@ TEST_F(RuntimeTest, ReportHasThreeDigitsAndThePlace) {
   std::string report;
   EXPECT_EQ(qbtest::RunErrorOf([] { runtime::RunError(100, "LoadPicture(mirran.000)"); }, &report),
             100);
-  EXPECT_EQ(report, "Runtime error 100 at LoadPicture(mirran.000).\n");
+  EXPECT_EQ(report, "Runtime error 100 at LoadPicture(mirran.000).");
 }
 
 TEST_F(RuntimeTest, OpeningFailuresGiveTheirNumbers) {
@@ -35,7 +35,7 @@ TEST_F(RuntimeTest, OpeningFailuresGiveTheirNumbers) {
     std::string report;
     EXPECT_EQ(qbtest::RunErrorOf([&] { runtime::OpenFile(c.name, "Load"); }, &report), c.status)
         << c.name;
-    EXPECT_EQ(report, runtime::ErrorReport(c.status, std::string("Load(") + c.name + ")") + "\n");
+    EXPECT_EQ(report, runtime::ErrorReport(c.status, std::string("Load(") + c.name + ")"));
   }
   // Every name tried is on the list, whether or not it opened.
   std::vector<std::string> tried;
@@ -61,7 +61,7 @@ TEST_F(RuntimeTest, HeapRefusesBlocksOverTheLimitOrTheBudget) {
   EXPECT_EQ(runtime::HeapInUse(), 64000u);
   std::string report;
   EXPECT_EQ(qbtest::RunErrorOf([] { runtime::GetMem(40000, "Second"); }, &report), 203);
-  EXPECT_EQ(report, "Runtime error 203 at Second.\n");
+  EXPECT_EQ(report, "Runtime error 203 at Second.");
   EXPECT_EQ(qbtest::RunErrorOf([] { runtime::GetMem(64001, "Huge"); }), 203);
   runtime::FreeMem(a, 64000);
   EXPECT_EQ(runtime::HeapInUse(), 0u);

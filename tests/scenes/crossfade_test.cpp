@@ -83,7 +83,7 @@ TEST_F(CrossfadeTest, RawScreenSizes) {
     if (c.status < 0) {
       EXPECT_TRUE(std::equal(expected.begin(), expected.end(), VgaScreen));
     } else {
-      EXPECT_EQ("Runtime error 100 at CrossfadeSetup(mirran.003).\n", report);
+      EXPECT_EQ("Runtime error 100 at CrossfadeSetup(mirran.003).", report);
       // The table was made black before the read.
       Palette shown;
       ReadPalette(shown);

@@ -97,17 +97,17 @@ TEST_F(SpriteTest, RectangleOffThePageOrTooBigEndsTheProgram) {
     const char* report;
   };
   const Case cases[] = {
-      {"grab left of the page", -1, 0, 10, 10, false, 201, "Runtime error 201 at GrabSprite.\n"},
-      {"grab above the page", 0, -1, 10, 10, false, 201, "Runtime error 201 at GrabSprite.\n"},
-      {"grab past the right", 311, 0, 10, 10, false, 201, "Runtime error 201 at GrabSprite.\n"},
-      {"grab past the bottom", 0, 191, 10, 10, false, 201, "Runtime error 201 at GrabSprite.\n"},
-      {"grab of width 0", 0, 0, 0, 10, false, 201, "Runtime error 201 at GrabSprite.\n"},
-      {"grab of height 0", 0, 0, 10, 0, false, 201, "Runtime error 201 at GrabSprite.\n"},
-      {"grab of the whole page", 0, 0, 320, 200, false, 203, "Runtime error 203 at GrabSprite.\n"},
-      {"draw left of the page", -1, 0, 10, 10, true, 201, "Runtime error 201 at DrawSprite.\n"},
-      {"draw above the page", 0, -1, 10, 10, true, 201, "Runtime error 201 at DrawSprite.\n"},
-      {"draw past the right", 311, 0, 10, 10, true, 201, "Runtime error 201 at DrawSprite.\n"},
-      {"draw past the bottom", 0, 191, 10, 10, true, 201, "Runtime error 201 at DrawSprite.\n"},
+      {"grab left of the page", -1, 0, 10, 10, false, 201, "Runtime error 201 at GrabSprite."},
+      {"grab above the page", 0, -1, 10, 10, false, 201, "Runtime error 201 at GrabSprite."},
+      {"grab past the right", 311, 0, 10, 10, false, 201, "Runtime error 201 at GrabSprite."},
+      {"grab past the bottom", 0, 191, 10, 10, false, 201, "Runtime error 201 at GrabSprite."},
+      {"grab of width 0", 0, 0, 0, 10, false, 201, "Runtime error 201 at GrabSprite."},
+      {"grab of height 0", 0, 0, 10, 0, false, 201, "Runtime error 201 at GrabSprite."},
+      {"grab of the whole page", 0, 0, 320, 200, false, 203, "Runtime error 203 at GrabSprite."},
+      {"draw left of the page", -1, 0, 10, 10, true, 201, "Runtime error 201 at DrawSprite."},
+      {"draw above the page", 0, -1, 10, 10, true, 201, "Runtime error 201 at DrawSprite."},
+      {"draw past the right", 311, 0, 10, 10, true, 201, "Runtime error 201 at DrawSprite."},
+      {"draw past the bottom", 0, 191, 10, 10, true, 201, "Runtime error 201 at DrawSprite."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

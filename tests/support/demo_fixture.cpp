@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "driver/power_on.h"
+#include "driver/run_once.h"
 #include "gfx/pages.h"
 #include "host/clock/quit.h"
 #include "host/clock/virtual_clock.h"
@@ -53,16 +54,20 @@ std::uint64_t DemoTest::RetracesDuring(const std::function<void()>& fn) {
 }
 
 int RunErrorOf(const std::function<void()>& fn, std::string* report) {
-  testing::internal::CaptureStdout();
-  int status = -1;
   try {
     fn();
   } catch (const runtime::ProgramEnd& end) {
-    status = end.status;
+    if (report != nullptr) *report = end.report;
+    return end.status;
   }
-  const std::string out = testing::internal::GetCapturedStdout();
-  if (report != nullptr) *report = out;
-  return status;
+  if (report != nullptr) report->clear();
+  return -1;
+}
+
+runtime::ProgramEnd RunDemo(vga::Backend& backend) {
+  runtime::SetDataDirectory(DataDir());
+  host::VirtualClock clock;
+  return RunDemoOnce(clock, backend);
 }
 
 Palette DistinctPalette() {

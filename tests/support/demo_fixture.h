@@ -45,8 +45,12 @@ class DemoTest : public ::testing::Test {
   Recorder recorder;
 };
 
-// The run-time error of fn: its status, with the report written to standard output in report.
+// The run-time error of fn: its status (-1 when fn returned), with its report in report.
 int RunErrorOf(const std::function<void()>& fn, std::string* report = nullptr);
+
+// The demo run once from power-on in the generated data, on a virtual clock, into backend; how
+// it ended (a back end may end it early by throwing ProgramEnd). The adapter is left detached.
+runtime::ProgramEnd RunDemo(vga::Backend& backend);
 
 // A colour table whose entries all differ, with distinct red, green and blue (each 1 to 63), so
 // that a moved entry or a swapped channel shows.

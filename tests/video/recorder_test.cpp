@@ -14,8 +14,6 @@
 #include <set>
 
 #include "driver/entry.h"
-#include "host/app/run.h"
-#include "host/clock/virtual_clock.h"
 #include "host/video/ffmpeg_command.h"
 #include "host/video/video_picture.h"
 #include "support/demo_fixture.h"
@@ -285,10 +283,7 @@ class RecordedPictures : public qbtest::DemoTest {
   // The frames of the given numbers from a whole run of the demo on the virtual clock.
   static std::map<std::uint64_t, vga::Frame> run_keeping(std::set<std::uint64_t> wanted) {
     KeepFrames keep(std::move(wanted));
-    host::VirtualClock clock;
-    vga::Attach(&clock, &keep);
-    EXPECT_EQ(host::RunDemoProgram(), 0);
-    vga::Attach(nullptr, nullptr);
+    EXPECT_EQ(qbtest::RunDemo(keep).status, 0);
     return std::move(keep.kept);
   }
   std::vector<std::uint8_t> decoded(const std::filesystem::path& video) {

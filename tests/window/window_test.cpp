@@ -28,10 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/entry.h"
 #include "driver/power_on.h"
 #include "gfx/vga.h"
-#include "host/clock/virtual_clock.h"
 #include "host/frame/sharp_scaler.h"
 #include "player/overlay.h"
 #include "runtime/runtime.h"
@@ -57,16 +55,8 @@ std::uint64_t FirstWhiteFrame() {
       throw runtime::ProgramEnd{0};
     }
   };
-  PowerOn();
-  runtime::SetDataDirectory(qbtest::DataDir());
-  host::VirtualClock clock;
   Finder finder;
-  vga::Attach(&clock, &finder);
-  try {
-    DemoMain();
-  } catch (const runtime::ProgramEnd&) {
-  }
-  vga::Attach(nullptr, nullptr);
+  qbtest::RunDemo(finder);
   return finder.found;
 }
 
@@ -84,15 +74,7 @@ std::map<std::uint64_t, vga::Frame> FramesAt(std::vector<std::uint64_t> numbers)
     keeper.frames[n];
     keeper.last = std::max(keeper.last, n);
   }
-  PowerOn();
-  runtime::SetDataDirectory(qbtest::DataDir());
-  host::VirtualClock clock;
-  vga::Attach(&clock, &keeper);
-  try {
-    DemoMain();
-  } catch (const runtime::ProgramEnd&) {
-  }
-  vga::Attach(nullptr, nullptr);
+  qbtest::RunDemo(keeper);
   PowerOn();
   return keeper.frames;
 }
@@ -317,6 +299,18 @@ TEST_F(WindowTest, SquarePixelsLetterboxTheTextScreenAndSigtermQuits) {
   demo->Signal(SIGTERM);
   EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 0) << demo->out() << demo->err();
   EXPECT_EQ(demo->out(), "");
+}
+
+// The run time's report reaches standard output once, from the window's run as from a headless
+// one, and the status is its number.
+TEST_F(WindowTest, ARunTimeErrorIsReportedOnceWithItsStatus) {
+  const fs::path data = qbtest::TempDir();
+  qbtest::CopyData(data);
+  fs::remove(data / "mirran.004");
+  auto demo = StartDemo({"--data", data.string()});
+  ASSERT_TRUE(demo->started());
+  EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 2) << demo->err();
+  EXPECT_EQ(demo->out(), "Runtime error 002 at LoadFont(mirran.004).\n");
 }
 
 TEST_F(WindowTest, RangeEndsThePlayAfterItsLastFrame) {

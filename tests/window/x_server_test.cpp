@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "driver/entry.h"
 #include "support/demo_fixture.h"
 #include "support/process.h"
 #include "support/x_server.h"
@@ -139,7 +138,7 @@ class HugeWindow : public qbtest::DemoTest {
  protected:
   // The first frame whose colour table is all white.
   std::uint64_t FirstWhiteFrame() {
-    qbtest::RunErrorOf([] { DemoMain(); });
+    qbtest::RunDemo(recorder);
     const auto white =
         std::find_if(recorder.dacs.begin(), recorder.dacs.end(), [](const auto& dac) {
           return std::all_of(dac.begin(), dac.end(), [](std::uint8_t c) { return c == 63; });

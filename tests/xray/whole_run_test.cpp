@@ -10,7 +10,6 @@
 
 #include "driver/entry.h"
 #include "driver/power_on.h"
-#include "host/clock/virtual_clock.h"
 #include "player/chapters.h"
 #include "support/demo_fixture.h"
 #include "xray/analyser.h"
@@ -55,13 +54,8 @@ struct Result {
 // The whole run, analysed once for every test of this file.
 const Result& whole_run() {
   static const Result result = [] {
-    PowerOn();
-    runtime::SetDataDirectory(qbtest::DataDir());
-    host::VirtualClock clock;
     RunXray run;
-    vga::Attach(&clock, &run);
-    DemoMain();
-    vga::Attach(nullptr, nullptr);
+    qbtest::RunDemo(run);
     PowerOn();
     return Result{run.frames, run.most_ops, run.not_rebuilt, run.grouper.Finish()};
   }();

@@ -1,20 +1,20 @@
 // The twelve data files and their makers.
 #include "assets.h"
 
+#include "dataset/data_set.h"
+
 const std::vector<AssetFile>& AssetFiles() {
-  static const std::vector<AssetFile> files = {
-      {"mirran.000", MakePictureOne},
-      {"mirran.001", MakePictureTwo},
-      {"mirran.002", MakePictureTwoPalette},
-      {"mirran.003", MakeCrossScreen},
-      {"mirran.004", MakeFont},
-      {"mirran.005", MakeLogoSprite},
-      {"mirran.006", MakeLogoPalette},
-      {"mirran.007", MakeCrossPaletteA},
-      {"mirran.008", MakeCrossPaletteB},
-      {"mirran.009", MakeFlashSpriteOne},
-      {"mirran.010", MakeFlashSpriteTwo},
-      {"mirran.011", MakeCreditsPicture},
+  // By the files' numbers: mirran.000 first.
+  static constexpr Bytes (*kMakers[dataset::kFileCount])() = {
+      MakePictureOne,    MakePictureTwo,     MakePictureTwoPalette, MakeCrossScreen,
+      MakeFont,          MakeLogoSprite,     MakeLogoPalette,       MakeCrossPaletteA,
+      MakeCrossPaletteB, MakeFlashSpriteOne, MakeFlashSpriteTwo,    MakeCreditsPicture,
   };
+  static const std::vector<AssetFile> files = [] {
+    std::vector<AssetFile> all;
+    for (int i = 0; i < dataset::kFileCount; ++i)
+      all.push_back({dataset::DataName(i), kMakers[i]});
+    return all;
+  }();
   return files;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
@@ -21,7 +22,7 @@ Bytes MakeFlashSpriteTwo();     // mirran.010: the picture that comes to stay
 Bytes MakeCreditsPicture();     // mirran.011: run-length picture behind the credits
 
 struct AssetFile {
-  const char* name;
+  std::string name;
   Bytes (*make)();
 };
 // The twelve files in name order.

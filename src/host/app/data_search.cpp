@@ -1,7 +1,7 @@
 // The search for the data files.
 #include "host/app/data_search.h"
 
-#include <cstdio>
+#include "dataset/data_set.h"
 
 namespace host {
 namespace {
@@ -10,19 +10,13 @@ namespace fs = std::filesystem;
 
 bool holds_all_data(const fs::path& dir) {
   std::error_code ec;
-  for (int i = 0; i < kDataFileCount; ++i) {
-    if (!fs::is_regular_file(dir / DataFileName(i), ec)) return false;
+  for (int i = 0; i < dataset::kFileCount; ++i) {
+    if (!fs::is_regular_file(dir / dataset::DataName(i), ec)) return false;
   }
   return true;
 }
 
 }  // namespace
-
-std::string DataFileName(int i) {
-  char name[16];
-  std::snprintf(name, sizeof name, "mirran.%03d", i);
-  return name;
-}
 
 DataSearch FindDataDirectory() {
   DataSearch search;
@@ -55,7 +49,8 @@ std::string NoDataHint(const DataSearch& search) {
     if (i > 0) dirs += i + 1 == search.searched.size() ? " or " : ", ";
     dirs += search.searched[i].string();
   }
-  return "quentaribol: the data files mirran.000 to mirran.011 are not all in " + dirs +
+  return "quentaribol: the data files " + dataset::DataName(0) + " to " +
+         dataset::DataName(dataset::kFileCount - 1) + " are not all in " + dirs +
          "; name their directory with --data DIR";
 }
 

@@ -7,10 +7,6 @@
 
 namespace host {
 
-// The name of data file i of the twelve, mirran.000 to mirran.011.
-inline constexpr int kDataFileCount = 12;
-std::string DataFileName(int i);
-
 struct DataSearch {
   std::filesystem::path dir;                    // where the run reads its data
   bool found = false;                           // dir holds all twelve files

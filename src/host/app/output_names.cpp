@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "dataset/data_set.h"
 #include "host/app/data_search.h"
 #include "host/app/output_table.h"
 #include "host/output/png_output.h"
@@ -119,8 +120,8 @@ std::string among_the_frames(const std::vector<Named>& named, const std::string&
 // The data file's name, each link it leads through and the file at the end: replacing any of
 // them changes what the run reads. data_place is the data directory, resolved.
 std::vector<fs::path> places_read(const fs::path& data_dir, const fs::path& data_place, int i) {
-  const fs::path data = data_dir / DataFileName(i);
-  std::vector<fs::path> places{data_place / DataFileName(i)};
+  const fs::path data = data_dir / dataset::DataName(i);
+  std::vector<fs::path> places{data_place / dataset::DataName(i)};
   std::error_code ec;
   if (!fs::is_symlink(data, ec)) return places;
   fs::path link = data;
@@ -140,13 +141,13 @@ std::vector<fs::path> places_read(const fs::path& data_dir, const fs::path& data
 std::string over_the_data(const std::vector<Named>& named, const fs::path& data_dir) {
   if (named.empty()) return "";
   // The data files are all in one directory, resolved once.
-  const fs::path data_place = place_of(data_dir / DataFileName(0)).parent_path();
-  for (int i = 0; i < kDataFileCount; ++i) {
+  const fs::path data_place = place_of(data_dir / dataset::DataName(0)).parent_path();
+  for (int i = 0; i < dataset::kFileCount; ++i) {
     const std::vector<fs::path> places = places_read(data_dir, data_place, i);
     for (const Named& n : named) {
       if (std::find(places.begin(), places.end(), place_of(n.path)) != places.end()) {
         return std::string(n.option) + " names " + n.name + ", which the run reads as " +
-               (data_dir / DataFileName(i)).string() + "; choose another name";
+               (data_dir / dataset::DataName(i)).string() + "; choose another name";
       }
     }
   }

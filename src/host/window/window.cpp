@@ -21,9 +21,7 @@
 // ends the run the same way, after one line, with status 1: the outputs are then finished by the
 // program as after a quit.
 #include <SDL.h>
-#include <fcntl.h>
 #include <sys/prctl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <exception>
@@ -55,7 +53,7 @@ class DemoThread {
              EventWait& events)
       : pacer_(pacer), thread_([this, &transport, &gate, &events] {
           try {
-            status_ = player::RunPlayer(transport, gate);
+            end_ = player::RunPlayer(transport, gate);
           } catch (...) {
             failure_ = std::current_exception();
           }
@@ -76,15 +74,15 @@ class DemoThread {
     thread_.join();
     vga::Attach(nullptr, nullptr);
   }
-  // The demo's exit status, or what it threw, after Join.
-  int Result() const {
+  // How the demo ended, or what it threw, after Join.
+  runtime::ProgramEnd Result() const {
     if (failure_) std::rethrow_exception(failure_);
-    return status_;
+    return end_;
   }
 
  private:
   WindowPacer& pacer_;
-  int status_ = 0;
+  runtime::ProgramEnd end_;
   std::exception_ptr failure_;
   std::thread thread_;
 };
@@ -100,35 +98,21 @@ player::StartPoint start_point(const WindowSettings& settings) {
           .loop_whole = settings.loop_whole};
 }
 
-// The run's tables for the X-ray and the palette timeline, recorded before the demo's thread
-// starts with nothing printed: a run-time error on the way is the player's run's to report, when
-// that run reaches it.
-void RecordHistory(player::TableHistory& history) {
-  std::fflush(stdout);
-  const int saved = ::dup(STDOUT_FILENO);
-  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const bool quiet = saved >= 0 && nowhere >= 0 && ::dup2(nowhere, STDOUT_FILENO) >= 0;
-  history.Record();
-  std::fflush(stdout);
-  if (quiet) ::dup2(saved, STDOUT_FILENO);
-  if (saved >= 0) ::close(saved);
-  if (nowhere >= 0) ::close(nowhere);
-}
-
 }  // namespace
 
-int RunInWindow(const WindowSettings& settings, vga::Backend& outputs) {
+runtime::ProgramEnd RunInWindow(const WindowSettings& settings, vga::Backend& outputs) {
   // The quit signals are ours (they set the quit flag), not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-  if (!StartVideo()) return NoWindow("no display to open a window on");
+  if (!StartVideo()) return {NoWindow("no display to open a window on")};
   // Before the window opens, so that the window and the demo's thread start as close together
-  // as without it.
+  // as without it. A run-time error on the way is the player's run's to report, when that run
+  // reaches it.
   player::TableHistory history;
-  RecordHistory(history);
+  history.Record();
   SdlSession session;
   OpenWindow open;
-  if (!Open(settings, open)) return 1;
+  if (!Open(settings, open)) return {1};
   WatchX11Display(open.window.get());
   Presenter& presenter = *open.presenter;
   presenter.SetLook(settings.look);
@@ -160,7 +144,7 @@ int RunInWindow(const WindowSettings& settings, vga::Backend& outputs) {
     session.abandoned = true;
     // An output that failed meanwhile still says so.
     demo.Result();
-    return 1;
+    return {1};
   }
   demo.Join(false);
   if (settings.stats) {

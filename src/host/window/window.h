@@ -5,6 +5,7 @@
 
 #include "gfx/vga.h"
 #include "player/look.h"
+#include "runtime/runtime.h"
 
 namespace host {
 
@@ -24,9 +25,9 @@ struct WindowSettings {
   bool stats = false;  // a line on the presentation at the end, on standard error
 };
 
-// Plays in a window in real time, with the outputs also fed every frame. Returns the exit
-// status; prints its own message and returns 1 when no window can be opened or the display goes
-// away under it.
-int RunInWindow(const WindowSettings& settings, vga::Backend& outputs);
+// Plays in a window in real time, with the outputs also fed every frame. Returns how the demo
+// ended (its report not printed); prints its own message and returns status 1 when no window can
+// be opened or the display goes away under it.
+runtime::ProgramEnd RunInWindow(const WindowSettings& settings, vga::Backend& outputs);
 
 }  // namespace host

@@ -24,7 +24,7 @@ std::filesystem::path program_directory() {
 
 }  // namespace
 
-int PlayInWindowModule(const WindowSettings& settings, vga::Backend& outputs) {
+runtime::ProgramEnd PlayInWindowModule(const WindowSettings& settings, vga::Backend& outputs) {
   const std::filesystem::path dir = program_directory();
   std::string errors;
   for (const std::filesystem::path& path :
@@ -41,11 +41,13 @@ int PlayInWindowModule(const WindowSettings& settings, vga::Backend& outputs) {
       continue;
     }
     // The module stays loaded: SDL's threads and handlers may outlive the call.
-    return run(settings, outputs);
+    runtime::ProgramEnd end;
+    run(settings, outputs, end);
+    return end;
   }
   std::fprintf(stderr, "quentaribol: cannot open a window without the window module:%s\n",
                errors.c_str());
-  return 1;
+  return {1};
 }
 
 }  // namespace host

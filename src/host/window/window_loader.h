@@ -6,8 +6,8 @@
 
 namespace host {
 
-// Opens the window module and plays in it (RunInWindow). Prints its own message and returns 1
-// when the module cannot be opened.
-int PlayInWindowModule(const WindowSettings& settings, vga::Backend& outputs);
+// Opens the window module and plays in it (RunInWindow). Prints its own message and returns
+// status 1 when the module cannot be opened.
+runtime::ProgramEnd PlayInWindowModule(const WindowSettings& settings, vga::Backend& outputs);
 
 }  // namespace host

@@ -6,9 +6,9 @@
 #include "host/window/window.h"
 #include "host/window/window_module.h"
 
-extern "C" __attribute__((visibility("default"))) int quentaribol_run_in_window(
-    const host::WindowSettings& settings, vga::Backend& outputs) {
-  return host::RunInWindow(settings, outputs);
+extern "C" __attribute__((visibility("default"))) void quentaribol_run_in_window(
+    const host::WindowSettings& settings, vga::Backend& outputs, runtime::ProgramEnd& end) {
+  end = host::RunInWindow(settings, outputs);
 }
 
 // The program and the module must agree on the entry's type.

@@ -8,6 +8,8 @@ namespace host {
 
 inline constexpr const char* kWindowModuleName = "quentaribol-window.so";
 inline constexpr const char* kWindowEntryName = "quentaribol_run_in_window";
-using WindowEntry = int (*)(const WindowSettings& settings, vga::Backend& outputs);
+// How the demo ended comes back through `end`: a function of C linkage returns no C++ type.
+using WindowEntry = void (*)(const WindowSettings& settings, vga::Backend& outputs,
+                             runtime::ProgramEnd& end);
 
 }  // namespace host

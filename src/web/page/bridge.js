@@ -80,7 +80,7 @@ const bridge = {
     if (status === 0 && failure === '') {
       clip.resolve();
     } else {
-      clip.reject(new Error(status === 0 ? failure : runTimeReport(status)));
+      clip.reject(new Error(failure !== '' ? failure : runTimeReport(status)));
     }
   },
   stillDone(id, bytes, width, height, number) {
@@ -106,7 +106,6 @@ const bridge = {
     showReport(failure !== '' ? failure : runTimeReport(status));
   },
   print(line) {
-    lastPrinted = line;
     console.log(line);
   },
   reportXray(text) {
@@ -124,7 +123,7 @@ const bridge = {
   hashesFailed(id, status, failure) {
     const request = hashRequests.get(id);
     hashRequests.delete(id);
-    if (request) request.reject(new Error(status === 0 ? failure : runTimeReport(status)));
+    if (request) request.reject(new Error(failure !== '' ? failure : runTimeReport(status)));
   },
   aborted(what) {
     const report = `The page's program stopped (${what}): reload the page to play again.`;

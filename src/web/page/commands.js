@@ -40,11 +40,9 @@ let nextRequest = 1;
 const $ = (id) => document.getElementById(id);
 const lines = (text) => text.split('\n').filter((line) => line !== '');
 
-let lastPrinted = '';
-// The run time's report of error `status`: the last line the program printed.
+// The run time's report of error `status` when the program handed on none with it.
 function runTimeReport(status) {
-  return lastPrinted.startsWith('Runtime error') ? lastPrinted :
-      `Runtime error ${String(status).padStart(3, '0')}.`;
+  return `Runtime error ${String(status).padStart(3, '0')}.`;
 }
 
 function showReport(text) {

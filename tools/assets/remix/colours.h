@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "dataset/data_set.h"
 #include "remix/png_indexed.h"
 
 namespace remix {
 
-using Palette6 = std::array<std::uint8_t, 768>;
+using dataset::Palette6;
 
 std::uint8_t To8(std::uint8_t c);
 // The 8-bit view of a 6-bit palette; components above 63 show as the colour table keeps them.

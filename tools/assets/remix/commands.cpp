@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "remix/check.h"
+#include "dataset/check.h"
 #include "remix/export.h"
 #include "remix/import.h"
 
@@ -62,8 +62,8 @@ int CheckCommand(const std::vector<std::string>& args) {
   if (!std::filesystem::is_directory(args[0], ec)) {
     return report({args[0] + ": not a folder of data files"});
   }
-  const SetCheck check = CheckSet(args[0]);
-  std::fputs(FormatCheck(check).c_str(), stdout);
+  const dataset::SetCheck check = dataset::CheckSet(args[0]);
+  std::fputs(dataset::FormatCheck(check).c_str(), stdout);
   return check.status;
 }
 

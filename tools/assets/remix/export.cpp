@@ -1,23 +1,23 @@
 // Export of a data set.
 #include "remix/export.h"
 
-#include "remix/data_set.h"
+#include "dataset/data_set.h"
+#include "dataset/load.h"
 #include "remix/glyph_sheet.h"
-#include "remix/load.h"
 #include "remix/palette_files.h"
 #include "remix/png_indexed.h"
 
 namespace remix {
 namespace {
 
-IndexedImage indexed(const Loaded& file, int index, const Palette6& palette,
+IndexedImage indexed(const dataset::Loaded& file, int index, const Palette6& palette,
                      bool transparent_zero) {
   const std::vector<Rgb> colours = To8(palette);
   IndexedImage image{file.width, file.height, file.pixels, colours, transparent_zero, ""};
   // A file shown in another's colours is stamped, so that import knows these colours for the
   // export's, not an artist's: when the palette file they come from is edited instead, that
   // file's new colours are taken.
-  if (ShownWith(index)[0] != kOwnColours) image.stamp = PaletteStamp(colours);
+  if (dataset::ShownWith(index)[0] != dataset::kOwnColours) image.stamp = PaletteStamp(colours);
   return image;
 }
 
@@ -37,7 +37,7 @@ Bytes text_bytes(const std::string& text) {
 
 // The palette a file with none of its own is shown with, from the set's own palettes where the
 // demo takes it from them (black when that palette did not load).
-Palette6 shown_palette(const std::vector<Loaded>& set, int index) {
+Palette6 shown_palette(const std::vector<dataset::Loaded>& set, int index) {
   switch (index) {
     case 1: {  // picture two is shown in mirran.002's colours, entry 0 black
       Palette6 p = set[2].palette;
@@ -48,7 +48,7 @@ Palette6 shown_palette(const std::vector<Loaded>& set, int index) {
       return set[6].palette;
     case 9:
     case 10:
-      return FlashPalette();
+      return dataset::FlashPalette();
     default:
       return set[index].palette;
   }
@@ -57,49 +57,49 @@ Palette6 shown_palette(const std::vector<Loaded>& set, int index) {
 }  // namespace
 
 std::vector<std::string> ExportNames(int index) {
-  const std::string name = DataName(index);
-  switch (KindOf(index)) {
-    case Kind::RawPalette:
+  const std::string name = dataset::DataName(index);
+  switch (dataset::KindOf(index)) {
+    case dataset::Kind::RawPalette:
       return {name + ".gpl", name + ".pal", name + ".png"};
-    case Kind::RawScreen:
+    case dataset::Kind::RawScreen:
       return {name + ".png", name + ".008.png"};
     default:
       return {name + ".png"};
   }
 }
 
-std::vector<ExportedFile> ExportLoaded(const std::vector<Loaded>& set,
+std::vector<ExportedFile> ExportLoaded(const std::vector<dataset::Loaded>& set,
                                        std::vector<std::string>& problems) {
   std::vector<ExportedFile> outputs;
-  for (int i = 0; i < kFileCount && i < static_cast<int>(set.size()); ++i) {
-    const Loaded& file = set[i];
-    const std::string name = DataName(i);
+  for (int i = 0; i < dataset::kFileCount && i < static_cast<int>(set.size()); ++i) {
+    const dataset::Loaded& file = set[i];
+    const std::string name = dataset::DataName(i);
     if (file.result.status != 0) {
       problems.push_back(name + ": not exported: " + file.result.report);
       continue;
     }
-    switch (KindOf(i)) {
-      case Kind::Picture:
+    switch (dataset::KindOf(i)) {
+      case dataset::Kind::Picture:
         outputs.push_back(
             {name + ".png", EncodePng(indexed(file, i, shown_palette(set, i), false))});
-        if (ShownWith(i)[0] == kOwnColours) {
+        if (dataset::ShownWith(i)[0] == dataset::kOwnColours) {
           outputs.push_back({name + kSwatchSuffix, EncodePng(swatch(file.palette))});
         }
         break;
-      case Kind::RawScreen:
+      case dataset::Kind::RawScreen:
         outputs.push_back(
-            {name + ".png", EncodePng(indexed(file, i, WithRamp(set[7].palette), false))});
-        outputs.push_back(
-            {name + ".008.png", EncodePng(indexed(file, i, WithRamp(set[8].palette), false))});
+            {name + ".png", EncodePng(indexed(file, i, dataset::WithRamp(set[7].palette), false))});
+        outputs.push_back({name + ".008.png",
+                           EncodePng(indexed(file, i, dataset::WithRamp(set[8].palette), false))});
         break;
-      case Kind::Sprite:
+      case dataset::Kind::Sprite:
         outputs.push_back(
             {name + ".png", EncodePng(indexed(file, i, shown_palette(set, i), true))});
         break;
-      case Kind::Font:
+      case dataset::Kind::Font:
         outputs.push_back({name + ".png", EncodePng(MakeGlyphSheet(file.pixels))});
         break;
-      case Kind::RawPalette: {
+      case dataset::Kind::RawPalette: {
         const auto colours = To8(file.palette);
         outputs.push_back({name + ".gpl", text_bytes(FormatGpl(colours, name))});
         outputs.push_back({name + ".pal", text_bytes(FormatJasc(colours))});
@@ -114,9 +114,9 @@ std::vector<ExportedFile> ExportLoaded(const std::vector<Loaded>& set,
 std::vector<std::string> ExportSet(const std::filesystem::path& dir,
                                    const std::filesystem::path& out) {
   std::vector<std::string> problems;
-  std::vector<Loaded> set;
-  for (int i = 0; i < kFileCount; ++i)
-    set.push_back(LoadDataFile(dir, i));
+  std::vector<dataset::Loaded> set;
+  for (int i = 0; i < dataset::kFileCount; ++i)
+    set.push_back(dataset::LoadDataFile(dir, i));
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   if (ec) return {"cannot make the folder " + out.string() + ": " + ec.message()};

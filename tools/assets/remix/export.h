@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "remix/load.h"
+#include "dataset/load.h"
+#include "remix/colours.h"
 
 namespace remix {
 
@@ -18,7 +19,7 @@ struct ExportedFile {
 };
 // The files export makes from a set that has been loaded (LoadDataFile for each of the twelve,
 // in order), in memory; one line in problems for each data file that did not load.
-std::vector<ExportedFile> ExportLoaded(const std::vector<Loaded>& set,
+std::vector<ExportedFile> ExportLoaded(const std::vector<dataset::Loaded>& set,
                                        std::vector<std::string>& problems);
 
 // Writes into out (made when missing) what can be exported; returns one line for each file

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "dataset/data_set.h"
 #include "formats.h"
 #include "host/output/output_file.h"
-#include "remix/data_set.h"
 #include "remix/export.h"
 #include "remix/glyph_sheet.h"
 #include "remix/palette_files.h"
@@ -65,21 +65,21 @@ int differing_entries(const IndexedImage& png, const Palette6& palette, int firs
 
 // Empty when the PNG is in one of the palettes its file is shown with, or none is known.
 std::string shown_colours(const IndexedImage& png, int index, const KnownPalettes& known) {
-  const std::vector<int> shown = ShownWith(index);
-  if (shown[0] == kOwnColours) return "";
+  const std::vector<int> shown = dataset::ShownWith(index);
+  if (shown[0] == dataset::kOwnColours) return "";
   // Colours left as export wrote them are no one's paint: the palette they are shown in decides,
   // edited or not.
   if (!png.stamp.empty() && png.stamp == PaletteStamp(png.palette)) return "";
-  const int first = FirstShownEntry(index);
+  const int first = dataset::FirstShownEntry(index);
   int fewest = 256;
   std::string names;
   for (int p : shown) {
     Palette6 palette{};
-    if (p == kFixedColours) {
-      palette = FlashPalette();
+    if (p == dataset::kFixedColours) {
+      palette = dataset::FlashPalette();
     } else if (p < static_cast<int>(known.size()) && known[p].size() == palette.size()) {
       std::copy(known[p].begin(), known[p].end(), palette.begin());
-      names += (names.empty() ? "" : " or ") + DataName(p) + "'s";
+      names += (names.empty() ? "" : " or ") + dataset::DataName(p) + "'s";
     } else {
       continue;
     }
@@ -88,27 +88,29 @@ std::string shown_colours(const IndexedImage& png, int index, const KnownPalette
   }
   if (fewest == 256) return "";  // no palette known to compare with
   const std::string count = std::to_string(fewest) + (fewest == 1 ? " entry" : " entries");
-  if (shown[0] == kFixedColours) {
+  if (shown[0] == dataset::kFixedColours) {
     return "its colours differ in " + count + " from the static screen's fixed colours, which " +
-           DataName(index) + " is shown in: paint it in the palette it was exported with";
+           dataset::DataName(index) + " is shown in: paint it in the palette it was exported with";
   }
-  return "its colours differ in " + count + " from " + names + ", which " + DataName(index) +
-         " is shown in, so its own are not kept: put the new colours into " + DataName(shown[0]) +
-         " (import this PNG as " + DataName(shown[0]) + " too), or paint in the exported palette";
+  return "its colours differ in " + count + " from " + names + ", which " +
+         dataset::DataName(index) +
+         " is shown in, so its own are not kept: put the new colours into " +
+         dataset::DataName(shown[0]) + " (import this PNG as " + dataset::DataName(shown[0]) +
+         " too), or paint in the exported palette";
 }
 
 std::string from_png(const IndexedImage& png, int index, bool round, const KnownPalettes& known,
                      Bytes& data) {
-  const std::string name = DataName(index);
-  switch (KindOf(index)) {
-    case Kind::Picture:
-    case Kind::RawScreen: {
+  const std::string name = dataset::DataName(index);
+  switch (dataset::KindOf(index)) {
+    case dataset::Kind::Picture:
+    case dataset::Kind::RawScreen: {
       if (png.width != 320 || png.height != 200) {
         return "is " + size_text(png.width, png.height) + " pixels; " + name +
                " is a 320 x 200 picture";
       }
       if (std::string error = shown_colours(png, index, known); !error.empty()) return error;
-      if (KindOf(index) == Kind::RawScreen) {
+      if (dataset::KindOf(index) == dataset::Kind::RawScreen) {
         data = png.pixels;
         return "";
       }
@@ -122,7 +124,7 @@ std::string from_png(const IndexedImage& png, int index, bool round, const Known
       data = EncodePicture(png.pixels, palette);
       return "";
     }
-    case Kind::Sprite: {
+    case dataset::Kind::Sprite: {
       const std::size_t bytes = static_cast<std::size_t>(png.width) * png.height + 4;
       if (bytes > kMaxBlock) {
         return "is " + size_text(png.width, png.height) + " pixels: as a sprite that is " +
@@ -133,13 +135,13 @@ std::string from_png(const IndexedImage& png, int index, bool round, const Known
       data = EncodeSprite(png.width, png.height, png.pixels);
       return "";
     }
-    case Kind::Font: {
+    case dataset::Kind::Font: {
       std::vector<std::uint8_t> glyphs;
       const std::string error = ReadGlyphSheet(png, glyphs);
       if (error.empty()) data = EncodeFont(glyphs);
       return error;
     }
-    case Kind::RawPalette:
+    case dataset::Kind::RawPalette:
       break;
   }
   return from_palette_file(".png", {}, &png, round, data);
@@ -149,10 +151,10 @@ std::string from_png(const IndexedImage& png, int index, bool round, const Known
 
 std::string ConvertBytes(const Bytes& bytes, const std::string& ext, int index, bool round,
                          const KnownPalettes& shown, Bytes& data) {
-  const Kind kind = KindOf(index);
+  const dataset::Kind kind = dataset::KindOf(index);
   if (ext == ".gpl" || ext == ".pal") {
-    if (kind != Kind::RawPalette)
-      return DataName(index) + " is not a palette: import it from a .png";
+    if (kind != dataset::Kind::RawPalette)
+      return dataset::DataName(index) + " is not a palette: import it from a .png";
     return from_palette_file(ext, bytes, nullptr, round, data);
   }
   if (ext != ".png") return "is not a .png, .gpl or .pal file";
@@ -176,12 +178,12 @@ std::string ConvertFile(const std::filesystem::path& source, int index, bool rou
 std::vector<std::string> ImportSet(const std::filesystem::path& from,
                                    const std::filesystem::path& dir, bool round) {
   std::vector<std::string> problems;
-  std::vector<Bytes> made(kFileCount);
+  std::vector<Bytes> made(dataset::kFileCount);
   // The raw palettes first: the PNGs shown in their colours are compared with them.
   std::vector<int> order;
   for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < kFileCount; ++i) {
-      if ((KindOf(i) == Kind::RawPalette) == (pass == 0)) order.push_back(i);
+    for (int i = 0; i < dataset::kFileCount; ++i) {
+      if ((dataset::KindOf(i) == dataset::Kind::RawPalette) == (pass == 0)) order.push_back(i);
     }
   }
   for (int i : order) {
@@ -196,8 +198,8 @@ std::vector<std::string> ImportSet(const std::filesystem::path& from,
       }
     }
     if (sources.empty()) {
-      problems.push_back((from / ExportNames(i)[0]).string() + ": missing (" + DataName(i) +
-                         " is made from it)");
+      problems.push_back((from / ExportNames(i)[0]).string() + ": missing (" +
+                         dataset::DataName(i) + " is made from it)");
       continue;
     }
     // Export writes several views of some files; whichever are left must agree.
@@ -219,10 +221,10 @@ std::vector<std::string> ImportSet(const std::filesystem::path& from,
   if (ec) return {"cannot make the folder " + dir.string() + ": " + ec.message()};
   // All twelve are written before any is renamed into place: a name that can't take its file
   // (a directory, a FIFO, a full disk) leaves the whole set as it was.
-  std::vector<host::OutputFile> files(kFileCount);
+  std::vector<host::OutputFile> files(dataset::kFileCount);
   std::string error;
-  for (int i = 0; i < kFileCount; ++i) {
-    if (!files[i].Open((dir / DataName(i)).string(), false, error) ||
+  for (int i = 0; i < dataset::kFileCount; ++i) {
+    if (!files[i].Open((dir / dataset::DataName(i)).string(), false, error) ||
         !files[i].Write(made[i].data(), made[i].size(), error)) {
       return {error};
     }
@@ -235,16 +237,16 @@ std::vector<std::string> ImportSet(const std::filesystem::path& from,
 
 std::string ImportOne(const std::filesystem::path& source, const std::filesystem::path& data_file,
                       bool round) {
-  const int index = DataIndex(data_file.string());
+  const int index = dataset::DataIndex(data_file.string());
   if (index < 0) {
     return data_file.string() + ": the name says which data file to make, mirran.000 to mirran.011";
   }
   // The palettes the picture is shown with, as they are in the folder it goes into.
-  KnownPalettes known(kFileCount);
-  for (int p : ShownWith(index)) {
+  KnownPalettes known(dataset::kFileCount);
+  for (int p : dataset::ShownWith(index)) {
     if (p < 0) continue;
     bool ok = false;
-    Bytes bytes = ReadBytesFile((data_file.parent_path() / DataName(p)).string(), ok);
+    Bytes bytes = ReadBytesFile((data_file.parent_path() / dataset::DataName(p)).string(), ok);
     if (ok && bytes.size() >= 768) known[p].assign(bytes.begin(), bytes.begin() + 768);
   }
   Bytes data;

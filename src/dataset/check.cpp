@@ -1,16 +1,16 @@
 // Check of a data set: the loaders' verdicts, the drawing the static scenes would refuse, and
 // warnings from what each scene does with its file.
-#include "remix/check.h"
+#include "dataset/check.h"
 
 #include <algorithm>
 #include <sstream>
 
+#include "dataset/data_set.h"
+#include "dataset/load.h"
 #include "gfx/pages.h"
-#include "remix/data_set.h"
-#include "remix/load.h"
 #include "sprite/sprite.h"
 
-namespace remix {
+namespace dataset {
 namespace {
 
 std::string count_text(std::size_t n, const char* what) {
@@ -66,17 +66,23 @@ void warn_picture(int index, const Loaded& f, std::vector<std::string>& w) {
   }
 }
 
+std::string size_text(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
 void warn_sprite(int index, const Loaded& f, std::vector<std::string>& w) {
   if (index == 5) {
     if (f.width > kLogoWidth || f.height > kLogoHeight) {
-      w.push_back("the logo is " + std::to_string(f.width) + " x " + std::to_string(f.height) +
-                  ": only 249 x 29 rise cleanly, the rest is cut off or leaves a trail");
+      w.push_back("the logo is " + size_text(f.width, f.height) + ": only " +
+                  size_text(kLogoWidth, kLogoHeight) +
+                  " rise cleanly, the rest is cut off or leaves a trail");
     }
     return;
   }
   const Placement at = index == 9 ? kFlashOne : kFlashTwo;
   if (index == 9 && (f.width > at.width || f.height > at.height)) {
-    w.push_back("larger than the 278 x 42 put back after the flash: the rest stays on the noise");
+    w.push_back("larger than the " + size_text(at.width, at.height) +
+                " put back after the flash: the rest stays on the noise");
   }
 }
 
@@ -245,4 +251,4 @@ std::string FormatCheck(const SetCheck& check) {
   return out.str();
 }
 
-}  // namespace remix
+}  // namespace dataset

@@ -1,11 +1,11 @@
 // The table of the twelve files.
-#include "remix/data_set.h"
+#include "dataset/data_set.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
-namespace remix {
+namespace dataset {
 
 std::string DataName(int index) {
   char name[16];
@@ -81,10 +81,6 @@ Palette6 WithRamp(const Palette6& look) {
 }
 
 Palette6 FlashPalette() {
-  static constexpr std::uint8_t kFlash[16][3] = {{63, 0, 0}, {63, 32, 0}, {63, 63, 0}, {32, 63, 0},
-                                                 {0, 63, 0}, {0, 63, 32}, {0, 63, 63}, {0, 32, 63},
-                                                 {0, 0, 63}, {32, 0, 63}, {63, 0, 63}, {32, 0, 32},
-                                                 {0, 0, 63}, {0, 32, 0},  {0, 0, 32},  {32, 32, 0}};
   static constexpr std::uint8_t kFixed[9][3] = {{63, 63, 63}, {63, 32, 32}, {63, 0, 0},
                                                 {50, 0, 0},   {40, 0, 0},   {30, 0, 0},
                                                 {20, 0, 0},   {10, 0, 0},   {0, 0, 0}};
@@ -92,7 +88,7 @@ Palette6 FlashPalette() {
   for (int i = 0; i < 16; ++i) {
     p[3 * i] = p[3 * i + 1] = p[3 * i + 2] = static_cast<std::uint8_t>(4 * i);
     for (int k = 0; k < 3; ++k)
-      p[3 * (16 + i) + k] = kFlash[i][k];
+      p[3 * (16 + i) + k] = kFlashColours[i][k];
   }
   for (int i = 0; i < 9; ++i) {
     for (int k = 0; k < 3; ++k)
@@ -101,4 +97,4 @@ Palette6 FlashPalette() {
   return p;
 }
 
-}  // namespace remix
+}  // namespace dataset

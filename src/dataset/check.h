@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace remix {
+namespace dataset {
 
 struct FileCheck {
   std::string name;
@@ -26,4 +26,4 @@ SetCheck CheckSet(const std::filesystem::path& dir);
 // The lines check prints: one a file, each warning indented beneath it, and a last line.
 std::string FormatCheck(const SetCheck& check);
 
-}  // namespace remix
+}  // namespace dataset

@@ -1,54 +1,24 @@
-// The demo's loaders behind one call each, their run-time errors caught. The report the run time
-// writes to standard output is taken from there through a temporary file.
-#include "remix/load.h"
+// The demo's loaders behind one call each, their run-time errors caught with their reports.
+#include "dataset/load.h"
 
-#include <unistd.h>
+#include <algorithm>
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "dataset/data_set.h"
 #include "font/font.h"
 #include "gfx/palette.h"
 #include "picture/picture.h"
-#include "remix/data_set.h"
 #include "runtime/runtime.h"
 #include "sprite/sprite.h"
 
-namespace remix {
+namespace dataset {
 
 RunResult CatchRunError(const std::function<void()>& fn) {
-  RunResult result;
-  std::fflush(stdout);
-  // A named file, removed after: the web page's file system loses what is written to a
-  // tmpfile() through another descriptor.
-  char path[] = "/tmp/quentaribol-check-XXXXXX";
-  const int fd = ::mkstemp(path);
-  std::FILE* capture = fd >= 0 ? ::fdopen(fd, "w+") : nullptr;
-  if (fd >= 0 && capture == nullptr) ::close(fd);
-  const int saved = capture != nullptr ? ::dup(STDOUT_FILENO) : -1;
-  if (saved >= 0) ::dup2(::fileno(capture), STDOUT_FILENO);
   try {
     fn();
   } catch (const runtime::ProgramEnd& end) {
-    result.status = end.status;
+    return {end.status, end.report};
   }
-  std::fflush(stdout);
-  if (saved >= 0) {
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-  }
-  if (capture != nullptr) {
-    std::rewind(capture);
-    char line[512];
-    if (result.status != 0 && std::fgets(line, sizeof line, capture) != nullptr) {
-      result.report = line;
-      while (!result.report.empty() && result.report.back() == '\n')
-        result.report.pop_back();
-    }
-    std::fclose(capture);
-  }
-  if (fd >= 0) ::unlink(path);
-  return result;
+  return {};
 }
 
 namespace {
@@ -141,4 +111,4 @@ Loaded LoadDataFile(const std::filesystem::path& dir, int index) {
   return out;
 }
 
-}  // namespace remix
+}  // namespace dataset

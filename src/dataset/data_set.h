@@ -1,14 +1,18 @@
-// What the demo does with each of its twelve data files: the kind of file, the palette it is
-// shown with, and the colour entries its scenes turn, fade and light. Export, import and check
-// all work from this one table.
+// The data set as the product knows it: the twelve files' names, what the demo does with each
+// (the kind of file, the palette it is shown with, the colour entries its scenes turn, fade and
+// light) and where the scenes put them. The one owner of those facts: the scenes, the hosts'
+// data search, the page, and the asset tool's export, import and check all work from this table.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "remix/colours.h"
+namespace dataset {
 
-namespace remix {
+// A colour table of 256 entries, red, green and blue of 6 bits each.
+using Palette6 = std::array<std::uint8_t, 768>;
 
 enum class Kind { Picture, RawScreen, RawPalette, Font, Sprite };
 
@@ -67,17 +71,28 @@ inline constexpr int kStripCopyLastRow = 191, kStripCopyLastColumn = 318;
 Palette6 CrossfadeRamp();
 // A crossfade look as the scene shows it: the palette with the ramp in entries 0 to 10.
 Palette6 WithRamp(const Palette6& look);
+// Entries 16 to 31 of the static scenes' flash target, that the flash sprites fade to: red,
+// green, blue.
+inline constexpr std::uint8_t kFlashColours[16][3] = {
+    {63, 0, 0},  {63, 32, 0}, {63, 63, 0}, {32, 63, 0}, {0, 63, 0},  {0, 63, 32},
+    {0, 63, 63}, {0, 32, 63}, {0, 0, 63},  {32, 0, 63}, {63, 0, 63}, {32, 0, 32},
+    {0, 0, 63},  {0, 32, 0},  {0, 0, 32},  {32, 32, 0},
+};
 // The static scenes' palette with the flash colours in entries 16 to 31: the grey ramp 0 to 15
 // that turns as noise, the flash colours, fixed colours 32 to 40 and black above.
 Palette6 FlashPalette();
 
-// Where the flash sprites go on the noise and the rectangle grabbed from under them.
+// Where the flash sprites go on the noise and the rectangle grabbed from under them (and drawn
+// back after the first).
 struct Placement {
   int x, y, width, height;
 };
 inline constexpr Placement kFlashOne{24, 60, 278, 42};
 inline constexpr Placement kFlashTwo{15, 100, 270, 72};
-// The logo window: a logo of at most 249 x 29 pixels at column 35 leaves no trail.
+// The logo window: the logo's left edge is column 35, and the largest logo the rise shows whole
+// is 249 x 29, in a window of columns 35 to 283 and 30 rows, the last of which wipes the trail.
+// A larger one would be drawn outside what each step clears and copies, and at the start of
+// scene 1 down into the message strip.
 inline constexpr int kLogoLeft = 35, kLogoWidth = 249, kLogoHeight = 29;
 
-}  // namespace remix
+}  // namespace dataset

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "remix/colours.h"
+#include "dataset/data_set.h"
 
-namespace remix {
+namespace dataset {
 
 struct RunResult {
   int status = 0;      // 0, or the run-time error number
   std::string report;  // "Runtime error NNN at PLACE." when status is not 0
 };
-// Runs fn, which may end with a run-time error, keeping the report off standard output.
+// Runs fn, which may end with a run-time error: its number and report, or 0.
 RunResult CatchRunError(const std::function<void()>& fn);
 
 struct Loaded {
@@ -31,4 +31,4 @@ struct Loaded {
 // directory is dir for the call and restored after).
 Loaded LoadDataFile(const std::filesystem::path& dir, int index);
 
-}  // namespace remix
+}  // namespace dataset

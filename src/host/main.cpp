@@ -204,8 +204,7 @@ int main(int argc, char** argv) {
   });
   // The demo's own words, once, where the program ends.
   if (!end.report.empty()) {
-    std::fputs((end.report + "
-").c_str(), stdout);
+    std::fputs((end.report + "\n").c_str(), stdout);
     std::fflush(stdout);
   }
   const int status = end.status;

@@ -78,6 +78,7 @@ void WebHost::Gate::ShowView(const vga::FrameView& frame) {
 [[noreturn]] void WebHost::Run() {
   SetKeys(KeyNames(), RepeatingKeyNames(), FullScreenKeyNames());
   SetTransport(SpeedList(), CommandNames());
+  SetLooks(LookChoices());
   SetRunFrames(kDemoFrames);
   // Where the page's address starts: its first commands, taken before the first run.
   try {

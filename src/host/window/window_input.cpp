@@ -157,8 +157,7 @@ void WindowInput::act(player::Action action) {
     case player::HostDuty::Screenshot:
       if (shown_ != nullptr) save_frame(*shown_);
       break;
-    case player::HostDuty::WholeMultiples:
-    case player::HostDuty::Scanlines:
+    case player::HostDuty::Look:
       presenter_.SetLook(player::Toggled(presenter_.look(), action));
       break;
     case player::HostDuty::ScreenPicture:

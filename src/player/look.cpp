@@ -2,12 +2,12 @@
 #include "player/look.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace player {
 namespace {
 
-constexpr std::array<LookRow, 2> kLooks{{
+constexpr LookRow kLooks[] = {
     {"whole", "--integer-scale", Action::ToggleWholeMultiples, "Whole multiples",
      "the window shows each row of the picture a whole number of screen rows tall (the largest "
      "that fits), black around it",
@@ -20,7 +20,7 @@ constexpr std::array<LookRow, 2> kLooks{{
      "screen rows tall",
      "The darker rows are the lower half of each row's screen rows, at 5/8 of the brightness.",
      &Look::scanlines},
-}};
+};
 
 }  // namespace
 
@@ -47,9 +47,8 @@ std::optional<Look> LookNamed(std::string_view words) {
     const std::string_view word = words.substr(0, end);
     words.remove_prefix(std::min(end + 1, words.size()));
     if (word.empty() || word == kSharp) continue;
-    const auto row = std::find_if(kLooks.begin(), kLooks.end(),
-                                  [&](const LookRow& r) { return word == r.name; });
-    if (row == kLooks.end()) return std::nullopt;
+    const auto row = std::ranges::find_if(kLooks, [&](const LookRow& r) { return word == r.name; });
+    if (row == std::end(kLooks)) return std::nullopt;
     look.*(row->on) = true;
   }
   return look;

@@ -47,7 +47,8 @@ std::optional<Look> LookNamed(std::string_view words) {
     const std::string_view word = words.substr(0, end);
     words.remove_prefix(std::min(end + 1, words.size()));
     if (word.empty() || word == kSharp) continue;
-    const auto row = std::ranges::find_if(kLooks, [&](const LookRow& r) { return word == r.name; });
+    const auto row = std::find_if(std::begin(kLooks), std::end(kLooks),
+                                  [&](const LookRow& r) { return word == r.name; });
     if (row == std::end(kLooks)) return std::nullopt;
     look.*(row->on) = true;
   }

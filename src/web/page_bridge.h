@@ -89,6 +89,8 @@ void SetTransport(std::string_view speeds, std::string_view commands);
 // The choices of the page's control of looks (LookChoices): what each names, a tab, what it
 // shows; one a line.
 void SetLooks(std::string_view choices);
+// The data files' names, one a line: the names the page takes of the files dropped on it.
+void SetDataNames(std::string_view names);
 // The frames of a whole run, to which the page's seeks and hash requests reach.
 void SetRunFrames(std::uint64_t frames);
 

@@ -41,6 +41,9 @@ const bridge = {
       return new Option(shown, value);
     }));
   },
+  setDataNames(names) {
+    dataNames = lines(names);
+  },
   setRunFrames(frames) {
     runFrames = frames;
   },

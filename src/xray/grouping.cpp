@@ -243,7 +243,8 @@ std::string one_colour(const Table& table, const Entries& entries) {
 
 // Each frame's steps, with the entries they move; a fade runs while its steps keep their
 // directions and come no more than kFadeGap frames apart.
-std::vector<Segment> segments_of(const std::vector<Changed>& frames, const std::vector<bool>& used) {
+std::vector<Segment> segments_of(const std::vector<Changed>& frames,
+                                 const std::vector<bool>& used) {
   std::vector<Segment> out;
   bool open = false;
   for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -384,9 +385,8 @@ std::size_t add_turn_round(const std::vector<Segment>& segments, std::size_t i,
   const std::string b = "the table of frame " + std::to_string(segments[i + 1].last);
   line.target = a + ", " + b;
   const std::string from = one_colour(segments[i].from, segments[i].moved);
-  line.text = line.entries + " fade" + (from == "black" ? " in from black" : "") + " toward " +
-              a + ", then " + b + ", turning round " + every(line.period) + ", " +
-              times(line.count);
+  line.text = line.entries + " fade" + (from == "black" ? " in from black" : "") + " toward " + a +
+              ", then " + b + ", turning round " + every(line.period) + ", " + times(line.count);
   lines.push_back(std::move(line));
   return j;
 }
@@ -451,7 +451,8 @@ void add_chain(const std::vector<Segment>& segments, const std::vector<Named>& n
     if (held > kFadeGap) text += ", holds " + std::to_string(held);
     if (s.moved == before.moved) {
       words = words.substr(words.find(' ') + 1);  // "then to black", without the verb
-      if (words.rfind("in from", 0) == 0) words = (s.moved.count() == 1 ? "fades " : "fade ") + words;
+      if (words.rfind("in from", 0) == 0)
+        words = (s.moved.count() == 1 ? "fades " : "fade ") + words;
       text += ", then " + words;
     } else if (alike(s, before)) {
       text += ", then " + entry_words(s.moved) + " " + words;
@@ -668,9 +669,9 @@ void add_parts(const std::vector<Part>& parts, std::vector<GroupedLine>& lines) 
     }
     if (merged[i]) continue;
     line.count = line.times = static_cast<int>(part.frames.size());
-    line.text = line.what + (part.frames.size() == 1
-                                 ? std::string(", once")
-                                 : ", " + every(cadence) + ", " + times(line.count)) +
+    line.text = line.what +
+                (part.frames.size() == 1 ? std::string(", once")
+                                         : ", " + every(cadence) + ", " + times(line.count)) +
                 part.after;
     line.first = part.frames.front(), line.last = part.frames.back();
     line.cadence = cadence;

@@ -39,13 +39,13 @@ struct GroupedLine {
   int cadence = 0;                    // frames between them, the most common gap (0: once)
   // The fields behind the text.
   LineKind kind = LineKind::kTurn;
-  std::string entries;  // "16–31", "1–106 and 201–204"
-  std::string what;     // the change without its counts: "1–120 turn down 1", "16–31 fade"
-  int count = 0;        // what the text counts: turns, swaps, fades, turn-rounds, bursts, flashes
-  int period = 0;       // frames between swaps, turn-rounds or bursts (0: none)
-  std::string target;   // a fade's target: "black", "white", "grey 32", "RGB 63 0 0", "the table
-                        // of frame N", "new colours"; empty for other kinds
-  std::vector<std::uint64_t> at;  // the frames of a flash
+  std::string entries{};  // "16–31", "1–106 and 201–204"
+  std::string what{};     // the change without its counts: "1–120 turn down 1", "16–31 fade"
+  int count = 0;          // what the text counts: turns, swaps, fades, turn-rounds, bursts, flashes
+  int period = 0;         // frames between swaps, turn-rounds or bursts (0: none)
+  std::string target{};   // a fade's target: "black", "white", "grey 32", "RGB 63 0 0", "the table
+                          // of frame N", "new colours"; empty for other kinds
+  std::vector<std::uint64_t> at{};  // the frames of a flash
 };
 
 struct ChapterLines {

@@ -92,7 +92,8 @@ TEST(WholeRun, EveryFramesOperationsRebuildItsTable) {
 
 struct ChapterCase {
   const char* chapter;
-  std::vector<std::string> says;  // each a line of the chapter, or a part of one
+  std::vector<std::string> says;     // each a line of the chapter, or a part of one
+  std::vector<std::string> never{};  // readings of ranges the code never changes
 };
 
 // A case prints as its chapter, in the listing of the tests and in their failures.
@@ -106,24 +107,53 @@ TEST_P(ChapterLinesTest, NameWhatTheScheduleDoes) {
   const std::string text = lines_of(GetParam().chapter);
   for (const std::string& said : GetParam().says)
     EXPECT_NE(text.find(said), std::string::npos) << "wanted: " << said << "\ngot:\n" << text;
+  for (const std::string& never : GetParam().never)
+    EXPECT_EQ(text.find(never), std::string::npos) << "not wanted: " << never << "\ngot:\n" << text;
 }
 
-// Picture one's bands turn one tick in two frames and swap directions every 128 ticks; the
-// rainbow feeds entry 120 as 2..120 move down while 128..253 keep turning; the static screen
-// turns 1..15 every frame, and 16..31 with them, stepping, while a flash fades; lightning lights
-// 201..204 for the frame between two credit lines.
+// From the code's own constants: a fade moves each 6-bit component a level a tick, so a fade
+// from black to white or back takes 63 changes; a title card holds 50 frames, the glowing line
+// lights entry 2. Picture one's bands turn one tick in two frames and swap directions every 128
+// ticks (every 256 frames, 11 times in the chapter's 2920 frames, 1460 turns); the rainbow feeds
+// entry 120 as 2..120 move down while 128..253 keep turning. The crossfade's entries 11..255
+// fade a level a frame from one table to the other and swap in the tick after, 64 frames a
+// fade, 27 of them in its 1740 frames, while 1..10 turn down every frame. The static screen
+// turns 1..15 every frame; in scenes 10 to 12 16..31 fade out at the start of each 800-tick cycle
+// and back at tick 400 (399 frames after the first), twice a chapter. The credits light 201..204
+// for the frame after a credit line when Random(100) > 70, and entry 0 with them when
+// Random(100) > 80: in this run's fixed sequence 10 lines light, 3 with entry 0. The shutdown
+// fades what the credits' picture lit.
 INSTANTIATE_TEST_SUITE_P(
     Chapters, ChapterLinesTest,
     testing::Values(
+        ChapterCase{"start-up: prompt fades to white",
+                    {"fade to white over 63 frames, then 0\u2013255 fade to black over 63 frames"}},
+        ChapterCase{"title card",
+                    {"entry 1 fades in from black to white over 63 frames, holds 50, then to "
+                     "black over 63 frames"},
+                    {"0\u2013255"}},
+        ChapterCase{"title card, second line",
+                    {"entry 2 fades in from black to white", "1\u20132 fade to black"}},
         ChapterCase{"scene 5: picture one turns",
-                    {"1\u2013120 turn down 1 and 128\u2013253 turn up 1, every 2 frames; they swap "
-                     "every 256 frames"}},
+                    {"1\u2013120 and 128\u2013253 turn opposite ways by 1, every 2 frames, "
+                     "turning 1460 times; they swap directions every 256 frames, 11 times"}},
         ChapterCase{"scene 7: rainbow",
                     {"1\u2013120 turn down 1, fed at 120", "128\u2013253 turn down 1"}},
+        ChapterCase{"scene 8: crossfade",
+                    {"fade in from black toward the table of frame",
+                     "turning round every 64 "
+                     "frames, 27 times",
+                     "1\u201310 turn down 1, every frame"}},
         ChapterCase{"scene 10: flash",
-                    {"1\u201315 turn down 1, every frame",
-                     "16\u201331 turn down 1 and 16\u201331 step, every frame"}},
-        ChapterCase{"credits with lightning", {"entries 201\u2013204 flash for one frame"}}),
+                    {"1\u201315 turn down 1, every frame", "every 800 frames, 16\u201331 fade",
+                     "and back 399 frames later, 2 times"},
+                    {"1\u201331", "1\u201316"}},
+        ChapterCase{"scenes 11 and 12",
+                    {"every 800 frames, 16\u201331 fade", "and back 399 frames later, 2 times"},
+                    {"1\u201331", "1\u201316"}},
+        ChapterCase{"credits with lightning",
+                    {"201\u2013204 flash for one frame, 10 times, entry 0 with them 3 times"}},
+        ChapterCase{"shutdown fade", {"fade to black over 63 frames"}, {"0\u2013255"}}),
     [](const testing::TestParamInfo<ChapterCase>& param) {
       std::string name;
       for (const char c : std::string(param.param.chapter))

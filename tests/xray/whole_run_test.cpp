@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,9 @@
 #include "host/clock/virtual_clock.h"
 #include "player/chapters.h"
 #include "support/demo_fixture.h"
+#include "support/process.h"
 #include "xray/analyser.h"
+#include "xray/captions.h"
 #include "xray/grouping.h"
 
 namespace {
@@ -88,6 +93,90 @@ TEST(WholeRun, EveryFramesOperationsRebuildItsTable) {
   EXPECT_EQ(run.frames, kDemoFrames);
   EXPECT_TRUE(run.not_rebuilt.empty())
       << run.not_rebuilt.size() << " frames, the first " << run.not_rebuilt.front();
+}
+
+// Milliseconds of a WebVTT time stamp, HH:MM:SS.mmm.
+long long ms_of(const std::string& stamp) {
+  return std::stoll(stamp.substr(0, 2)) * 3600000 + std::stoll(stamp.substr(3, 2)) * 60000 +
+         std::stoll(stamp.substr(6, 2)) * 1000 + std::stoll(stamp.substr(9, 3));
+}
+
+struct Cue {
+  long long from, to;
+  std::vector<std::string> lines;
+};
+
+// A WebVTT file as the format has it: the signature, then cues apart by blank lines, each a
+// timing line and one or two lines of text of at most about 42 characters (no "-->" in them),
+// in the order they begin; a cue ends after it begins.
+std::vector<Cue> parse_webvtt(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "WEBVTT");
+  const std::regex timing(R"((\d\d:\d\d:\d\d\.\d\d\d) --> (\d\d:\d\d:\d\d\.\d\d\d))");
+  std::vector<Cue> cues;
+  while (std::getline(in, line)) {
+    EXPECT_TRUE(line.empty()) << "wanted a blank line before a cue: " << line;
+    if (!std::getline(in, line)) break;
+    std::smatch m;
+    if (!std::regex_match(line, m, timing)) {
+      ADD_FAILURE() << "not a cue's timing: " << line;
+      break;
+    }
+    Cue cue{ms_of(m[1]), ms_of(m[2]), {}};
+    while (in.peek() != '\n' && in.peek() != EOF && std::getline(in, line))
+      cue.lines.push_back(line);
+    EXPECT_LT(cue.from, cue.to) << m[0];
+    EXPECT_GE(cue.lines.size(), 1u) << m[0];
+    EXPECT_LE(cue.lines.size(), 2u) << m[0];
+    for (const std::string& l : cue.lines) {
+      EXPECT_EQ(l.find("-->"), std::string::npos) << l;
+      std::size_t chars = 0;
+      for (const char c : l)
+        chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(chars, xray::kCaptionChars) << l;
+    }
+    if (!cues.empty()) {
+      EXPECT_LE(cues.back().from, cue.from) << m[0];
+    }
+    cues.push_back(std::move(cue));
+  }
+  return cues;
+}
+
+// The captions of the whole run: a cue a chapter that changes, each lightning flash a cue of a
+// second of its own; offset to the crossfade's first frame, the crossfade's cue begins at 0 and
+// nothing of before it is left. ffprobe reads the file as a WebVTT stream.
+TEST(WholeRun, CaptionsAreWebVtt) {
+  const std::vector<xray::ChapterLines>& chapters = whole_run().chapters;
+  const std::string vtt = xray::WebVtt(chapters);
+  const std::vector<Cue> cues = parse_webvtt(vtt);
+  int flashes = 0;
+  for (const Cue& cue : cues) {
+    if (cue.lines.front().find("flash") == std::string::npos) continue;
+    ++flashes;
+    EXPECT_EQ(cue.to - cue.from, 1000);
+  }
+  EXPECT_EQ(flashes, 10);
+  EXPECT_GE(cues.size(), chapters.size() - 1);
+
+  const std::uint64_t crossfade = 18767;
+  const std::vector<Cue> from_crossfade = parse_webvtt(xray::WebVtt(chapters, crossfade));
+  ASSERT_FALSE(from_crossfade.empty());
+  EXPECT_EQ(from_crossfade.front().from, 0);
+  EXPECT_NE(from_crossfade.front().lines.front().find("fade"), std::string::npos);
+  // 1740 frames of the crossfade's 70.086 a second.
+  EXPECT_NEAR(static_cast<double>(from_crossfade.front().to), 1741 * 1796000.0 / 125875, 30);
+
+  if (!qbtest::OnPath("ffprobe")) GTEST_SKIP() << "ffprobe is needed (apt-get install ffmpeg)";
+  const auto path = qbtest::TempDir() / "run.vtt";
+  std::ofstream(path) << vtt;
+  const qbtest::ProgramResult probe =
+      qbtest::Run(qbtest::Command({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name",
+                                   "-of", "csv=p=0", path.string()}));
+  EXPECT_EQ(probe.status, 0) << probe.err;
+  EXPECT_EQ(probe.out, "webvtt\n");
 }
 
 struct ChapterCase {

@@ -228,13 +228,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "turning 1460 times; they swap directions every 256 frames, 11 times"}},
         ChapterCase{"scene 7: rainbow",
                     {"1\u2013120 turn down 1, fed at 120", "128\u2013253 turn down 1"}},
-        ChapterCase{"scene 8: crossfade",
-                    {"fade in from black toward the table of frame",
-                     "turning round every 64 "
-                     "frames, 27 times",
-                     "1\u201310 turn down 1, every frame"}},
+        // Ambiguous from the frames alone: the table copy that puts the ramp back at each
+        // turn-round reads as a turn of its own.
+        ChapterCase{
+            "scene 8: crossfade",
+            {"fade in from black toward the table of frame",
+             "turning round every 64 frames, 27 times", "1\u201310 turn down 1, every frame",
+             "and up 3 instead every 64 frames, 27 times"}},
+        // Ambiguous: the flash's target turns with its colours, so no frame shows it whole.
         ChapterCase{"scene 10: flash",
-                    {"1\u201315 turn down 1, every frame", "every 800 frames, 16\u201331 fade",
+                    {"1\u201315 turn down 1, every frame",
+                     "every 800 frames, 16\u201331 fade to new colours",
                      "and back 399 frames later, 2 times"},
                     {"1\u201331", "1\u201316"}},
         ChapterCase{"scenes 11 and 12",

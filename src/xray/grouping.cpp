@@ -611,6 +611,48 @@ std::string part_entries(const Part& part) {
   return EntryWords(entries);
 }
 
+// ", every 2 frames, 100 times", ", once", or where no gap is the rule (no more than half the
+// gaps are the cadence), the frames themselves or only how many.
+std::string rhythm(const std::vector<std::uint64_t>& frames, int cadence) {
+  if (frames.size() == 1) return ", once";
+  std::size_t regular = 0;
+  for (std::size_t i = 1; i < frames.size(); ++i)
+    regular += frames[i] - frames[i - 1] == static_cast<std::uint64_t>(cadence);
+  const int n = static_cast<int>(frames.size());
+  if (2 * regular > frames.size() - 1)
+    return ", " + every(cadence) + ", " + times(n);
+  if (frames.size() > 4) return ", " + times(n) + " at no regular interval";
+  std::vector<std::string> at;
+  for (const std::uint64_t f : frames)
+    at.push_back(std::to_string(f));
+  const std::string last = at.back();
+  at.pop_back();
+  return ", " + times(n) + ", at frames " + joined(at, ", ") + " and " + last;
+}
+
+// Turns of a fade's entries within its frames are said with the fade: "…; they turn down 1
+// while they fade".
+void turns_with_fades(std::vector<GroupedLine>& lines) {
+  for (std::size_t t = 0; t < lines.size(); ++t) {
+    GroupedLine& turn = lines[t];
+    if (turn.kind != LineKind::kTurn || turn.what.find(" and ") != std::string::npos ||
+        turn.what.find(" turn ") == std::string::npos)
+      continue;
+    for (GroupedLine& fade : lines) {
+      const bool fades = fade.kind == LineKind::kFade || fade.kind == LineKind::kBurst ||
+                         fade.kind == LineKind::kTurnRound;
+      if (!fades || fade.entries != turn.entries || turn.first < fade.first ||
+          turn.last > fade.last + kFadeGap)
+        continue;
+      fade.text += "; they " + turn.what.substr(turn.what.find(" turn ") + 1) + " while they fade";
+      turn.kind = LineKind::kSet;  // taken
+      turn.text.clear();
+      break;
+    }
+  }
+  std::erase_if(lines, [](const GroupedLine& line) { return line.text.empty(); });
+}
+
 // A line a part, with its cadence and count; two parts that turn the same ranges opposite ways
 // in turn make one line that says how often they swap, in words true of either direction.
 void add_parts(const std::vector<Part>& parts, std::vector<GroupedLine>& lines) {
@@ -669,10 +711,7 @@ void add_parts(const std::vector<Part>& parts, std::vector<GroupedLine>& lines) 
     }
     if (merged[i]) continue;
     line.count = line.times = static_cast<int>(part.frames.size());
-    line.text = line.what +
-                (part.frames.size() == 1 ? std::string(", once")
-                                         : ", " + every(cadence) + ", " + times(line.count)) +
-                part.after;
+    line.text = line.what + rhythm(part.frames, cadence) + part.after;
     line.first = part.frames.front(), line.last = part.frames.back();
     line.cadence = cadence;
     lines.push_back(std::move(line));
@@ -749,6 +788,7 @@ void Grouper::close() {
   const std::vector<std::string> feeds = feeds_of(keys, taken);
   const std::vector<std::string> instead = instead_of(keys, taken);
   add_parts(parts_of(keys, taken, feeds, instead), chapter.lines);
+  turns_with_fades(chapter.lines);
   std::stable_sort(chapter.lines.begin(), chapter.lines.end(),
                    [](const GroupedLine& a, const GroupedLine& b) { return a.first < b.first; });
   open_.frames.clear();

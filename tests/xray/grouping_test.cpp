@@ -79,6 +79,11 @@ struct GroupingCase {
   std::vector<std::string> never{};
 };
 
+// A case prints as its name, in the listing of the tests and in their failures.
+void PrintTo(const GroupingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class GroupingTest : public testing::TestWithParam<GroupingCase> {};
 
 TEST_P(GroupingTest, SaysWhatTheTablesDo) {

@@ -70,6 +70,16 @@ void step_toward(Table& t, int first, int last, int v) {
     t[c] = static_cast<std::uint8_t>(t[c] + (t[c] < v) - (t[c] > v));
 }
 
+// The distinct table with entries first..last one grey.
+std::function<Table()> with_grey(int first, int last, int level) {
+  return [=] {
+    Table t = distinct();
+    for (int i = first; i <= last; ++i)
+      entry(t, i, level, level, level);
+    return t;
+  };
+}
+
 struct GroupingCase {
   const char* name;
   std::function<Table()> start;
@@ -98,28 +108,28 @@ TEST_P(GroupingTest, SaysWhatTheTablesDo) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, GroupingTest,
     testing::Values(
-        // Entries 5..8 from black to white, a level a frame, among entries that never move; one
-        // of them starts nearer white and arrives early, and stays in the fade.
+        // Entries 5..8 from black to white, a level a frame, among entries that never move.
         GroupingCase{"FadeAmongUntouchedEntries",
-                     [] {
-                       Table tb = distinct();
-                       for (int i = 5; i <= 8; ++i)
-                         entry(tb, i, 0, 0, 0);
-                       return tb;
-                     },
+                     with_grey(5, 8, 0),
                      70,
                      [](int, Table& tb) { step_toward(tb, 5, 8, 63); },
                      {"5\u20138 fade in from black to white over 63 frames"},
                      {"0\u2013255", "step"}},
+        // The same with entry 8 starting at grey 30: it arrives early and stays in the fade.
+        GroupingCase{"FadeWithAnEntryArrivingEarly",
+                     [] {
+                       Table tb = with_grey(5, 7, 0)();
+                       entry(tb, 8, 30, 30, 30);
+                       return tb;
+                     },
+                     70,
+                     [](int, Table& tb) { step_toward(tb, 5, 8, 63); },
+                     {"5\u20138 fade to white over 63 frames"},
+                     {"5\u20137", "0\u2013255"}},
         // Every 200 frames entries 20..23 fade from grey 20 to grey 40, and from 60 frames after
         // the start of the fade back to grey 20; three cycles.
         GroupingCase{"Burst",
-                     [] {
-                       Table tb = distinct();
-                       for (int i = 20; i <= 23; ++i)
-                         entry(tb, i, 20, 20, 20);
-                       return tb;
-                     },
+                     with_grey(20, 23, 20),
                      600,
                      [](int n, Table& tb) {
                        const int tick = (n - 2) % 200;

@@ -619,8 +619,7 @@ std::string rhythm(const std::vector<std::uint64_t>& frames, int cadence) {
   for (std::size_t i = 1; i < frames.size(); ++i)
     regular += frames[i] - frames[i - 1] == static_cast<std::uint64_t>(cadence);
   const int n = static_cast<int>(frames.size());
-  if (2 * regular > frames.size() - 1)
-    return ", " + every(cadence) + ", " + times(n);
+  if (2 * regular > frames.size() - 1) return ", " + every(cadence) + ", " + times(n);
   if (frames.size() > 4) return ", " + times(n) + " at no regular interval";
   std::vector<std::string> at;
   for (const std::uint64_t f : frames)

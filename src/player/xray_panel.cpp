@@ -23,11 +23,16 @@ std::vector<std::string> XrayPanelText(std::uint64_t frame, const XrayFrame* pix
   // Between two ticks of a change that goes on, the table is as the last tick left it: the
   // panel says that tick's operations rather than "unchanged" beside a line saying it turns.
   std::uint64_t shown = frame;
-  const bool going_on = std::any_of(grouped.begin(), grouped.end(), [&](const auto* line) {
-    return line->first <= frame && frame <= line->last && line->cadence > 1;
-  });
-  if (going_on && history->ops(frame).empty()) {
-    for (std::uint64_t back = 1; back <= kAsAtFrames && back < frame; ++back) {
+  std::uint64_t cadence = 0;
+  for (const xray::GroupedLine* line : grouped) {
+    const bool turns = line->kind == xray::LineKind::kTurn || line->kind == xray::LineKind::kSwap;
+    if (turns && line->first <= frame && frame <= line->last && line->at.empty() &&
+        line->cadence > 1)
+      cadence = std::max(cadence, static_cast<std::uint64_t>(line->cadence));
+  }
+  if (history->ops(frame).empty()) {
+    for (std::uint64_t back = 1; back < std::min(cadence, kAsAtFrames + 1) && back < frame;
+         ++back) {
       if (!history->ops(frame - back).empty()) {
         shown = frame - back;
         break;

@@ -128,10 +128,30 @@ Shape shape_of(const Ops& ops) {
   return shape;
 }
 
+// The entries an operation of the kind covers.
+Entries covered(const Ops& ops, OpKind kind) {
+  Entries out;
+  for (const Op& op : ops) {
+    for (int e = op.first; e <= op.last && op.kind == kind; ++e)
+      out[e] = true;
+  }
+  return out;
+}
+
+// Whether a reading claims nothing the frame's own does not: no entry turned that it does not
+// turn, none stepped that it does not step or turn.
+bool within(const Ops& again, const Ops& own) {
+  const Entries turned = covered(own, OpKind::kRotate);
+  const Entries stepped = covered(own, OpKind::kStep) | turned;
+  return (covered(again, OpKind::kRotate) & ~turned).none() &&
+         (covered(again, OpKind::kStep) & ~stepped).none();
+}
+
 // A frame read with ranges the chapter rarely shows is read again with the ranges it shows
-// most, where those rebuild it with no more entries set: the tie rule of the analyser's kept
-// ranges, over the chapter rather than the frame before.
-void prefer_common_ranges(std::vector<Changed>& frames) {
+// most, where those rebuild it with no more entries set and claim no change the frame's own
+// reading does not: the tie rule of the analyser's kept ranges, over the chapter rather than
+// the frame before.
+void prefer_common_ranges(std::vector<Changed>& frames, std::vector<Reread>& reread) {
   std::map<Shape, int> counts;
   std::map<Shape, Ops> examples;
   for (const Changed& c : frames) {
@@ -150,8 +170,9 @@ void prefer_common_ranges(std::vector<Changed>& frames) {
     for (const auto& [m, shape] : common) {
       if (m < 8 * n) break;
       if (!DescribeWith(examples[*shape], c.before, c.after, again)) continue;
-      if (CostOf(again).set_entries > set) continue;
+      if (CostOf(again).set_entries > set || !within(again, c.ops)) continue;
       c.ops = again;
+      reread.push_back({c.frame, again});
       break;
     }
   }
@@ -613,7 +634,8 @@ std::string part_entries(const Part& part) {
 
 // ", every 2 frames, 100 times", ", once", or where no gap is the rule (no more than half the
 // gaps are the cadence), the frames themselves or only how many.
-std::string rhythm(const std::vector<std::uint64_t>& frames, int cadence) {
+std::string rhythm(const std::vector<std::uint64_t>& frames, int cadence,
+                   std::vector<std::uint64_t>& at) {
   if (frames.size() == 1) return ", once";
   std::size_t regular = 0;
   for (std::size_t i = 1; i < frames.size(); ++i)
@@ -621,12 +643,13 @@ std::string rhythm(const std::vector<std::uint64_t>& frames, int cadence) {
   const int n = static_cast<int>(frames.size());
   if (2 * regular > frames.size() - 1) return ", " + every(cadence) + ", " + times(n);
   if (frames.size() > 4) return ", " + times(n) + " at no regular interval";
-  std::vector<std::string> at;
+  at = frames;
+  std::vector<std::string> words;
   for (const std::uint64_t f : frames)
-    at.push_back(std::to_string(f));
-  const std::string last = at.back();
-  at.pop_back();
-  return ", " + times(n) + ", at frames " + joined(at, ", ") + " and " + last;
+    words.push_back(std::to_string(f));
+  const std::string last = words.back();
+  words.pop_back();
+  return ", " + times(n) + ", at frames " + joined(words, ", ") + " and " + last;
 }
 
 // Turns of a fade's entries within its frames are said with the fade: "…; they turn down 1
@@ -710,7 +733,7 @@ void add_parts(const std::vector<Part>& parts, std::vector<GroupedLine>& lines) 
     }
     if (merged[i]) continue;
     line.count = line.times = static_cast<int>(part.frames.size());
-    line.text = line.what + rhythm(part.frames, cadence) + part.after;
+    line.text = line.what + rhythm(part.frames, cadence, line.at) + part.after;
     line.first = part.frames.front(), line.last = part.frames.back();
     line.cadence = cadence;
     lines.push_back(std::move(line));
@@ -778,7 +801,7 @@ void Grouper::close() {
   ChapterLines chapter{open_.first, open_.last, {}};
   started_ = false;
   std::vector<Changed>& frames = open_.frames;
-  prefer_common_ranges(frames);
+  prefer_common_ranges(frames, chapter.reread);
   std::vector<bool> used(frames.size(), false);
   add_flashes(frames, used, chapter.lines);
   add_fades(frames, used, open_.first, chapter.lines);

@@ -45,12 +45,19 @@ struct GroupedLine {
   int period = 0;         // frames between swaps, turn-rounds or bursts (0: none)
   std::string target{};   // a fade's target: "black", "white", "grey 32", "RGB 63 0 0", "the table
                           // of frame N", "new colours"; empty for other kinds
-  std::vector<std::uint64_t> at{};  // the frames of a flash
+  std::vector<std::uint64_t> at{};  // the frames of a flash, or of a change that keeps no rhythm
+};
+
+// A frame's change read again with the chapter's common ranges (as exact as the frame's own).
+struct Reread {
+  std::uint64_t frame = 0;
+  Ops ops;
 };
 
 struct ChapterLines {
   std::uint64_t first = 0, last = 0;  // the chapter's frames (the last that some change reached)
   std::vector<GroupedLine> lines;     // in the order they begin
+  std::vector<Reread> reread{};       // the frames read again, in order
 };
 
 class Grouper {

@@ -408,6 +408,14 @@ std::size_t add_turn_round(const std::vector<Segment>& segments, std::size_t i,
   const std::string from = one_colour(segments[i].from, segments[i].moved);
   line.text = line.entries + " fade" + (from == "black" ? " in from black" : "") + " toward " + a +
               ", then " + b + ", turning round " + every(line.period) + ", " + times(line.count);
+  // A last fade of the same entries that the chapter's end cuts short goes with them.
+  if (j + 1 == segments.size() && alike(segments[j], segments[i]) &&
+      segments[j].first - segments[j - 1].last <= kFadeGap &&
+      segments[j].span() < static_cast<std::uint64_t>(line.period)) {
+    line.text += ", and " + frames_words(segments[j].span()) + " of one more";
+    line.last = segments[j].last;
+    ++j;
+  }
   lines.push_back(std::move(line));
   return j;
 }

@@ -49,10 +49,13 @@ void ChangedPixels(const vga::Frame& before, const vga::Frame& after,
                    std::vector<std::uint8_t>& out, int& width, int& height);
 
 // The panel's lines: the frame, its operations in words (ops null while the run is still being
-// described), its pixels, and the grouped lines for where it is.
+// described), its pixels, and the grouped lines for where it is. ops_frame, when not the frame,
+// is the earlier frame the operations are of: the frame on screen shows the table as that one
+// left it, between two ticks of a change that the grouped lines say goes on.
 std::vector<std::string> XrayPanelLines(std::uint64_t frame, const xray::Ops* ops,
                                         const XrayFrame* pixels,
-                                        std::span<const xray::GroupedLine* const> grouped);
+                                        std::span<const xray::GroupedLine* const> grouped,
+                                        std::uint64_t ops_frame = 0);
 
 // Text in the console's glyphs: an en dash as a hyphen.
 std::string GlyphText(std::string text);

@@ -42,7 +42,8 @@ class TableHistory {
   bool Analyse(std::size_t count);
   bool analysed() const { return analysed_.load(std::memory_order_acquire); }
   // Once analysed: frame n's operations against frame n - 1 (frame 1's against black), as
-  // --explain gives them, and the grouped lines of every chapter.
+  // --explain gives them or, where the grouping read the frame again with its chapter's common
+  // ranges, as it reads them; and the grouped lines of every chapter.
   const xray::Ops& ops(std::uint64_t frame) const {
     return ops_[static_cast<std::size_t>(frame - 1)];
   }

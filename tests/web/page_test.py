@@ -403,23 +403,29 @@ def test_overlay_palette_and_timeline(browser):
 
 def native_xray_lines(frame):
     """The window's X-ray panel lines for a frame but its grouped ("now:") lines, from the native
-    --explain line of that frame: the table's operations in words, then the changed pixels."""
+    --explain lines: the table's operations in words, then the changed pixels. The frames asked
+    for are in scene 5, whose bands turn every other frame: on a frame between two ticks the
+    panel says the last tick's operations and its frame."""
     import json
     with tempfile.TemporaryDirectory() as out:
         path = os.path.join(out, "x.jsonl")
-        run = native(["--headless", "--explain", path, "--range", f"{frame}-{frame}"], ARGS.data)
+        run = native(["--headless", "--explain", path, "--range", f"{frame - 4}-{frame}"],
+                     ARGS.data)
         assert run.returncode == 0, run.stdout + run.stderr
         with open(path) as f:
-            line = json.loads(f.readline())
+            frames = [json.loads(text) for text in f]
+    line = frames[-1]
+    ticked = next((f for f in reversed(frames) if f["ops"]), line)
     lines = [f"X-ray of frame {frame}"]
-    for op in line["ops"]:
+    for i, op in enumerate(ticked["ops"]):
         where = str(op["first"]) if op["first"] == op["last"] else f"{op['first']}-{op['last']}"
+        as_at = f"as at frame {ticked['frame']}: " if i == 0 and ticked is not line else ""
         if op["op"] == "rotate":
             way = "up" if op["by"] > 0 else "down"
-            lines.append(f"table: {where} turn {way} {abs(op['by'])}")
+            lines.append(f"table: {as_at}{where} turn {way} {abs(op['by'])}")
         else:
-            lines.append(f"table: {where} {op['op']}")
-    if not line["ops"]:
+            lines.append(f"table: {as_at}{where} {op['op']}")
+    if not ticked["ops"]:
         lines.append("table: unchanged")
     lines.append(f"pixels: {line['pixels']} changed, {line['strip_pixels']} in the strip")
     return lines

@@ -214,7 +214,13 @@ TEST(ExplainOutput, WritesTheRangeOnlyAndTheGroupedView) {
   bool turned = false;
   for (const std::string& line : qbtest::FileLines(dir / "grouped.jsonl")) {
     const Object o = Reader(line).Document().object();
-    EXPECT_EQ(o.size(), 4u);
+    // The schema: these fields and no others, of these types.
+    EXPECT_EQ(o.size(), 13u);
+    for (const char* name : {"chapter", "text", "kind", "entries", "what", "target"})
+      EXPECT_TRUE(std::holds_alternative<std::string>(o.at(name).value)) << name;
+    for (const char* name : {"first", "last", "cadence", "count", "period", "frames"})
+      EXPECT_TRUE(o.at(name).is_number()) << name;
+    EXPECT_TRUE(std::holds_alternative<Array>(o.at("at").value));
     turned |= o.at("text").text().find("1\u2013120 turn down 1, once") != std::string::npos;
   }
   EXPECT_TRUE(turned);

@@ -17,26 +17,6 @@ std::vector<std::uint64_t> chapter_firsts() {
   return firsts;
 }
 
-// The text as a JSON string: the grouped lines hold letters, digits, spaces, punctuation and
-// the en dash, so only quotes, backslashes and control characters need escaping.
-void quoted(std::string& out, const std::string& text) {
-  out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      static const char* const kHex = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[(c >> 4) & 15];
-      out += kHex[c & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
 }  // namespace
 
 ExplainOutput::ExplainOutput(const std::string& path, FrameRange range, ExplainView view)
@@ -67,12 +47,8 @@ void ExplainOutput::finish() {
     for (const xray::ChapterLines& lines : grouper_.Finish()) {
       const std::string name = chapters[player::ChapterAt(lines.first)].name;
       for (const xray::GroupedLine& line : lines.lines) {
-        line_ = "{\"chapter\": ";
-        quoted(line_, name);
-        line_ += ", \"first\": " + std::to_string(line.first) +
-                 ", \"last\": " + std::to_string(line.last) + ", \"text\": ";
-        quoted(line_, line.text);
-        line_ += "}\n";
+        line_.clear();
+        xray::AppendGroupedJsonLine(line, name, line_);
         write(line_);
       }
     }

@@ -13,8 +13,8 @@ namespace host {
 
 enum class ExplainView {
   kFrames,   // one object a frame of the range
-  kGrouped,  // at Finish, one object a grouped line: {"chapter": "...", "first": F, "last": L,
-             // "text": "..."}, for the chapters the range reaches
+  kGrouped,  // at Finish, one object a grouped line (see xray/json_lines.h), for the chapters
+             // the range reaches
 };
 
 // Every frame of the run is analysed (a frame is read against the one before it); only those of

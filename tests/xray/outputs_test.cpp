@@ -13,6 +13,7 @@
 
 #include "host/frame/frame_image.h"
 #include "host/output/explain_output.h"
+#include "host/output/grouped_output.h"
 #include "host/output/palette_timeline_output.h"
 #include "support/demo_fixture.h"
 #include "support/process.h"
@@ -198,7 +199,8 @@ TEST(ExplainOutput, WritesTheRangeOnlyAndTheGroupedView) {
   const std::vector<vga::Frame> run = frames();
   {
     host::ExplainOutput frames_out((dir / "range.jsonl").string(), {2, 4});
-    host::ExplainOutput grouped((dir / "grouped.jsonl").string(), {}, host::ExplainView::kGrouped);
+    host::GroupedOutput grouped((dir / "grouped.jsonl").string(), {},
+                                host::GroupedFormat::kJsonLines);
     for (const vga::Frame& f : run) {
       frames_out.Show(f);
       grouped.Show(f);

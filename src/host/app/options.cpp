@@ -197,9 +197,9 @@ const std::vector<OptionSpec>& other_options() {
        "frame, then every Nth)",
        "", set_every},
       {"--range", "", "FIRST-LAST",
-       "only frames FIRST to LAST for --png, --hashes, --record, --explain and\n"
-       "--palette-timeline (LAST may be left out); the demo still runs from its\n"
-       "start and ends after LAST;\n"
+       "only frames FIRST to LAST for --png, --hashes, --record, --explain,\n"
+       "--grouped, --captions and --palette-timeline (LAST may be left out);\n"
+       "the demo still runs from its start and ends after LAST;\n"
        "the last frame of the demo is " +
            kDemoLast,
        "Headless, the frames before the range take no time.", set_range},

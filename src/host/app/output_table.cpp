@@ -78,9 +78,9 @@ const std::vector<OutputRow>& output_table() {
        "180 to 191), box and strip_box the smallest box that holds them, or null.",
        &Options::explain_file, OutputKind::kFileOrStream, false, make_file<ExplainOutput>, nullptr},
       {"--grouped", "FILE",
-       "write the X-ray's changes grouped over each chapter as JSON Lines, one\n"
-       "object a line the X-ray panel says (\"16-31 fade to one colour ...\"),\n"
-       "with the fields behind its words; - is standard output",
+       "write the X-ray's changes grouped over each chapter as JSON Lines,\n"
+       "one object a line the X-ray panel says (\"16-31 fade ...\"), with\n"
+       "the fields behind its words; - is standard output",
        "Each line is {\"chapter\": \"scene 8: crossfade\", \"first\": F, \"last\": L, "
        "\"text\": \"...\", \"kind\": \"turn-round\", \"entries\": \"12-63\", \"what\": "
        "\"12-63 fade\", \"cadence\": C, \"count\": N, \"period\": P, \"target\": \"...\", "
@@ -100,9 +100,9 @@ const std::vector<OutputRow>& output_table() {
        &Options::grouped_file, OutputKind::kFileOrStream, false,
        make_grouped<GroupedFormat::kJsonLines>, nullptr},
       {"--captions", "FILE.vtt",
-       "write the X-ray's grouped lines as WebVTT captions timed to the run (with\n"
-       "--range, to its first frame, as --record's video is): a cue a chapter,\n"
-       "each flash a cue of its own; - is standard output",
+       "write the X-ray's grouped lines as WebVTT captions timed to the run\n"
+       "(with --range, to its first frame, as --record's video is): a cue a\n"
+       "chapter, each flash a cue of its own; - is standard output",
        "A chapter's cue holds at most two lines of about 42 characters, with durations in "
        "seconds in place of counts; cues may overlap. Beside --record, the captions are the "
        "video's: burn them in with ffmpeg -i v.mp4 -vf subtitles=c.vtt out.mp4, or add them as a "

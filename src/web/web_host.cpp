@@ -34,9 +34,9 @@ constexpr double kLongestWorkMs = 50;
 constexpr std::uint64_t kRetracesBetweenLooks = 32;
 // Describing the run for the X-ray goes on in each animation frame until this long after the
 // page's turn began, a slice at least: with the picture and the overlay drawn before it, the turn
-// still ends well inside a refresh at 60 Hz, and the run's half a second of work (a second or so
-// in WebAssembly) is done in about a second and a half.
-constexpr double kDescribeTurnMs = 11;
+// still ends inside a refresh at 60 Hz, and the whole run is described within about a second of
+// the X-ray's opening.
+constexpr double kDescribeTurnMs = 12;
 constexpr std::size_t kDescribeSlice = 16;
 
 // What a failure of the host's own (not the demo's) says.

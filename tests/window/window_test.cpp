@@ -319,15 +319,32 @@ TEST_F(WindowTest, SquarePixelsLetterboxTheTextScreenAndSigtermQuits) {
   EXPECT_EQ(demo->out(), "");
 }
 
-TEST_F(WindowTest, RangeEndsThePlayAfterItsLastFrame) {
-  auto demo = StartDemo({"--range", "1-140", "--hashes", "hashes"});
-  ASSERT_TRUE(demo->started());
-  EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 0) << demo->out() << demo->err();
-  const fs::path headless = qbtest::TempDir() / "hashes";
-  auto r = qbtest::RunProgram({"--data", qbtest::DataDir().string(), "--headless", "--range",
-                               "1-140", "--hashes", headless.string()});
-  ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(qbtest::FileText(demo->dir() / "hashes"), qbtest::FileText(headless));
+// The window's outputs are a headless run's over the range: from the first frame, or from a
+// start that the run reaches unseen, each frame's X-ray read against the frame before it.
+TEST_F(WindowTest, RangeEndsThePlayAfterItsLastFrameWithTheOutputsOfAHeadlessRun) {
+  struct Case {
+    const char* range;
+    std::vector<std::string> start;
+  };
+  for (const Case& c : {Case{"1-140", {}}, Case{"8613-8630", {"--start", "8613"}}}) {
+    SCOPED_TRACE(c.range);
+    std::vector<std::string> options = {"--range", c.range,     "--hashes",
+                                        "hashes",  "--explain", "explain"};
+    options.insert(options.end(), c.start.begin(), c.start.end());
+    auto demo = StartDemo(options);
+    ASSERT_TRUE(demo->started());
+    EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 0) << demo->out() << demo->err();
+    const fs::path headless = qbtest::TempDir();
+    auto r = qbtest::RunProgram({"--data", qbtest::DataDir().string(), "--headless", "--range",
+                                 c.range, "--hashes", (headless / "hashes").string(), "--explain",
+                                 (headless / "explain").string()});
+    ASSERT_EQ(r.status, 0);
+    for (const char* output : {"hashes", "explain"}) {
+      EXPECT_EQ(qbtest::FileText(demo->dir() / output), qbtest::FileText(headless / output))
+          << output;
+    }
+    fs::remove_all(headless);
+  }
 }
 
 TEST_F(WindowTest, StartsPausedAtAFrameAndStepsByKey) {

@@ -80,7 +80,7 @@ def repaint(rows):
 
 
 def run(*args):
-    print("$", " ".join(str(a) for a in args))
+    print("$", " ".join(str(a) for a in args), flush=True)
     subprocess.run([str(a) for a in args], check=True)
 
 

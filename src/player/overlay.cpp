@@ -31,16 +31,14 @@ std::string frame_text(std::uint64_t frame) {
   return text;
 }
 
-// "  loop 1200-1500", "  loop from 1200", "  loop all": empty without a loop.
+// "  loop 1200-1500", "  loop from 1200", "  loop all": empty without a loop. There is one loop
+// at a time.
 std::string loop_text(const LoopSpan& loop) {
-  std::string text;
+  if (loop.whole) return "  loop all";
   if (loop.first != 0 && loop.last != 0) {
-    text = "  loop " + std::to_string(loop.first) + "-" + std::to_string(loop.last);
-  } else if (loop.first != 0) {
-    text = "  loop from " + std::to_string(loop.first);
+    return "  loop " + std::to_string(loop.first) + "-" + std::to_string(loop.last);
   }
-  if (loop.whole) text += text.empty() ? "  loop all" : ", all";
-  return text;
+  return loop.first != 0 ? "  loop from " + std::to_string(loop.first) : "";
 }
 
 }  // namespace

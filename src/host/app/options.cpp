@@ -193,7 +193,8 @@ const std::vector<OptionSpec>& option_table() {
        "(default: the current directory when it holds them, else the\n"
        "data installed with the program, or the data its build wrote)",
        "When none of them holds the files, one line on standard error names the directories "
-       "searched.",
+       "searched. A DIR that does not exist or is no directory is refused before the run, "
+       "status 1; one that lacks a file ends with the run time's report, status 2.",
        set_name<&Options::data_dir>},
       {"--headless", "", "", "no window; run on a virtual clock as fast as the machine allows", "",
        set_switch<&Options::headless>},

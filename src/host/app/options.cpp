@@ -450,9 +450,13 @@ view marks it (its pixels blink), and F12 writes the frame on screen, without wh
 player draws over it, as quentaribol-frame-NNNNNN.png (NNNNNN its number) in the
 current directory; Shift+F12 writes what the screen shows (the scaled picture in its
 look, with what the player draws over it) as an RGB quentaribol-screen-NNNNNN.png
-there. G opens a prompt that takes a frame or a time m:ss.mmm and goes there; L marks
-a loop's start, then its end, then clears it, and Shift+L loops the whole run instead.
-While an output is attached, seeking, loops and speed changes are refused.
+there. Started from the desktop's menu (no terminal, in the home or a directory it may
+not write), the saves go to the pictures directory (xdg-user-dir PICTURES, else
+~/Pictures, else the home); the information line says where each went, the help card
+where they go. G opens a prompt that takes a frame or a time m:ss.mmm and goes
+there; L marks a loop's start, then its end, then clears it, and Shift+L loops the
+whole run instead. While an output is attached, seeking, loops and speed changes are
+refused.
 Ctrl+C, SIGTERM or SIGHUP quits too; a video being recorded is finished and plays (an
 ffmpeg that has not finished 2 s later is stopped). A recording or a headless run shows
 its progress on standard error when that is a terminal.

@@ -548,6 +548,40 @@ def test_dropped_data_plays_or_shows_the_report(browser):
         assert browser.evaluate("quentaribol.state().error") == ""
 
 
+def test_picked_files_play_or_show_the_report(browser):
+    # The picker ("Your art...") as a person uses it: the browser reads the files it was given.
+    names = sorted(n for n in os.listdir(ARGS.data) if n.startswith("mirran."))
+    with tempfile.TemporaryDirectory() as bad:
+        for name in names:
+            content = open(os.path.join(ARGS.data, name), "rb").read()
+            with open(os.path.join(bad, name), "wb") as f:
+                f.write(content[:300] if name == "mirran.000" else content)
+        check = subprocess.run([ARGS.assets, "check", bad], capture_output=True, text=True,
+                               timeout=devtools.PATIENCE)
+        browser.open(PAGE_URL + "#frame=9000&paused")
+        browser.pick_files("#files", [os.path.join(bad, n) for n in names])
+        browser.wait_for("quentaribol.state().findings !== ''")
+        assert browser.evaluate("quentaribol.state().findings") == check.stdout
+    browser.open(PAGE_URL)
+    browser.pick_files("#files", [os.path.abspath(os.path.join(ARGS.data, n)) for n in names])
+    browser.wait_for("!quentaribol.state().builtIn && quentaribol.frame() > 30")
+    assert browser.evaluate("quentaribol.state().error") == ""
+
+
+def test_a_save_says_where_it_went(browser):
+    browser.open(PAGE_URL + "#frame=9000&paused")
+    info = "document.getElementById('info').textContent.replaceAll('\\u00A0', ' ')"
+    for press, name in [("document.getElementById('b-frame').click()",
+                         "quentaribol-frame-009000.png"),
+                        ("null", "quentaribol-frame-009000.gpl")]:
+        browser.evaluate(press)
+        if name.endswith(".gpl"):
+            browser.key("c", "KeyC", 67)
+        browser.wait_for(f"{info}.includes('saved {name} to the downloads')")
+    # A couple of seconds later the line is the player's alone again.
+    browser.wait_for(f"!{info}.includes('saved')")
+
+
 def test_a_dragged_link_is_no_drop(browser):
     browser.open(PAGE_URL + "#frame=9000&paused")
     browser.evaluate("""(() => { const t = new DataTransfer();

@@ -109,6 +109,13 @@ const qbPage = (() => {
     if (scanlines) drawScanlines(rect, h);
   }
 
+  // A word on a save in the information line for two seconds: where it went, or why not.
+  let said = null;  // { text, timer }
+  function say(text) {
+    if (said) clearTimeout(said.timer);
+    said = { text, timer: setTimeout(() => { said = null; showState(); }, 2000) };
+    showState();
+  }
   function showState() {
     const playing = !(state.paused || state.ended);
     if ($('b-play').dataset.playing !== String(playing)) {
@@ -118,7 +125,8 @@ const qbPage = (() => {
     }
     $('b-speed').textContent = state.speedText;
     $('info').textContent = [`frame ${state.frame}`, state.time, state.chapter,
-      state.ended ? 'end' : state.paused ? 'paused' : ''].filter((s) => s !== '')
+      state.ended ? 'end' : state.paused ? 'paused' : '', said ? said.text : '']
+        .filter((s) => s !== '')
         .map((s) => s.replaceAll(' ', '\u00A0')).join(' \u00B7 ');  // lines break between parts
     $('b-built-in').hidden = state.builtIn;
   }
@@ -364,6 +372,7 @@ const qbPage = (() => {
     a.click();
     a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    say(`saved ${name} to the downloads`);
   }
   const sixDigits = (n) => String(n).padStart(6, '0');
 
@@ -472,6 +481,7 @@ const qbPage = (() => {
       const { blob } = await makeClip(first, last);
       download(blob, `quentaribol-${sixDigits(first)}-${sixDigits(last)}.webm`);
     } catch (error) {
+      say('clip not saved');
       showReport(`The clip could not be saved: ${error.message}`);
     }
   }
@@ -521,7 +531,10 @@ const qbPage = (() => {
     };
     $('b-full').onclick = toggleFullScreen;
     $('b-link').onclick = () => copyLink();
-    $('b-frame').onclick = () => saveFrame().catch((error) => showReport(error.message));
+    $('b-frame').onclick = () => saveFrame().catch((error) => {
+      say('frame not saved');
+      showReport(error.message);
+    });
     $('b-clip').onclick = () => saveClip();
     $('findings-close').onclick = () => showFindings('', 0);
     // The looks: whole multiples are where the program places the picture, scanlines the page's.
@@ -784,11 +797,7 @@ const qbPage = (() => {
     },
     // The colour table as a .gpl (C): a file the browser saves.
     download(name, text) {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-      link.download = name;
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+      download(new Blob([text], { type: 'text/plain' }), name);
     },
     hashesDone(id, text) {
       const request = hashRequests.get(id);

@@ -695,6 +695,15 @@ def test_saved_clip_has_every_frame_once_at_the_rate(browser):
             timeout=devtools.PATIENCE)
         assert probe.returncode == 0, probe.stderr
         fields = dict(line.split("=", 1) for line in probe.stdout.split())
+        # Tagged limited range, as every player reads it: decoded with no word on its range, the
+        # first frame's darks are the native frame's (a full-range clip comes out ~18 darker).
+        colour = subprocess.run(
+            ["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+             "stream=color_range,color_space", "-of", "default=noprint_wrappers=1", path],
+            capture_output=True, text=True, timeout=devtools.PATIENCE).stdout.split()
+        decoded = subprocess.run(
+            ["ffmpeg", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt",
+             "rgb24", "-"], capture_output=True, timeout=devtools.PATIENCE).stdout
         # Each frame's time as the file holds it.
         times = subprocess.run(
             ["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
@@ -703,6 +712,12 @@ def test_saved_clip_has_every_frame_once_at_the_rate(browser):
     assert fields["codec_name"] in ("vp8", "vp9") and (fields["width"], fields["height"]) == \
         ("640", "480"), fields
     assert int(fields["nb_read_frames"]) == last - first + 1, fields
+    assert colour == ["color_range=tv", "color_space=bt709"], colour
+    _, _, rows = native_rows(first)
+    darks = [decoded[(y * 640 + x) * 3 + c] - rows[y * 200 // 480][x // 2 * 3 + c]
+             for y in range(480) for x in range(640) for c in range(3)
+             if rows[y * 200 // 480][x // 2 * 3 + c] < 40]
+    assert darks and abs(sum(darks) / len(darks)) < 6, sum(darks) / max(1, len(darks))
     # Frame n at n * 1796/125875 s, to the whole millisecond WebM keeps.
     assert len(times) == last - first + 1
     for n, t in enumerate(times):

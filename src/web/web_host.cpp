@@ -60,6 +60,7 @@ std::uint64_t to_frame(double value) {
 WebHost::WebHost(const player::StartPoint& start)
     : player_(*this, start), data_directory_(kBuiltInDataDirectory) {
   gate_.Watch(&xray_);
+  overlay_.SetSavePlace("C, Save frame and Save clip save to the browser's downloads");
 }
 
 std::int64_t WebHost::NowNs() {

@@ -207,6 +207,8 @@ TEST(Readme, RemixPicturesAreWhatTheWorkedExampleMakesNow) {
       qbtest::Command({"python3", (fs::path(QB_SOURCE_DIR) / "scripts/remix_example.py").string(),
                        kBuild.string(), out.string()}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // Into a pipe, each command comes before what it prints.
+  EXPECT_LT(r.out.find(" check "), r.out.find("mirran.000: ok")) << r.out;
   const fs::path exported = qbtest::TempDir();
   ASSERT_EQ(qbtest::Run(qbtest::Command({(kBuild / "tools/assets/quentaribol-assets").string(),
                                          "export", qbtest::DataDir().string(), exported.string()}))

@@ -527,6 +527,40 @@ def test_dropped_data_plays_or_shows_the_report(browser):
         assert browser.evaluate("quentaribol.state().error") == ""
 
 
+def test_picked_files_play_or_show_the_report(browser):
+    # The picker ("Your art...") as a person uses it: the browser reads the files it was given.
+    names = sorted(n for n in os.listdir(ARGS.data) if n.startswith("mirran."))
+    with tempfile.TemporaryDirectory() as bad:
+        for name in names:
+            content = open(os.path.join(ARGS.data, name), "rb").read()
+            with open(os.path.join(bad, name), "wb") as f:
+                f.write(content[:300] if name == "mirran.000" else content)
+        check = subprocess.run([ARGS.assets, "check", bad], capture_output=True, text=True,
+                               timeout=devtools.PATIENCE)
+        browser.open(PAGE_URL + "#frame=9000&paused")
+        browser.pick_files("#files", [os.path.join(bad, n) for n in names])
+        browser.wait_for("quentaribol.state().findings !== ''")
+        assert browser.evaluate("quentaribol.state().findings") == check.stdout
+    browser.open(PAGE_URL)
+    browser.pick_files("#files", [os.path.abspath(os.path.join(ARGS.data, n)) for n in names])
+    browser.wait_for("!quentaribol.state().builtIn && quentaribol.frame() > 30")
+    assert browser.evaluate("quentaribol.state().error") == ""
+
+
+def test_a_save_says_where_it_went(browser):
+    browser.open(PAGE_URL + "#frame=9000&paused")
+    info = "document.getElementById('info').textContent.replaceAll('\\u00A0', ' ')"
+    for press, name in [("document.getElementById('b-frame').click()",
+                         "quentaribol-frame-009000.png"),
+                        ("null", "quentaribol-frame-009000.gpl")]:
+        browser.evaluate(press)
+        if name.endswith(".gpl"):
+            browser.key("c", "KeyC", 67)
+        browser.wait_for(f"{info}.includes('saved {name} to the downloads')")
+    # A couple of seconds later the line is the player's alone again.
+    browser.wait_for(f"!{info}.includes('saved')")
+
+
 def test_a_dragged_link_is_no_drop(browser):
     browser.open(PAGE_URL + "#frame=9000&paused")
     browser.evaluate("""(() => { const t = new DataTransfer();
@@ -640,6 +674,15 @@ def test_saved_clip_has_every_frame_once_at_the_rate(browser):
             timeout=devtools.PATIENCE)
         assert probe.returncode == 0, probe.stderr
         fields = dict(line.split("=", 1) for line in probe.stdout.split())
+        # Tagged limited range, as every player reads it: decoded with no word on its range, the
+        # first frame's darks are the native frame's (a full-range clip comes out ~18 darker).
+        colour = subprocess.run(
+            ["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+             "stream=color_range,color_space", "-of", "default=noprint_wrappers=1", path],
+            capture_output=True, text=True, timeout=devtools.PATIENCE).stdout.split()
+        decoded = subprocess.run(
+            ["ffmpeg", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt",
+             "rgb24", "-"], capture_output=True, timeout=devtools.PATIENCE).stdout
         # Each frame's time as the file holds it.
         times = subprocess.run(
             ["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
@@ -648,6 +691,12 @@ def test_saved_clip_has_every_frame_once_at_the_rate(browser):
     assert fields["codec_name"] in ("vp8", "vp9") and (fields["width"], fields["height"]) == \
         ("640", "480"), fields
     assert int(fields["nb_read_frames"]) == last - first + 1, fields
+    assert colour == ["color_range=tv", "color_space=bt709"], colour
+    _, _, rows = native_rows(first)
+    darks = [decoded[(y * 640 + x) * 3 + c] - rows[y * 200 // 480][x // 2 * 3 + c]
+             for y in range(480) for x in range(640) for c in range(3)
+             if rows[y * 200 // 480][x // 2 * 3 + c] < 40]
+    assert darks and abs(sum(darks) / len(darks)) < 6, sum(darks) / max(1, len(darks))
     # Frame n at n * 1796/125875 s, to the whole millisecond WebM keeps.
     assert len(times) == last - first + 1
     for n, t in enumerate(times):

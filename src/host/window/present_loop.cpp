@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,10 @@ PresentLoop::End PresentLoop::Run() {
     if (!running) return End::DemoEnded;
     p_.sink.ClearWakeUp();
     const std::int64_t now = MonotonicNs();
+    if (std::optional<std::string> note = screen_picture_.TakeNote()) {
+      p_.overlay.Say(std::move(*note), now);
+      redraw_ = true;
+    }
     take_newest(p_.overlay.BlinkingEntry(now));
     if (p_.input.TakeRedraw() || animating) redraw_ = true;
     if (redraw_) draw(now);
@@ -99,11 +105,15 @@ void PresentLoop::draw(std::int64_t now) {
   if (p_.input.TakeScreenPicture() && shown_ != nullptr) save_screen(painter);
 }
 
-// What the screen shows, overlay and all, in the current directory.
+// What the screen shows, overlay and all, where the saves go.
 void PresentLoop::save_screen(const OverlayPainter& painter) {
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgb = p_.presenter.Capture(painter, w, h);
-  if (!rgb.empty()) screen_picture_.Write(std::move(rgb), w, h, ScreenPictureName(shown_->number));
+  const SavePlace& place = p_.input.save_place();
+  if (!rgb.empty()) {
+    screen_picture_.Write(std::move(rgb), w, h, place.dir / ScreenPictureName(shown_->number),
+                          place.home);
+  }
 }
 
 }  // namespace host

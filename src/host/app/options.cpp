@@ -203,9 +203,10 @@ const std::vector<OptionSpec>& other_options() {
        "frame, then every Nth)",
        "", set_every},
       {"--range", "", "FIRST-LAST",
-       "only frames FIRST to LAST for --png, --hashes, --record, --explain and\n"
-       "--palette-timeline (FIRST- runs to the end, FIRST alone is that one\n"
-       "frame); the demo still runs from its start and ends after LAST;\n"
+       "only frames FIRST to LAST for --png, --hashes, --record, --explain,\n"
+       "--grouped, --captions and --palette-timeline (FIRST- runs to the end,\n"
+       "FIRST alone is that one frame); the demo still runs from its start\n"
+       "and ends after LAST;\n"
        "the last frame of the demo is " +
            kDemoLast,
        "Headless, the frames before the range take no time.", set_range},

@@ -1,6 +1,6 @@
-// The X-ray: --explain and --palette-timeline over the whole headless run (the demo, the
-// analyser and the file together, as the program runs them), and the analyser's search on the
-// frame of the run that takes it longest.
+// The X-ray: --explain, its grouped lines and --palette-timeline over the whole headless run
+// (the demo, the analyser and the file together, as the program runs them), and the analyser's
+// search on the frame of the run that takes it longest.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "driver/run_once.h"
 #include "host/clock/virtual_clock.h"
 #include "host/output/explain_output.h"
+#include "host/output/grouped_output.h"
 #include "host/output/palette_timeline_output.h"
 #include "xray/change.h"
 
@@ -38,6 +39,15 @@ void BM_ExplainWholeRun(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ExplainWholeRun)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The grouped lines of the whole run: the same analysis as --explain, grouped by chapter, with
+// only the lines written.
+void BM_GroupedWholeRun(benchmark::State& state) {
+  whole_run<host::GroupedOutput>(state, "qb_bench_grouped.jsonl", [](const std::string& path) {
+    return host::GroupedOutput(path, {}, host::GroupedFormat::kJsonLines);
+  });
+}
+BENCHMARK(BM_GroupedWholeRun)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_PaletteTimelineWholeRun(benchmark::State& state) {
   whole_run<host::PaletteTimelineOutput>(

@@ -29,7 +29,7 @@ def repaint(rows):
 
 
 def run(*args):
-    print("$", " ".join(str(a) for a in args))
+    print("$", " ".join(str(a) for a in args), flush=True)
     subprocess.run([str(a) for a in args], check=True)
 
 

@@ -177,6 +177,12 @@ int main(int argc, char** argv) {
   const host::Options& options = parsed.options;
   if (options.help || options.version) return print_help_or_version(options);
   const host::DataSearch data = find_data(options);
+  if (!options.data_dir.empty()) {
+    if (const std::string problem = host::DataDirectoryProblem(data.dir); !problem.empty()) {
+      std::fprintf(stderr, "quentaribol: %s\n", problem.c_str());
+      return 1;
+    }
+  }
   if (const std::string problem = host::OutputNamesProblem(options, data.dir); !problem.empty()) {
     std::fprintf(stderr, "quentaribol: %s\n", problem.c_str());
     return 1;

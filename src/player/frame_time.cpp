@@ -33,13 +33,29 @@ std::uint64_t FrameAtNs(std::uint64_t t_ns) {
   return 1 + ((t_ns + 1) * vga::kRefreshHz - 1) / kPeriodScaled;
 }
 
-std::string TimeText(std::uint64_t frame) {
-  const std::int64_t start_ns = RetraceTimeNs(frame > 0 ? frame - 1 : 0);
-  const std::int64_t ms = (start_ns + 999'999) / 1'000'000;
+namespace {
+
+std::string ms_text(std::int64_t ms) {
   char text[32];
   std::snprintf(text, sizeof text, "%lld:%02lld.%03lld", static_cast<long long>(ms / 60000),
                 static_cast<long long>(ms / 1000 % 60), static_cast<long long>(ms % 1000));
   return text;
+}
+
+// The first whole millisecond at or after t_ns.
+std::int64_t ms_from(std::int64_t t_ns) {
+  return (t_ns + 999'999) / 1'000'000;
+}
+
+}  // namespace
+
+std::string TimeText(std::uint64_t frame) {
+  return ms_text(ms_from(RetraceTimeNs(frame > 0 ? frame - 1 : 0)));
+}
+
+std::string LastTimeText(std::uint64_t frame) {
+  // Frame n shows up to, not at, retrace n.
+  return ms_text(ms_from(RetraceTimeNs(frame)) - 1);
 }
 
 std::optional<std::uint64_t> ParseFrameOrTime(std::string_view text) {
@@ -58,9 +74,11 @@ std::optional<std::uint64_t> ParseFrameOrTime(std::string_view text) {
     rest = text.substr(colon + 1);
   }
   const std::size_t dot = rest.find('.');
-  const std::optional<std::uint64_t> seconds =
-      digits(rest.substr(0, dot), colon != std::string_view::npos ? 2 : 5);
-  if (!seconds || (colon != std::string_view::npos && *seconds >= 60)) return std::nullopt;
+  // After minutes, the seconds are two digits: 1:5 is neither 1:05 nor 1:50.
+  const std::string_view whole = rest.substr(0, dot);
+  const bool after_minutes = colon != std::string_view::npos;
+  const std::optional<std::uint64_t> seconds = digits(whole, after_minutes ? 2 : 5);
+  if (!seconds || (after_minutes && (whole.size() != 2 || *seconds >= 60))) return std::nullopt;
   std::uint64_t ms = 0;
   if (dot != std::string_view::npos) {
     const std::string_view fraction = rest.substr(dot + 1);

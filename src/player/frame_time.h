@@ -28,10 +28,12 @@ std::uint64_t FrameAtNs(std::uint64_t t_ns);
 // "m:ss.mmm", the first whole millisecond at which frame n (from 1) shows, so that the time
 // read back names the same frame.
 std::string TimeText(std::uint64_t frame);
+// "m:ss.mmm", the last whole millisecond at which frame n still shows.
+std::string LastTimeText(std::uint64_t frame);
 
-// A frame as a person types it: a number from 1, or a time "m:ss.mmm" (the fraction may be
-// shorter or left out, and without minutes "ss.mmm" with its point). The frame a time names may
-// lie past the run's end; nullopt for anything else.
+// A frame as a person types it: a number from 1, or a time "m:ss.mmm" (two digits of seconds;
+// the fraction may be shorter or left out), or seconds with a point and no minutes, "s.mmm"
+// ("5.0", "90.5"). The frame a time names may lie past the run's end; nullopt for anything else.
 std::optional<std::uint64_t> ParseFrameOrTime(std::string_view text);
 
 }  // namespace player

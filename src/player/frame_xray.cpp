@@ -56,10 +56,18 @@ void FrameXray::Restarted() {
   have_last_ = false;
 }
 
-bool FrameXray::Take(XrayFrame& out) {
+bool FrameXray::Take(XrayFrame& out, bool describe) {
   const std::lock_guard lock(mutex_);
-  if (!have_after_ || out.generation == generation_) return false;
+  if (!have_after_) return false;
+  if (out.generation == generation_) {
+    if (!describe || out.have_ops || !have_before_) return false;
+    out.ops = xray::DescribeChange(before_.dac, after_.dac);
+    out.have_ops = true;
+    return true;
+  }
   out.generation = generation_;
+  out.have_ops = describe && have_before_;
+  out.ops = out.have_ops ? xray::DescribeChange(before_.dac, after_.dac) : xray::Ops{};
   out.frame = after_.number;
   out.have_before = have_before_;
   if (have_before_) {
@@ -115,7 +123,8 @@ std::string GlyphText(std::string text) {
 
 std::vector<std::string> XrayPanelLines(std::uint64_t frame, const xray::Ops* ops,
                                         const XrayFrame* pixels,
-                                        std::span<const xray::GroupedLine* const> grouped) {
+                                        std::span<const xray::GroupedLine* const> grouped,
+                                        std::uint64_t ops_frame) {
   std::vector<std::string> lines;
   char text[96];
   std::snprintf(text, sizeof text, "X-ray of frame %" PRIu64, frame);
@@ -125,8 +134,13 @@ std::vector<std::string> XrayPanelLines(std::uint64_t frame, const xray::Ops* op
   } else if (ops->empty()) {
     lines.emplace_back("table: unchanged");
   } else {
+    std::string as_at;
+    if (ops_frame != 0 && ops_frame != frame) {
+      std::snprintf(text, sizeof text, "as at frame %" PRIu64 ": ", ops_frame);
+      as_at = text;
+    }
     for (std::size_t i = 0; i < ops->size() && i < kMostOps; ++i)
-      wrap("table: " + GlyphText(xray::Words((*ops)[i])), lines);
+      wrap("table: " + (i == 0 ? as_at : std::string()) + GlyphText(xray::Words((*ops)[i])), lines);
     if (ops->size() > kMostOps) {
       std::snprintf(text, sizeof text, "table: and %zu more", ops->size() - kMostOps);
       lines.emplace_back(text);

@@ -12,6 +12,7 @@
 
 #include "gfx/vga.h"
 #include "xray/analyser.h"
+#include "xray/change.h"
 #include "xray/grouping.h"
 
 namespace player {
@@ -24,6 +25,10 @@ struct XrayFrame {
   // 1 where the colour index changed.
   std::vector<std::uint8_t> changed;
   int width = 0, height = 0;
+  // When asked for: the table's change from the frame before, read by the analyser from the two
+  // frames alone, for the panel to say before the run's history is read.
+  bool have_ops = false;
+  xray::Ops ops;
   std::uint64_t generation = 0;
 };
 
@@ -33,8 +38,9 @@ class FrameXray {
   // the frame the player will show next (its position).
   void Saw(const vga::FrameView& frame, bool shown, std::uint64_t next_shown);
   void Restarted();
-  // The host's side: brings out up to the newest frame shown; false when it already was.
-  bool Take(XrayFrame& out);
+  // The host's side: brings out up to the newest frame shown, its table's change too when
+  // describe; false when it already was (and, with describe, its change is already there).
+  bool Take(XrayFrame& out, bool describe = false);
 
  private:
   std::mutex mutex_;
@@ -49,10 +55,13 @@ void ChangedPixels(const vga::Frame& before, const vga::Frame& after,
                    std::vector<std::uint8_t>& out, int& width, int& height);
 
 // The panel's lines: the frame, its operations in words (ops null while the run is still being
-// described), its pixels, and the grouped lines for where it is.
+// described), its pixels, and the grouped lines for where it is. ops_frame, when not the frame,
+// is the earlier frame the operations are of: the frame on screen shows the table as that one
+// left it, between two ticks of a change that the grouped lines say goes on.
 std::vector<std::string> XrayPanelLines(std::uint64_t frame, const xray::Ops* ops,
                                         const XrayFrame* pixels,
-                                        std::span<const xray::GroupedLine* const> grouped);
+                                        std::span<const xray::GroupedLine* const> grouped,
+                                        std::uint64_t ops_frame = 0);
 
 // Text in the console's glyphs: an en dash as a hyphen.
 std::string GlyphText(std::string text);

@@ -31,16 +31,14 @@ std::string frame_text(std::uint64_t frame) {
   return text;
 }
 
-// "  loop 1200-1500", "  loop from 1200", "  loop all": empty without a loop.
+// "  loop 1200-1500", "  loop from 1200", "  loop all": empty without a loop. There is one loop
+// at a time.
 std::string loop_text(const LoopSpan& loop) {
-  std::string text;
+  if (loop.whole) return "  loop all";
   if (loop.first != 0 && loop.last != 0) {
-    text = "  loop " + std::to_string(loop.first) + "-" + std::to_string(loop.last);
-  } else if (loop.first != 0) {
-    text = "  loop from " + std::to_string(loop.first);
+    return "  loop " + std::to_string(loop.first) + "-" + std::to_string(loop.last);
   }
-  if (loop.whole) text += text.empty() ? "  loop all" : ", all";
-  return text;
+  return loop.first != 0 ? "  loop from " + std::to_string(loop.first) : "";
 }
 
 }  // namespace
@@ -72,7 +70,8 @@ Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out) {
   const int grid = 16 * layout.cell;
   layout.palette = {picture.x + picture.w - m - grid, picture.y + m, grid, grid};
   layout.palette_text = {layout.palette.x, layout.palette.y + grid + s, grid, 2 * gh + m};
-  const int rows = 2 + static_cast<int>(HelpLines(left_out).size());
+  // The title, half a row, the keys, half a row and where the saves go.
+  const int rows = 3 + static_cast<int>(HelpLines(left_out).size());
   const int help_w = 60 * kGlyphWidth * s + 2 * m, help_h = rows * gh + 2 * m;
   layout.help = {(width - help_w) / 2, (height - help_h) / 2, help_w, help_h};
   const int prompt_w = 46 * kGlyphWidth * s + 2 * m, prompt_h = 2 * gh + m;
@@ -164,8 +163,12 @@ int Overlay::info_alpha(std::int64_t now_ns) const {
   return static_cast<int>(256 - (t - kShowNs) * 256 / kFadeNs);
 }
 
-bool Overlay::note_showing(const TransportState& state, std::int64_t now_ns) const {
-  return !state.note.empty() && now_ns - state.note_ns < kShowNs;
+const std::string& Overlay::Note(const TransportState& state, std::int64_t now_ns) const {
+  static const std::string kNone;
+  const bool said = !said_.empty() && (state.note.empty() || said_ns_ >= state.note_ns);
+  const std::string& text = said ? said_ : state.note;
+  const std::int64_t at = said ? said_ns_ : state.note_ns;
+  return !text.empty() && now_ns - at < kShowNs ? text : kNone;
 }
 
 bool Overlay::Visible(const TransportState& state, std::int64_t now_ns) const {
@@ -182,7 +185,8 @@ bool Overlay::Animating(const TransportState& state, std::int64_t now_ns) const 
 void Overlay::draw_info(Canvas& canvas, const Layout& layout, const TransportState& state,
                         std::int64_t now_ns, int alpha) const {
   const int s = layout.scale, m = 8 * s;
-  const bool note = note_showing(state, now_ns);
+  const std::string& note_text = Note(state, now_ns);
+  const bool note = !note_text.empty();
   const std::uint64_t frame = std::max<std::uint64_t>(state.position, 1);
   const std::string top = frame_text(frame), chapter = Chapters()[ChapterAt(frame)].name;
   std::string status = SpeedText(state.speed_index);
@@ -190,7 +194,7 @@ void Overlay::draw_info(Canvas& canvas, const Layout& layout, const TransportSta
   if (state.seeking) status += "  seeking";
   status += loop_text(state.loop);
   std::size_t chars = std::max({top.size(), chapter.size(), status.size()});
-  if (note) chars = std::max(chars, state.note.size());
+  if (note) chars = std::max(chars, note_text.size());
   Rect box = layout.info;
   box.w = std::min(box.w, TextWidth(std::string(chars, ' '), s) + 2 * m);
   if (!note) box.h -= kGlyphHeight * s;
@@ -200,7 +204,7 @@ void Overlay::draw_info(Canvas& canvas, const Layout& layout, const TransportSta
   line(canvas, layout, x, y, top, kInk, alpha);
   line(canvas, layout, x, y, chapter, kDim, alpha);
   line(canvas, layout, x, y, status, state.paused ? kAccent : kInk, alpha);
-  if (note) line(canvas, layout, x, y, state.note, kAccent, 256);
+  if (note) line(canvas, layout, x, y, note_text, kAccent, 256);
 }
 
 void Overlay::draw_timeline(Canvas& canvas, const Layout& layout, const TransportState& state,
@@ -302,6 +306,8 @@ void Overlay::draw_help(Canvas& canvas, const Layout& layout) const {
     canvas.Text(x + 20 * kGlyphWidth * s, y, help_line.description, s, kDim);
     y += kGlyphHeight * s;
   }
+  y += kGlyphHeight * s / 2;
+  if (!save_place_.empty()) canvas.Text(x, y, save_place_, s, kInk);
 }
 
 void Overlay::draw_prompt(Canvas& canvas, const Layout& layout) const {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/canvas.h"
@@ -71,6 +72,16 @@ class Overlay {
   Prompt& prompt() { return prompt_; }
   // Any key or movement of the pointer shows the information for a while.
   void Poke(std::int64_t now_ns) { poked_ns_ = now_ns; }
+  // A line from the host in the information for kShowNs: where a save went, or that it failed.
+  void Say(std::string text, std::int64_t now_ns) {
+    said_ = std::move(text);
+    said_ns_ = now_ns;
+  }
+  // The help card's last line: where the host's saves go.
+  void SetSavePlace(std::string text) { save_place_ = std::move(text); }
+  // The line the information shows under its own now: the newer of the transport's last
+  // refusal and the host's last line while it shows, else empty.
+  const std::string& Note(const TransportState& state, std::int64_t now_ns) const;
   void PointerAt(int x, int y) {
     pointer_ = true;
     pointer_x_ = x;
@@ -104,7 +115,9 @@ class Overlay {
 
  private:
   int info_alpha(std::int64_t now_ns) const;  // 0 to 256
-  bool note_showing(const TransportState& state, std::int64_t now_ns) const;
+  bool note_showing(const TransportState& state, std::int64_t now_ns) const {
+    return !Note(state, now_ns).empty();
+  }
   void draw_info(Canvas& canvas, const Layout& layout, const TransportState& state,
                  std::int64_t now_ns, int alpha) const;
   void draw_timeline(Canvas& canvas, const Layout& layout, const TransportState& state,
@@ -123,6 +136,8 @@ class Overlay {
   int marked_ = -1;
   std::int64_t marked_ns_ = 0;
   Prompt prompt_;
+  std::string said_, save_place_;
+  std::int64_t said_ns_ = 0;
   mutable PaletteTimelineView timeline_view_;  // what the strip drew last, to scroll
 };
 

@@ -48,7 +48,6 @@ Player::Player(Pacer& pacer, const StartPoint& start)
     if (start.loop_last != 0) SetLoop(start.loop_first, start.loop_last);
     loop_.whole = start.loop_whole;
   }
-  late_ns_.reserve(32768);
   // Paused at the start, the first frame is still shown: as a seek to it.
   if (start.frame > 1 || paused_) {
     target_ = clamp(static_cast<std::int64_t>(
@@ -95,9 +94,7 @@ void Player::WaitFor(std::uint64_t retrace) {
         continue;
       }
       if (retrace > last_) throw runtime::ProgramEnd{0};
-      const std::int64_t late = now - deadline;
-      worst_late_ns_ = std::max(worst_late_ns_, late);
-      late_ns_.push_back(static_cast<std::int32_t>(std::min<std::int64_t>(late, INT32_MAX)));
+      late_.Add(now - deadline);
       woke_ns_ = now;
       return;
     }
@@ -155,7 +152,9 @@ bool Player::Ended() {
 }
 
 std::uint64_t Player::loop_back_from(std::uint64_t shown) const {
-  if (loop_.last != 0 && shown == loop_.last) return loop_.first;
+  // Played from after its end (a start or a seek there), a loop goes back at the run's end: a
+  // loop never lets the run end.
+  if (loop_.last != 0 && (shown == loop_.last || shown >= last_)) return loop_.first;
   if (loop_.whole && shown >= last_) return 1;
   return 0;
 }
@@ -178,7 +177,7 @@ void Player::MarkLoop() {
   if (loops_refused()) return;
   const std::uint64_t at = std::max<std::uint64_t>(position(), 1);
   if (loop_.first == 0) {
-    loop_.first = at;
+    loop_ = LoopSpan{at, 0, false};
   } else if (loop_.last == 0) {
     SetLoop(loop_.first, at);
   } else {
@@ -188,7 +187,8 @@ void Player::MarkLoop() {
 
 void Player::SetLoopWhole(bool whole) {
   if (loops_refused()) return;
-  loop_.whole = whole;
+  // One loop at a time: the whole run takes the place of a loop A-B.
+  loop_ = LoopSpan{0, 0, whole};
 }
 
 void Player::EndSeek(std::uint64_t reached) {
@@ -292,14 +292,6 @@ bool Player::Apply(Action action) {
     default:
       return false;
   }
-}
-
-std::int64_t Player::late_quantile_ns(double q) const {
-  if (late_ns_.empty()) return 0;
-  std::vector<std::int32_t> sorted = late_ns_;
-  const auto k = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1));
-  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(k), sorted.end());
-  return sorted[k];
 }
 
 }  // namespace player

@@ -4,7 +4,9 @@
 // the target; real time takes over from there. A seek forwards just runs ahead. Pause holds the
 // clock, a step lets one retrace through, and speed only scales the deadlines. A loop is a seek
 // at its end: played up to the end of its last frame, the run goes back to its first (the whole
-// run: after the last frame, power-on and frame 1), so what a loop shows is a straight run's.
+// run: after the last frame, power-on and frame 1), so what a loop shows is a straight run's;
+// played from after a loop's end, the run goes back to its first at the run's end. One loop at a
+// time: A-B or the whole run.
 //
 // The host supplies the time and the waiting (Pacer) and serialises the calls: the window makes
 // them under one lock, which its Pacer takes in Enter and gives up while it waits; the web page
@@ -14,10 +16,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "gfx/vga.h"
 #include "player/keys.h"
+#include "player/lateness.h"
 
 namespace player {
 
@@ -105,7 +107,7 @@ class Player : public vga::Clock {
   void SetLoop(std::uint64_t first, std::uint64_t last);
   // l: marks the start at the frame on screen, then the end, then clears the loop.
   void MarkLoop();
-  // L: the whole run, or no longer.
+  // L: the whole run, in place of a loop A-B, or no loop.
   void SetLoopWhole(bool whole);
 
   // The frame on screen (0 before the first), or a seek's target while the seek runs.
@@ -122,9 +124,9 @@ class Player : public vga::Clock {
 
   // What --stats reports of the retraces paced in real time: how late each wake-up was, and how
   // long the emulation worked between them.
-  std::int64_t late_quantile_ns(double q) const;
-  std::int64_t worst_late_ns() const { return worst_late_ns_; }
-  std::uint64_t paced_retraces() const { return late_ns_.size(); }
+  std::int64_t late_quantile_ns(double q) const { return late_.quantile_ns(q); }
+  std::int64_t worst_late_ns() const { return late_.worst_ns(); }
+  std::uint64_t paced_retraces() const { return late_.count(); }
   std::int64_t busy_ns() const { return busy_ns_; }
 
  private:
@@ -152,8 +154,7 @@ class Player : public vga::Clock {
   std::string note_;
   std::int64_t note_ns_ = 0;
 
-  std::vector<std::int32_t> late_ns_;
-  std::int64_t worst_late_ns_ = 0;
+  Lateness late_;
   std::int64_t busy_ns_ = 0;
   std::int64_t woke_ns_ = -1;
 };

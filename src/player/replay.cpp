@@ -20,6 +20,8 @@ void FrameGate::ShowView(const vga::FrameView& frame) {
         changed[i] = std::memcmp(frame.dac + 3 * i, previous_.data() + 3 * i, 3) != 0;
     }
     sink_.Show(frame, changed);
+  } else if (player_.outputs_attached()) {
+    sink_.Pass(frame);
   }
   std::memcpy(previous_.data(), frame.dac, vga::kDacBytes);
   have_previous_ = true;

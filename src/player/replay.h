@@ -21,6 +21,10 @@ class FrameSink {
  public:
   virtual ~FrameSink() = default;
   virtual void Show(const vga::FrameView& frame, const ChangedEntries& changed) = 0;
+  // With outputs attached, each frame the run goes through unseen on its way to the start: the
+  // outputs take every frame of the run, as a headless run's do, so that each is read against
+  // the one before it.
+  virtual void Pass(const vga::FrameView&) {}
 };
 
 class FrameGate : public vga::Backend {

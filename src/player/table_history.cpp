@@ -1,6 +1,7 @@
 // Recording the run's tables, and reading the changes out of them.
 #include "player/table_history.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "driver/entry.h"
@@ -72,6 +73,13 @@ bool TableHistory::Analyse(std::size_t count) {
   }
   if (ops_.size() < tables_.size()) return false;
   chapters_ = grouper_->Finish();
+  // The panel and the palette view say what the grouped lines say: a frame read again with its
+  // chapter's common ranges shows those.
+  for (xray::ChapterLines& chapter : chapters_) {
+    for (xray::Reread& again : chapter.reread)
+      ops_[static_cast<std::size_t>(again.frame - 1)] = std::move(again.ops);
+    chapter.reread.clear();
+  }
   grouper_.reset();
   analysed_.store(true, std::memory_order_release);
   return true;
@@ -85,7 +93,12 @@ std::vector<const xray::GroupedLine*> TableHistory::LinesAt(std::uint64_t frame)
     if (made_in < chapter.first || made_in > chapter.last) continue;
     const xray::GroupedLine* before = nullptr;
     for (const xray::GroupedLine& line : chapter.lines) {
-      if (line.first <= frame && frame <= line.last) lines.push_back(&line);
+      // A line of a few frames (a flash, a change at no regular interval) is of those frames
+      // and the one after each, not of the frames between them.
+      const bool at = line.at.empty() ||
+                      std::any_of(line.at.begin(), line.at.end(),
+                                  [&](std::uint64_t f) { return frame == f || frame == f + 1; });
+      if (line.first <= frame && frame <= line.last && at) lines.push_back(&line);
       if (line.first <= frame) before = &line;
     }
     if (lines.empty() && before != nullptr) lines.push_back(before);

@@ -9,13 +9,45 @@
 namespace player {
 using namespace colours;
 
+namespace {
+// How far back the panel looks for the tick a frame between two ticks shows.
+constexpr std::uint64_t kAsAtFrames = 4;
+constexpr const char* kReadingTheRun = "now: describing the run ...";
+}  // namespace
+
 std::vector<std::string> XrayPanelText(std::uint64_t frame, const XrayFrame* pixels,
                                        const TableHistory* history) {
   const bool described =
       history != nullptr && history->analysed() && frame >= 1 && frame <= history->frames();
-  std::vector<const xray::GroupedLine*> grouped;
-  if (described) grouped = history->LinesAt(frame);
-  return XrayPanelLines(frame, described ? &history->ops(frame) : nullptr, pixels, grouped);
+  if (!described) {
+    // Until the run is read, the two frames on screen as the analyser reads them alone.
+    if (pixels == nullptr || pixels->frame != frame || !pixels->have_ops)
+      return XrayPanelLines(frame, nullptr, pixels, {});
+    std::vector<std::string> lines = XrayPanelLines(frame, &pixels->ops, pixels, {});
+    lines.emplace_back(kReadingTheRun);
+    return lines;
+  }
+  const std::vector<const xray::GroupedLine*> grouped = history->LinesAt(frame);
+  // Between two ticks of a change that goes on, the table is as the last tick left it: the
+  // panel says that tick's operations rather than "unchanged" beside a line saying it turns.
+  std::uint64_t shown = frame;
+  std::uint64_t cadence = 0;
+  for (const xray::GroupedLine* line : grouped) {
+    const bool turns = line->kind == xray::LineKind::kTurn || line->kind == xray::LineKind::kSwap;
+    if (turns && line->first <= frame && frame <= line->last && line->at.empty() &&
+        line->cadence > 1)
+      cadence = std::max(cadence, static_cast<std::uint64_t>(line->cadence));
+  }
+  if (history->ops(frame).empty()) {
+    for (std::uint64_t back = 1; back < std::min(cadence, kAsAtFrames + 1) && back < frame;
+         ++back) {
+      if (!history->ops(frame - back).empty()) {
+        shown = frame - back;
+        break;
+      }
+    }
+  }
+  return XrayPanelLines(frame, &history->ops(shown), pixels, grouped, shown);
 }
 
 void DrawXrayPanel(Canvas& canvas, int x, int y, const std::vector<std::string>& lines, int scale) {

@@ -33,8 +33,11 @@ constexpr double kLongestWorkMs = 50;
 // browser that costs more than a replayed frame, and this many frames take well under a
 // millisecond.
 constexpr std::uint64_t kRetracesBetweenLooks = 32;
-// What describing the run for the X-ray may take of each animation frame.
-constexpr double kDescribeMs = 4;
+// Describing the run for the X-ray goes on in each animation frame until this long after the
+// page's turn began, a slice at least: with the picture and the overlay drawn before it, the turn
+// still ends inside a refresh at 60 Hz, and the whole run is described within about a second of
+// the X-ray's opening.
+constexpr double kDescribeTurnMs = 12;
 constexpr std::size_t kDescribeSlice = 16;
 
 // What a failure of the host's own (not the demo's) says.
@@ -58,6 +61,7 @@ std::uint64_t to_frame(double value) {
 WebHost::WebHost(const player::StartPoint& start)
     : player_(*this, start), data_directory_(kBuiltInDataDirectory) {
   gate_.Watch(&xray_);
+  overlay_.SetSavePlace("C, Save frame and Save clip save to the browser's downloads");
 }
 
 std::int64_t WebHost::NowNs() {
@@ -218,10 +222,11 @@ void WebHost::draw_overlay(const CanvasLayout& layout, std::int64_t now_ns) {
 
 bool WebHost::take_xray(player::Presented& presented, const player::TransportState& state) {
   if (!overlay_.xray_open() && !overlay_.palette_open()) return false;
-  if (xray_.Take(xray_frame_)) overlay_changed_ = true;
-  // A slice at a time, so that the page keeps its pacing.
+  // Until the run is read, the panel says what the analyser reads of the two frames on screen.
   const bool was_described = history_.analysed();
-  const double until = NowMs() + kDescribeMs;
+  if (xray_.Take(xray_frame_, !was_described)) overlay_changed_ = true;
+  // A slice at a time, so that the page keeps its pacing.
+  const double until = yielded_ms_ + kDescribeTurnMs;
   while (!history_.Analyse(kDescribeSlice) && NowMs() < until) {
   }
   if (history_.analysed() != was_described) overlay_changed_ = true;

@@ -394,6 +394,29 @@ bool reuse(std::span<const Op> shape, const Table& before, const Table& after, O
   return table == after;
 }
 
+// A step's range is the entries that move: the search widens it over unchanged entries at its
+// ends for free, and they are cut off again (a range kept from the frame before stays as it was,
+// so that entries reaching their target early stay in it).
+void trim_steps(const Table& before, Ops& ops) {
+  Table table = before;
+  for (Op& op : ops) {
+    if (op.kind == OpKind::kStep) {
+      const auto same = [&](int i) {
+        return std::memcmp(&table[3 * i], &op.values[3 * (i - op.first)], 3) == 0;
+      };
+      int first = op.first, last = op.last;
+      while (first < last && same(first))
+        ++first;
+      while (last > first && same(last))
+        --last;
+      op.values.erase(op.values.begin() + 3 * (last + 1 - op.first), op.values.end());
+      op.values.erase(op.values.begin(), op.values.begin() + 3 * (first - op.first));
+      op.first = first, op.last = last;
+    }
+    Apply({op}, table);
+  }
+}
+
 }  // namespace
 
 void Apply(const Ops& ops, Table& table) {
@@ -427,7 +450,13 @@ Ops DescribeChange(const Table& before, const Table& after, std::span<const Op> 
     const Cost a = CostOf(kept), b = CostOf(best);
     if (a.set_entries == b.set_entries && a.ops == b.ops) return kept;
   }
+  trim_steps(before, best);
   return best;
+}
+
+bool DescribeWith(std::span<const Op> shape, const Table& before, const Table& after, Ops& out) {
+  out.clear();
+  return reuse(shape, before, after, out);
 }
 
 }  // namespace xray

@@ -58,8 +58,11 @@ bool Rebuilds(const Ops& ops, const Table& before, const Table& after);
 // ranges (rotations by up to kMaxShift entries either way; the entries a rotation sets after
 // it are only those of its wrap, where a colour is fed in). Where the ranges and kinds of
 // previous rebuild the change as small in set entries and operations, they are kept: a range
-// does not flicker to a wider one that equal entries at its edge make as exact.
+// does not flicker to a wider one that equal entries at its edge make as exact. A step's range
+// is the entries that move, from the first to the last of them.
 inline constexpr int kMaxShift = 16;
 Ops DescribeChange(const Table& before, const Table& after, std::span<const Op> previous = {});
+// The change with the ranges and kinds of shape and this change's values, when they rebuild it.
+bool DescribeWith(std::span<const Op> shape, const Table& before, const Table& after, Ops& out);
 
 }  // namespace xray

@@ -37,7 +37,83 @@ const char* name_of(OpKind kind) {
   return "set";
 }
 
+// Text as a JSON string: the lines hold letters, digits, spaces, punctuation and the en dash,
+// so only quotes, backslashes and control characters need escaping.
+void quoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      static const char* const kHex = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[(c >> 4) & 15];
+      out += kHex[c & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+void field(std::string& out, const char* name, long long value) {
+  out += ", \"";
+  out += name;
+  out += "\": ";
+  number(out, value);
+}
+
+void field(std::string& out, const char* name, std::string_view text) {
+  out += ", \"";
+  out += name;
+  out += "\": ";
+  quoted(out, text);
+}
+
 }  // namespace
+
+const char* KindName(LineKind kind) {
+  switch (kind) {
+    case LineKind::kTurn:
+      return "turn";
+    case LineKind::kSwap:
+      return "swap";
+    case LineKind::kFade:
+      return "fade";
+    case LineKind::kTurnRound:
+      return "turn-round";
+    case LineKind::kBurst:
+      return "burst";
+    case LineKind::kFlash:
+      return "flash";
+    case LineKind::kSet:
+      break;
+  }
+  return "set";
+}
+
+void AppendGroupedJsonLine(const GroupedLine& line, std::string_view chapter, std::string& out) {
+  out += "{\"chapter\": ";
+  quoted(out, chapter);
+  field(out, "first", static_cast<long long>(line.first));
+  field(out, "last", static_cast<long long>(line.last));
+  field(out, "text", line.text);
+  field(out, "kind", KindName(line.kind));
+  field(out, "entries", line.entries);
+  field(out, "what", line.what);
+  field(out, "cadence", line.cadence);
+  field(out, "count", line.count);
+  field(out, "period", line.period);
+  field(out, "target", line.target);
+  field(out, "frames", line.times);
+  out += ", \"at\": [";
+  for (std::size_t i = 0; i < line.at.size(); ++i) {
+    if (i > 0) out += ", ";
+    number(out, static_cast<long long>(line.at[i]));
+  }
+  out += "]}\n";
+}
 
 void AppendJsonLine(const FrameChange& change, std::string& out) {
   out += "{\"frame\": ";

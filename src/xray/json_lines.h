@@ -6,12 +6,25 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "xray/analyser.h"
+#include "xray/grouping.h"
 
 namespace xray {
 
 // Appends the line, with its newline, to out.
 void AppendJsonLine(const FrameChange& change, std::string& out);
+
+// A grouped line as a line of JSON, with its newline:
+//   {"chapter": "scene 8: crossfade", "first": 18769, "last": 20495, "text": "...",
+//    "kind": "turn-round", "entries": "12–250", "what": "12–250 fade", "cadence": 64,
+//    "count": 27, "period": 64, "target": "the table of frame 18831, the table of frame 18895",
+//    "frames": 1727, "at": []}
+// kind is one of turn, swap, fade, turn-round, burst, flash, set; count is what the text counts
+// (turns, swaps, fades, turn-rounds, bursts, flashes); period is 0 where nothing recurs; target
+// is "" but for fades; frames the frames that change as the line says; at a flash's frames.
+void AppendGroupedJsonLine(const GroupedLine& line, std::string_view chapter, std::string& out);
+const char* KindName(LineKind kind);
 
 }  // namespace xray

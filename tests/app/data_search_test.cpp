@@ -1,8 +1,10 @@
 // Where the program finds its data with no --data: the program in its build tree plays the data
 // the build wrote from any directory, and a program that finds no data ends with the run time's
-// report alone on standard output and one line on standard error naming where it looked.
+// report alone on standard output and one line on standard error naming where it looked; a
+// --data that names no directory is refused before the run.
 #include <gtest/gtest.h>
 
+#include "support/demo_fixture.h"
 #include "support/process.h"
 
 namespace {
@@ -42,6 +44,32 @@ TEST(DataSearch, NoDataLeavesTheReportAloneAndNamesWhereItLooked) {
       {(prefix / "bin/quentaribol").string(), "--headless", "--data", cwd.string()}));
   EXPECT_EQ(named.status, 2);
   EXPECT_EQ(named.err, "");
+}
+
+// A --data that names no directory is a bad option, said in one line before the demo starts; a
+// directory without the files is the run time's to report.
+TEST(DataSearch, ADataDirectoryThatIsNoneIsRefused) {
+  const fs::path dir = qbtest::TempDir();
+  qbtest::WriteFile(dir / "file", {1, 2, 3});
+  const std::string right = "; give the directory that holds mirran.000 to mirran.011\n";
+  const struct {
+    fs::path data;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {dir / "missing", 1, "",
+       "quentaribol: --data " + (dir / "missing").string() + ": no such directory" + right},
+      {dir / "file", 1, "",
+       "quentaribol: --data " + (dir / "file").string() + " is not a directory" + right},
+      {dir, 2, "Runtime error 002 at LoadFont(mirran.004).\n", ""},
+  };
+  for (const auto& c : cases) {
+    const auto r =
+        qbtest::Run(qbtest::Command({QB_PROGRAM, "--headless", "--data", c.data.string()}));
+    EXPECT_EQ(r.status, c.status) << c.data;
+    EXPECT_EQ(r.out, c.out) << c.data;
+    EXPECT_EQ(r.err, c.err) << c.data;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "host/app/options.h"
 #include "support/process.h"
@@ -11,7 +12,7 @@ namespace {
 using host::ParseOptions;
 
 constexpr const char* kStartUsage =
-    "--start takes a frame from 1 to 25481 or a time m:ss.mmm up to 6:03.552";
+    "--start takes a frame from 1 to 25481 or a time m:ss.mmm up to 6:03.566";
 constexpr const char* kLoopUsage =
     "--loop takes A-B, frames from 1 to 25481 or times m:ss.mmm (for example 0:30-1:00), or "
     "nothing for the whole run";
@@ -38,6 +39,10 @@ TEST(Options, ValuesAreTaken) {
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.record_file, "v.mp4");
   EXPECT_EQ(ParseOptions({"--range", "100-"}).options.last_frame, UINT64_MAX);
+  // A frame alone is that one frame.
+  const auto one = ParseOptions({"--range", "25481"}).options;
+  EXPECT_EQ(one.first_frame, 25481u);
+  EXPECT_EQ(one.last_frame, 25481u);
   // An option that names no output may be told again, as a wrapper's defaults are overridden.
   EXPECT_EQ(
       ParseOptions({"--data", "d", "--scale", "2", "--data", "e", "--scale", "3"}).options.data_dir,
@@ -74,6 +79,8 @@ TEST(Options, StartPausedAndSpeed) {
       // A time is the frame on screen then: 0:10 falls in frame 701's period.
       {{"--start", "0:10"}, 701, 1, false, 2},
       {{"--start", "6:03.552"}, 25481, 1, false, 2},
+      {{"--start", "6:03.566"}, 25481, 1, false, 2},
+      {{"--start", "5.0"}, 351, 1, false, 2},
       {{"--headless", "--start", "1:00.5"}, 4241, 4241, false, 2},
       {{"--start", "60.5"}, 4241, 1, false, 2},
   };
@@ -87,7 +94,7 @@ TEST(Options, StartPausedAndSpeed) {
   }
 }
 
-// --loop alone loops the whole run; with A-B (frames or times, in either order) it begins at A
+// --loop alone loops the whole run; with A-B (frames or times) it begins at A
 // unless --start says otherwise; its value may be left out before another option.
 TEST(Options, Loops) {
   const struct {
@@ -97,7 +104,7 @@ TEST(Options, Loops) {
       {{"--loop"}, 0, 0, 0},
       {{"--loop", "--fullscreen"}, 0, 0, 0},
       {{"--loop", "0:30-1:00"}, 2103, 2103, 4206},
-      {{"--loop", "2000-1000", "--start", "500"}, 500, 1000, 2000},
+      {{"--loop", "1000-2000", "--start", "500"}, 500, 1000, 2000},
       {{"--loop", "0:30-4206", "--range", "1-4206"}, 2103, 2103, 4206},
   };
   for (const auto& c : cases) {
@@ -120,12 +127,15 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
   } cases[] = {
       {{"--bogus"}, "unknown option --bogus (see quentaribol --help)"},
       {{"--png"}, "option --png needs a value"},
-      {{"--hashes", ""}, "option --hashes needs a value"},
-      {{"--record", "", "--headless"}, "option --record needs a value"},
+      {{"--hashes", ""},
+       "option --hashes was given an empty FILE; give one (see quentaribol --help)"},
+      {{"--record", "", "--headless"},
+       "option --record was given an empty FILE; give one (see quentaribol --help)"},
       {{"--range", "9-5"}, kRangeUsage},
       {{"--range", "0-5"}, kRangeUsage},
       {{"--range", "x"}, kRangeUsage},
-      {{"--range", "25482"}, kRangeUsage},
+      {{"--range", "25482"}, "--range starts after the demo's last frame, 25481"},
+      {{"--range", "5-x"}, kRangeUsage},
       {{"--range", "25482-25490"}, "--range starts after the demo's last frame, 25481"},
       {{"--every", "10"}, "--every thins the columns of --palette-timeline; give that too"},
       {{"--palette-timeline", "t.png", "--every", "0"},
@@ -138,8 +148,14 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--start", "25482"}, kStartUsage},
       {{"--start", "6:04"}, kStartUsage},
       {{"--start", "1:60"}, kStartUsage},
+      {{"--start", "6:03.567"}, kStartUsage},
+      {{"--start", "0:5"}, kStartUsage},
       {{"--loop", "5"}, kLoopUsage},
       {{"--loop", "5-0:99"}, kLoopUsage},
+      {{"--loop", "200-100"},
+       "--loop 200-100 ends before it begins; give its first frame first (100-200)"},
+      {{"--loop", "1:00-0:30"},
+       "--loop 1:00-0:30 ends before it begins; give its first frame first (0:30-1:00)"},
       {{"--loop", "--headless"}, kLoopOutputs},
       {{"--loop", "10-20", "--png", "p"}, kLoopOutputs},
       {{"--loop", "10-20", "--range", "1-15"},
@@ -190,6 +206,10 @@ TEST(Options, HelpAndReadmeNameEveryOption) {
                            "wake-up", "- is standard output"}) {
     EXPECT_NE(help.find(says), std::string::npos) << says;
   }
+  // Every line is wrapped, to the width of the option column and its text.
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LE(line.size(), 93u) << line;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ TEST(Range, EndsTheRunAfterItsLastFrameWithEveryOutputFinished) {
   } cases[] = {
       {"1-200", 1, 200, "frames 200, emulated 2.854 s, "},
       {"7480-7654", 7480, 7654, "frames 175, emulated 2.497 s, "},
+      {"7480", 7480, 7480, "frames 1, emulated 0.014 s, "},
   };
   for (const auto& c : cases) {
     const fs::path out = qbtest::TempDir();

@@ -163,6 +163,14 @@ TEST(Readme, EveryExampleRuns) {
     } else if (name == "quentaribol") {
       if (has(args, "--record") && !ffmpeg) continue;
       EXPECT_EQ(run_quentaribol(args, session), "");
+    } else if (name == "ffmpeg") {
+      // What the README does with a recording and its captions, to what the line before made.
+      if (!ffmpeg) continue;
+      qbtest::Command command(args);
+      command.dir = session;
+      const auto r = qbtest::Run(command);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_TRUE(fs::exists(session / args.back()));
     } else if (name == "quentaribol-assets") {
       qbtest::Command command(args);
       command.dir = session;
@@ -199,6 +207,8 @@ TEST(Readme, RemixPicturesAreWhatTheWorkedExampleMakesNow) {
       qbtest::Command({"python3", (fs::path(QB_SOURCE_DIR) / "scripts/remix_example.py").string(),
                        kBuild.string(), out.string()}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // Into a pipe, each command comes before what it prints.
+  EXPECT_LT(r.out.find(" check "), r.out.find("mirran.000: ok")) << r.out;
   const fs::path exported = qbtest::TempDir();
   ASSERT_EQ(qbtest::Run(qbtest::Command({(kBuild / "tools/assets/quentaribol-assets").string(),
                                          "export", qbtest::DataDir().string(), exported.string()}))
@@ -228,7 +238,8 @@ TEST(Readme, WhatTheExamplesWriteIsIgnored) {
   for (const auto& line : example_lines()) {
     const auto args = words(line);
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-      if (args[i] == "--hashes" || args[i] == "--record" || args[i] == "--contact-sheet") {
+      if (args[i] == "--hashes" || args[i] == "--record" || args[i] == "--contact-sheet" ||
+          args[i] == "--grouped" || args[i] == "--captions") {
         outputs.push_back(args[i + 1]);
       } else if (args[i] == "--png" ||
                  ((args[i] == "export" || args[i] == "import") && i + 2 < args.size())) {
@@ -236,6 +247,7 @@ TEST(Readme, WhatTheExamplesWriteIsIgnored) {
         outputs.push_back(fs::path(out).begin()->string() + "/");
       }
     }
+    if (args[0] == "ffmpeg") outputs.push_back(args.back());
   }
   ASSERT_GT(outputs.size(), 5u);
   for (const auto& out : outputs) {

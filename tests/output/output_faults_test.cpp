@@ -172,7 +172,8 @@ TEST(OutputFaults, AClosedPipeIsAWriteError) {
     int status;
     const char* says;
   } cases[] = {
-      {"a report into it", {"--headless", "--data", "/nonexistent"}, 2, ""},
+      // A directory without the data: the run time's report.
+      {"a report into it", {"--headless", "--data", qbtest::TempDir().string()}, 2, ""},
       {"the help into it", {"--help"}, 1, "cannot write the help: Broken pipe"},
       {"the version into it", {"--version"}, 1, "cannot write the version: Broken pipe"},
   };

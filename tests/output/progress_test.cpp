@@ -13,19 +13,22 @@
 
 namespace {
 
-TEST(Progress, TextSaysDoneTotalSpeedAndTimeLeft) {
+TEST(Progress, TextSaysTheFrameDoneTotalSpeedAndTimeLeft) {
   const struct {
-    std::uint64_t done, total;
+    std::uint64_t frame, done, total;
     double wall_s;
     const char* text;
   } cases[] = {
-      {0, 25481, 0.0, "frame 0 of 25481 (0.0%)"},
-      {7009, 25481, 10.0, "frame 7009 of 25481 (27.5%), 10.0x real time, 0:26 left"},
-      {701, 25481, 20.0, "frame 701 of 25481 (2.8%), 0.5x real time, 11:47 left"},
-      {140, 140, 0.5, "frame 140 of 140 (100.0%), 4.0x real time, 0:00 left"},
+      {0, 0, 25481, 0.0, "frame 0 of 25481 (0.0%)"},
+      {7009, 7009, 25481, 10.0, "frame 7009 of 25481 (27.5%), 10.0x real time, 0:26 left"},
+      {701, 701, 25481, 20.0, "frame 701 of 25481 (2.8%), 0.5x real time, 11:47 left"},
+      {140, 140, 140, 0.5, "frame 140 of 140 (100.0%), 4.0x real time, 0:00 left"},
+      // A range from elsewhere: the frame's own number, then how far into the range.
+      {21010, 1011, 4000, 0.0, "frame 21010 (1011 of 4000, 25.3%)"},
+      {23999, 4000, 4000, 2.0, "frame 23999 (4000 of 4000, 100.0%), 28.5x real time, 0:00 left"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(host::ProgressText(c.done, c.total, c.wall_s), c.text);
+    EXPECT_EQ(host::ProgressText(c.frame, c.done, c.total, c.wall_s), c.text);
 }
 
 TEST(Progress, TotalIsTheRangeWithinTheRun) {
@@ -76,9 +79,9 @@ TEST(Progress, RedrawsInPlaceAtMostTenTimesASecond) {
   }
   line.Finish();
   EXPECT_EQ(drawn(out),
-            "\rframe 3 of 10 (30.0%), 0.0x real time, 3888:53 left"
-            "\rframe 5 of 10 (50.0%), 0.0x real time, 1666:40 left"
-            "\rframe 10 of 10 (100.0%), 0.0x real time, 0:00 left \n");
+            "\rframe 13 (3 of 10, 30.0%), 0.0x real time, 3888:53 left"
+            "\rframe 15 (5 of 10, 50.0%), 0.0x real time, 1666:40 left"
+            "\rframe 20 (10 of 10, 100.0%), 0.0x real time, 0:00 left \n");
   std::fclose(out);
 }
 

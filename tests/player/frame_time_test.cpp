@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "driver/entry.h"
 
@@ -21,7 +22,15 @@ TEST(FrameTime, ATimeIsTheFrameWhosePeriodHoldsIt) {
     ASSERT_EQ(player::FrameAtNs(next - 1), n);
     // The time the player shows for a frame, typed back, is that frame.
     ASSERT_EQ(player::ParseFrameOrTime(player::TimeText(n)), n) << player::TimeText(n);
+    // So is its last millisecond; the one after is the next frame's.
+    const std::string last = player::LastTimeText(n);
+    ASSERT_EQ(player::ParseFrameOrTime(last), n) << last;
+    const std::uint64_t after_ms =
+        static_cast<std::uint64_t>(std::stoi(last.substr(0, last.find(':')))) * 60000 +
+        static_cast<std::uint64_t>(std::stod(last.substr(last.find(':') + 1)) * 1000 + 0.5) + 1;
+    ASSERT_EQ(player::FrameAtNs(after_ms * 1'000'000), n + 1) << last;
   }
+  EXPECT_EQ(player::LastTimeText(kDemoFrames), "6:03.566");
 }
 
 TEST(FrameTime, FramesAndTimesAsTyped) {
@@ -40,6 +49,9 @@ TEST(FrameTime, FramesAndTimesAsTyped) {
       {"0:10.5", 736},
       {"0:10.50", 736},
       {"10.5", 736},
+      {"5.0", 351},
+      {"0:5", std::nullopt},
+      {"1:5.5", std::nullopt},
       {"1:00", 4206},
       {"6:03.552", 25481},
       {"0", std::nullopt},

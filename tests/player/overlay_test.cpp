@@ -43,6 +43,28 @@ TEST(Overlay, EscClosesTheHelpThenClearsTheMarkThenQuits) {
   EXPECT_EQ(player::Dispatch(Action::Screenshot, transport, overlay, 0), HostDuty::Screenshot);
 }
 
+// The information's own line: a refusal of the transport's or the host's word on a save,
+// whichever came last, for kShowNs.
+TEST(Overlay, TheInformationSaysTheNewestNoteForAWhile) {
+  NoWait pacer;  // the refusal is made at 0
+  player::StartPoint outputs;
+  outputs.outputs_attached = true;
+  player::Player transport(pacer, outputs);
+  player::Overlay overlay;
+  const std::int64_t show = player::Overlay::kShowNs;
+  EXPECT_EQ(overlay.Note(player::StateOf(transport), 0), "");
+  transport.SeekTo(500);
+  const player::TransportState refused = player::StateOf(transport);
+  EXPECT_EQ(overlay.Note(refused, show - 1), "outputs take every frame: no seeking");
+  EXPECT_EQ(overlay.Note(refused, show), "");
+  overlay.Say("saved ~/quentaribol-frame-000001.png", 1000);
+  EXPECT_EQ(overlay.Note(refused, 1000), "saved ~/quentaribol-frame-000001.png");
+  EXPECT_EQ(overlay.Note(refused, 1000 + show), "");
+  EXPECT_TRUE(overlay.Animating(refused, 1000 + show - 1));
+  overlay.Say("not saved: Permission denied", -1);
+  EXPECT_EQ(overlay.Note(refused, 0), "outputs take every frame: no seeking");
+}
+
 // The window offers every action; a page leaves quitting and the screenshot to the browser.
 const player::ActionSet kPage{Action::Quit, Action::Screenshot};
 

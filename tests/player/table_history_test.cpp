@@ -42,10 +42,21 @@ TEST(TableHistory, RecordsTheWholeRunAndDescribesItAsTheAnalyserDoes) {
   while (!history.Analyse(player::kAnalyseSlice))
     ++slices;
   EXPECT_GT(slices, 1u) << "described a slice at a time";
+  // Each frame's operations are the analyser's or, where the grouping read the frame again
+  // with its chapter's common ranges, as exact with no more entries set.
+  std::size_t reread = 0;
   for (std::uint64_t frame = 1; frame <= kDemoFrames; ++frame) {
     ASSERT_EQ(history.table(frame), straight.tables[frame - 1]) << frame;
-    ASSERT_EQ(history.ops(frame), straight.ops[frame - 1]) << frame;
+    if (history.ops(frame) == straight.ops[frame - 1]) continue;
+    ++reread;
+    ASSERT_GT(frame, 1u);
+    ASSERT_TRUE(xray::Rebuilds(history.ops(frame), history.table(frame - 1), history.table(frame)))
+        << frame;
+    ASSERT_LE(xray::CostOf(history.ops(frame)).set_entries,
+              xray::CostOf(straight.ops[frame - 1]).set_entries)
+        << frame;
   }
+  EXPECT_LT(reread, kDemoFrames / 100) << "read again only where a frame ties";
   // Scene 5 turns two ranges: the grouped line there says so.
   const auto lines = history.LinesAt(9000);
   ASSERT_FALSE(lines.empty());

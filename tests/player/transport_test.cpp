@@ -102,9 +102,12 @@ TEST(PlayerLoop, LMarksTheStartThenTheEndThenClearsAndShiftLTheWholeRun) {
   transport.SeekTo(3000);
   transport.Apply(Action::MarkLoop);
   EXPECT_EQ(transport.loop(), (LoopSpan{3000, 5000, false}));
+  // One loop at a time: the whole run in place of 3000-5000, then a new start in its place.
   transport.Apply(Action::LoopWhole);
-  EXPECT_EQ(transport.loop(), (LoopSpan{3000, 5000, true}));
+  EXPECT_EQ(transport.loop(), (LoopSpan{0, 0, true}));
   transport.Apply(Action::MarkLoop);
+  EXPECT_EQ(transport.loop(), (LoopSpan{3000, 0, false}));
+  transport.Apply(Action::LoopWhole);
   transport.Apply(Action::LoopWhole);
   EXPECT_EQ(transport.loop(), LoopSpan{});
   EXPECT_TRUE(transport.note().empty());

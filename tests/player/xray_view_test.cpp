@@ -12,6 +12,7 @@
 #include "player/palette_file.h"
 #include "player/palette_timeline_view.h"
 #include "player/table_history.h"
+#include "player/xray_panel.h"
 
 namespace {
 
@@ -26,10 +27,13 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(XrayPanel, WordsForAFrame) {
-  const xray::GroupedLine turning{
-      "1\xE2\x80\x93"
-      "120 turn down 1, every 2 frames",
-      100, 400, 150, 2};
+  const xray::GroupedLine turning{.text =
+                                      "1\xE2\x80\x93"
+                                      "120 turn down 1, every 2 frames",
+                                  .first = 100,
+                                  .last = 400,
+                                  .times = 150,
+                                  .cadence = 2};
   const std::vector<const xray::GroupedLine*> grouped{&turning};
   player::XrayFrame pixels;
   pixels.frame = 9001;
@@ -72,12 +76,38 @@ TEST(XrayPanel, WordsForAFrame) {
         c.text);
   }
   // Another frame's pixels are not this frame's; a long line wraps at a space, indented.
-  const xray::GroupedLine long_line{std::string(40, 'a') + " " + std::string(20, 'b'), 1, 10, 5, 2};
+  const xray::GroupedLine long_line{.text = std::string(40, 'a') + " " + std::string(20, 'b'),
+                                    .first = 1,
+                                    .last = 10,
+                                    .times = 5,
+                                    .cadence = 2};
   const std::vector<const xray::GroupedLine*> long_grouped{&long_line};
   const xray::Ops none;
   EXPECT_EQ(Joined(player::XrayPanelLines(7, &none, &pixels, long_grouped)),
             "X-ray of frame 7\ntable: unchanged\nnow: " + std::string(40, 'a') + "\n    " +
                 std::string(20, 'b') + "\n");
+}
+
+// Between two ticks of a range that turns every other frame, the frame line says the last
+// tick's turn and its frame, as the "now:" line says it turns; on a tick, the tick's own.
+TEST(XrayPanel, AFrameBetweenTicksShowsTheLastTick) {
+  player::TableHistory history;
+  for (int f = 1; f <= 40; ++f) {
+    xray::Table table{};
+    for (int e = 1; e <= 10; ++e) {
+      const int colour = (e - 1 + f / 2) % 10;
+      table[3 * e] = static_cast<std::uint8_t>(6 * colour), table[3 * e + 1] = 1;
+      table[3 * e + 2] = static_cast<std::uint8_t>(63 - colour);
+    }
+    history.Add(table.data());
+  }
+  ASSERT_TRUE(history.Analyse(100));
+  const std::string between = Joined(player::XrayPanelText(21, nullptr, &history));
+  EXPECT_NE(between.find("table: as at frame 20: 1-10 turn down 1\n"), std::string::npos)
+      << between;
+  EXPECT_NE(between.find("now: 1-10 turn down 1, every 2 frames"), std::string::npos) << between;
+  const std::string tick = Joined(player::XrayPanelText(22, nullptr, &history));
+  EXPECT_NE(tick.find("table: 1-10 turn down 1\n"), std::string::npos) << tick;
 }
 
 // Tables whose entries tell the frame and the entry apart in every channel.
@@ -217,6 +247,33 @@ TEST(FrameXray, TheFrameBeforeIsTheRunsWhateverThePath) {
   xray.Saw(vga::ViewOf(Graphics(1, 0)), true, 1);
   ASSERT_TRUE(xray.Take(out));
   EXPECT_FALSE(out.have_before);
+}
+
+// The moment the panel opens, before the run's history is read, it says what the two frames on
+// screen do to the table, as the analyser reads them; the run's lines follow once it is read.
+TEST(XrayPanel, TheFirstAnswerComesBeforeTheRunIsRead) {
+  player::TableHistory history;
+  player::FrameXray xray;
+  for (std::uint64_t n = 1; n <= 3; ++n) {
+    vga::Frame frame = Graphics(n, 0);
+    for (int e = 1; e <= 10; ++e)
+      frame.dac[3 * e] = static_cast<std::uint8_t>(6 * ((e - 1 + n) % 10));
+    history.Add(frame.dac.data());
+    xray.Saw(vga::ViewOf(frame), true, n);
+  }
+  player::XrayFrame out;
+  ASSERT_TRUE(xray.Take(out));
+  EXPECT_FALSE(out.have_ops) << "the change only when asked for";
+  ASSERT_TRUE(xray.Take(out, true)) << "asked for after the frame was taken";
+  const std::string first = Joined(player::XrayPanelText(3, &out, &history));
+  EXPECT_FALSE(history.analysed());
+  EXPECT_EQ(first,
+            "X-ray of frame 3\ntable: 1-10 turn down 1\npixels: 2 changed, 0 in the strip\n"
+            "now: describing the run ...\n");
+  ASSERT_TRUE(history.Analyse(100));
+  const std::string read = Joined(player::XrayPanelText(3, &out, &history));
+  EXPECT_NE(read.find("table: 1-10 turn down 1\n"), std::string::npos) << read;
+  EXPECT_EQ(read.find("describing"), std::string::npos) << read;
 }
 
 }  // namespace

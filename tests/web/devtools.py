@@ -180,6 +180,15 @@ class Browser:
             self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code or key,
                       windowsVirtualKeyCode=key_code)
 
+    def pick_files(self, selector, paths):
+        """Picks files in the file input at selector as a person does in the browser's dialog:
+        the browser reads them from disk itself. The paths must be absolute; a relative one is
+        a file the browser cannot read, whatever it holds."""
+        assert all(os.path.isabs(p) for p in paths), paths
+        root = self.call("DOM.getDocument")["root"]["nodeId"]
+        node = self.call("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
+        self.call("DOM.setFileInputFiles", files=list(paths), nodeId=node)
+
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", format="png")["data"]
         with open(path, "wb") as f:

@@ -403,23 +403,29 @@ def test_overlay_palette_and_timeline(browser):
 
 def native_xray_lines(frame):
     """The window's X-ray panel lines for a frame but its grouped ("now:") lines, from the native
-    --explain line of that frame: the table's operations in words, then the changed pixels."""
+    --explain lines: the table's operations in words, then the changed pixels. The frames asked
+    for are in scene 5, whose bands turn every other frame: on a frame between two ticks the
+    panel says the last tick's operations and its frame."""
     import json
     with tempfile.TemporaryDirectory() as out:
         path = os.path.join(out, "x.jsonl")
-        run = native(["--headless", "--explain", path, "--range", f"{frame}-{frame}"], ARGS.data)
+        run = native(["--headless", "--explain", path, "--range", f"{frame - 4}-{frame}"],
+                     ARGS.data)
         assert run.returncode == 0, run.stdout + run.stderr
         with open(path) as f:
-            line = json.loads(f.readline())
+            frames = [json.loads(text) for text in f]
+    line = frames[-1]
+    ticked = next((f for f in reversed(frames) if f["ops"]), line)
     lines = [f"X-ray of frame {frame}"]
-    for op in line["ops"]:
+    for i, op in enumerate(ticked["ops"]):
         where = str(op["first"]) if op["first"] == op["last"] else f"{op['first']}-{op['last']}"
+        as_at = f"as at frame {ticked['frame']}: " if i == 0 and ticked is not line else ""
         if op["op"] == "rotate":
             way = "up" if op["by"] > 0 else "down"
-            lines.append(f"table: {where} turn {way} {abs(op['by'])}")
+            lines.append(f"table: {as_at}{where} turn {way} {abs(op['by'])}")
         else:
-            lines.append(f"table: {where} {op['op']}")
-    if not line["ops"]:
+            lines.append(f"table: {as_at}{where} {op['op']}")
+    if not ticked["ops"]:
         lines.append("table: unchanged")
     lines.append(f"pixels: {line['pixels']} changed, {line['strip_pixels']} in the strip")
     return lines
@@ -429,7 +435,12 @@ def test_xray_panel_says_what_the_window_says(browser):
     # Frame 9001 turns two ranges; X, T and P open the panel, the timeline and the palette view.
     browser.open(PAGE_URL + "#frame=9001&paused")
     browser.wait_for("quentaribol.frame() === 9001 && quentaribol.state().paused")
-    for key in ("x", "t", "p"):
+    browser.key("x")
+    # The first answer, whether or not the run is read yet, says the two frames' change.
+    browser.wait_for("quentaribol.xray().startsWith('X-ray of frame 9001')")
+    first = browser.evaluate("quentaribol.xray()").splitlines()
+    assert first[1] != "table: describing the run ...", first
+    for key in ("t", "p"):
         browser.key(key)
     browser.wait_for("quentaribol.xray().startsWith('X-ray of frame 9001') &&"
                      " !quentaribol.xray().includes('describing')")
@@ -514,6 +525,40 @@ def test_dropped_data_plays_or_shows_the_report(browser):
         drop(browser, good)
         browser.wait_for("!quentaribol.state().builtIn && quentaribol.frame() > 30")
         assert browser.evaluate("quentaribol.state().error") == ""
+
+
+def test_picked_files_play_or_show_the_report(browser):
+    # The picker ("Your art...") as a person uses it: the browser reads the files it was given.
+    names = sorted(n for n in os.listdir(ARGS.data) if n.startswith("mirran."))
+    with tempfile.TemporaryDirectory() as bad:
+        for name in names:
+            content = open(os.path.join(ARGS.data, name), "rb").read()
+            with open(os.path.join(bad, name), "wb") as f:
+                f.write(content[:300] if name == "mirran.000" else content)
+        check = subprocess.run([ARGS.assets, "check", bad], capture_output=True, text=True,
+                               timeout=devtools.PATIENCE)
+        browser.open(PAGE_URL + "#frame=9000&paused")
+        browser.pick_files("#files", [os.path.join(bad, n) for n in names])
+        browser.wait_for("quentaribol.state().findings !== ''")
+        assert browser.evaluate("quentaribol.state().findings") == check.stdout
+    browser.open(PAGE_URL)
+    browser.pick_files("#files", [os.path.abspath(os.path.join(ARGS.data, n)) for n in names])
+    browser.wait_for("!quentaribol.state().builtIn && quentaribol.frame() > 30")
+    assert browser.evaluate("quentaribol.state().error") == ""
+
+
+def test_a_save_says_where_it_went(browser):
+    browser.open(PAGE_URL + "#frame=9000&paused")
+    info = "document.getElementById('info').textContent.replaceAll('\\u00A0', ' ')"
+    for press, name in [("document.getElementById('b-frame').click()",
+                         "quentaribol-frame-009000.png"),
+                        ("null", "quentaribol-frame-009000.gpl")]:
+        browser.evaluate(press)
+        if name.endswith(".gpl"):
+            browser.key("c", "KeyC", 67)
+        browser.wait_for(f"{info}.includes('saved {name} to the downloads')")
+    # A couple of seconds later the line is the player's alone again.
+    browser.wait_for(f"!{info}.includes('saved')")
 
 
 def test_a_dragged_link_is_no_drop(browser):
@@ -629,6 +674,15 @@ def test_saved_clip_has_every_frame_once_at_the_rate(browser):
             timeout=devtools.PATIENCE)
         assert probe.returncode == 0, probe.stderr
         fields = dict(line.split("=", 1) for line in probe.stdout.split())
+        # Tagged limited range, as every player reads it: decoded with no word on its range, the
+        # first frame's darks are the native frame's (a full-range clip comes out ~18 darker).
+        colour = subprocess.run(
+            ["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+             "stream=color_range,color_space", "-of", "default=noprint_wrappers=1", path],
+            capture_output=True, text=True, timeout=devtools.PATIENCE).stdout.split()
+        decoded = subprocess.run(
+            ["ffmpeg", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt",
+             "rgb24", "-"], capture_output=True, timeout=devtools.PATIENCE).stdout
         # Each frame's time as the file holds it.
         times = subprocess.run(
             ["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
@@ -637,6 +691,12 @@ def test_saved_clip_has_every_frame_once_at_the_rate(browser):
     assert fields["codec_name"] in ("vp8", "vp9") and (fields["width"], fields["height"]) == \
         ("640", "480"), fields
     assert int(fields["nb_read_frames"]) == last - first + 1, fields
+    assert colour == ["color_range=tv", "color_space=bt709"], colour
+    _, _, rows = native_rows(first)
+    darks = [decoded[(y * 640 + x) * 3 + c] - rows[y * 200 // 480][x // 2 * 3 + c]
+             for y in range(480) for x in range(640) for c in range(3)
+             if rows[y * 200 // 480][x // 2 * 3 + c] < 40]
+    assert darks and abs(sum(darks) / len(darks)) < 6, sum(darks) / max(1, len(darks))
     # Frame n at n * 1796/125875 s, to the whole millisecond WebM keeps.
     assert len(times) == last - first + 1
     for n, t in enumerate(times):

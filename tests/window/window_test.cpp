@@ -290,6 +290,43 @@ TEST_F(WindowTest, LetterboxesFollowsResizeSavesFrameAndQuitsOnEscape) {
   EXPECT_NE(demo->err().find(name), std::string::npos) << demo->err();
 }
 
+// Started as the desktop's menu starts it (no terminal, in the home), the saves go to the
+// pictures directory that user-dirs.dirs names, and standard error says where each went.
+TEST_F(WindowTest, FromTheMenuTheSavesGoToThePicturesDirectory) {
+  const fs::path home = qbtest::TempDir();
+  fs::create_directories(home / ".config");
+  fs::create_directories(home / "Bilder");
+  {
+    std::ofstream dirs(home / ".config/user-dirs.dirs");
+    dirs << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  }
+  qbtest::Command command = qbtest::Quentaribol({});
+  command.env = DisplayEnvironment();
+  command.env.insert(command.env.end(), {"HOME=" + home.string(), "XDG_CONFIG_HOME"});
+  command.dir = home;
+  qbtest::Process demo(command);
+  ASSERT_TRUE(demo.started());
+  const Rect window{160, 152, 960, 720};
+  ASSERT_EQ(AwaitPicture(demo, window, window), "");
+  char number[8];
+  std::snprintf(number, sizeof number, "%06llu", static_cast<unsigned long long>(hold_frame_));
+  const std::string frame = std::string("quentaribol-frame-") + number;
+  const std::vector<std::string> names = {frame + ".png", frame + ".gpl",
+                                          std::string("quentaribol-screen-") + number + ".png"};
+  ASSERT_TRUE(Tool(
+      {"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$", "key", "F12", "c", "shift+F12"}));
+  for (const std::string& name : names)
+    EXPECT_TRUE(qbtest::WaitUntil([&] { return fs::exists(home / "Bilder" / name); })) << name;
+  ASSERT_TRUE(Tool({"xdotool", "key", "Escape"}));
+  EXPECT_EQ(demo.WaitFor(qbtest::kPatience), 0) << demo.out() << demo.err();
+  for (const std::string& name : names) {
+    EXPECT_FALSE(fs::exists(home / name)) << name;
+    EXPECT_NE(demo.err().find("wrote " + (home / "Bilder" / name).string()), std::string::npos)
+        << demo.err();
+  }
+  fs::remove_all(home);
+}
+
 TEST_F(WindowTest, SquarePixelsLetterboxTheTextScreenAndSigtermQuits) {
   auto demo = StartDemo({"--aspect", "1:1", "--scale", "2"});
   ASSERT_TRUE(demo->started());
@@ -313,15 +350,32 @@ TEST_F(WindowTest, ARunTimeErrorIsReportedOnceWithItsStatus) {
   EXPECT_EQ(demo->out(), "Runtime error 002 at LoadFont(mirran.004).\n");
 }
 
-TEST_F(WindowTest, RangeEndsThePlayAfterItsLastFrame) {
-  auto demo = StartDemo({"--range", "1-140", "--hashes", "hashes"});
-  ASSERT_TRUE(demo->started());
-  EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 0) << demo->out() << demo->err();
-  const fs::path headless = qbtest::TempDir() / "hashes";
-  auto r = qbtest::RunProgram({"--data", qbtest::DataDir().string(), "--headless", "--range",
-                               "1-140", "--hashes", headless.string()});
-  ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(qbtest::FileText(demo->dir() / "hashes"), qbtest::FileText(headless));
+// The window's outputs are a headless run's over the range: from the first frame, or from a
+// start that the run reaches unseen, each frame's X-ray read against the frame before it.
+TEST_F(WindowTest, RangeEndsThePlayAfterItsLastFrameWithTheOutputsOfAHeadlessRun) {
+  struct Case {
+    const char* range;
+    std::vector<std::string> start;
+  };
+  for (const Case& c : {Case{"1-140", {}}, Case{"8613-8630", {"--start", "8613"}}}) {
+    SCOPED_TRACE(c.range);
+    std::vector<std::string> options = {"--range", c.range,     "--hashes",
+                                        "hashes",  "--explain", "explain"};
+    options.insert(options.end(), c.start.begin(), c.start.end());
+    auto demo = StartDemo(options);
+    ASSERT_TRUE(demo->started());
+    EXPECT_EQ(demo->WaitFor(qbtest::kPatience), 0) << demo->out() << demo->err();
+    const fs::path headless = qbtest::TempDir();
+    auto r = qbtest::RunProgram({"--data", qbtest::DataDir().string(), "--headless", "--range",
+                                 c.range, "--hashes", (headless / "hashes").string(), "--explain",
+                                 (headless / "explain").string()});
+    ASSERT_EQ(r.status, 0);
+    for (const char* output : {"hashes", "explain"}) {
+      EXPECT_EQ(qbtest::FileText(demo->dir() / output), qbtest::FileText(headless / output))
+          << output;
+    }
+    fs::remove_all(headless);
+  }
 }
 
 TEST_F(WindowTest, StartsPausedAtAFrameAndStepsByKey) {

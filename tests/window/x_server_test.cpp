@@ -104,33 +104,58 @@ TEST(LostDisplay, EndsLikeAQuitOnOneLineWithEveryOutputFinished) {
   fs::remove_all(reference.parent_path());
 }
 
-// A window paused at a frame shows that one frame: its hash line reaches a FIFO's reader while
-// the window still runs, not only when the run ends.
-TEST(LiveStream, AWindowsHashLineReachesItsReaderAsItComes) {
+// A window paused at a frame shows that one frame: its hash line and its X-ray reach FIFOs'
+// readers while the window still runs, not only when the run ends; so do the lines of steps
+// made in quick succession, the last of them with no write after it.
+TEST(LiveStream, AWindowsLinesReachTheirReadersAsTheyCome) {
   if (!HasTools()) GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
-  const fs::path fifo = qbtest::TempDir() / "lines";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(reader, 0);
+  struct Stream {
+    const char* option;
+    std::string line_of_100, line_of_103;
+    int reader = -1;
+    std::string lines;
+  };
+  Stream streams[] = {{"--hashes", "100 ", "\n103 ", -1, ""},
+                      {"--explain", "{\"frame\": 100,", "{\"frame\": 103,", -1, ""}};
+  const fs::path dir = qbtest::TempDir();
+  std::vector<std::string> options = {"--start", "100", "--paused"};
+  for (Stream& stream : streams) {
+    const fs::path fifo = dir / (stream.option + 2);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    stream.reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(stream.reader, 0);
+    options.insert(options.end(), {stream.option, fifo.string()});
+  }
   qbtest::XServer x(kScreenW, kScreenH);
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-  qbtest::Process demo(
-      x.With(qbtest::Quentaribol({"--start", "100", "--paused", "--hashes", fifo.string()})));
+  qbtest::Process demo(x.With(qbtest::Quentaribol(options)));
   ASSERT_TRUE(demo.started());
-  std::string lines;
-  EXPECT_TRUE(qbtest::WaitUntil([&] {
-    char bytes[256];
-    const ssize_t n = ::read(reader, bytes, sizeof bytes);
-    if (n > 0) lines.append(bytes, static_cast<std::size_t>(n));
-    return lines.find('\n') != std::string::npos || !demo.Running();
-  })) << demo.err();
+  // Until every reader has a line holding `wanted` of its stream, or the program ended.
+  const auto await = [&](std::string Stream::*wanted) {
+    return qbtest::WaitUntil([&] {
+      bool all = true;
+      for (Stream& stream : streams) {
+        char bytes[4096];
+        const ssize_t n = ::read(stream.reader, bytes, sizeof bytes);
+        if (n > 0) stream.lines.append(bytes, static_cast<std::size_t>(n));
+        all = all && stream.lines.find(stream.*wanted) != std::string::npos;
+      }
+      return all || !demo.Running();
+    });
+  };
+  EXPECT_TRUE(await(&Stream::line_of_100)) << demo.err();
   EXPECT_TRUE(demo.Running()) << demo.err();
-  EXPECT_EQ(lines.substr(0, 4), "100 ");
+  for (const Stream& stream : streams)
+    EXPECT_EQ(stream.lines.rfind(stream.line_of_100, 0), 0u) << stream.lines;
   ASSERT_TRUE(x.Tool({"xdotool", "search", "--sync", "--name", "^QUENTARIBOL$"}));
+  ASSERT_TRUE(x.Tool({"xdotool", "key", "period", "period", "period"}));
+  EXPECT_TRUE(await(&Stream::line_of_103)) << demo.err();
+  EXPECT_TRUE(demo.Running()) << demo.err();
   ASSERT_TRUE(x.Tool({"xdotool", "key", "Escape"}));
   EXPECT_EQ(demo.WaitFor(qbtest::kPatience), 0) << demo.err();
-  ::close(reader);
-  fs::remove_all(fifo.parent_path());
+  for (const Stream& stream : streams)
+    ::close(stream.reader);
+  fs::remove_all(dir);
 }
 
 // The demo run whole on the virtual clock, for the frames of its opening fade.

@@ -118,13 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "set 40-44"},
         // Every entry of a grey ramp one level brighter is also the entry above it, so the
         // longest diagonal says "turn 0..40 down" and leaves entry 40 to be set; a step of the
-        // ramp sets nothing (and, as wide as it fits, takes the black entries above it too).
+        // ramp sets nothing, and its range is the entries that move, not the black ones above.
         ChangeCase{"RampBrighterIsAStepNotATurn", grey_ramp,
                    [](Table& p) {
                      for (int c = 0; c < 3 * 41; ++c)
                        ++p[c];
                    },
-                   "step 0-255"}),
+                   "step 0-40"}),
     [](const testing::TestParamInfo<ChangeCase>& param) { return std::string(param.param.name); });
 
 // Entry 16 holds what entry 1 holds, so turning 1..16 down is as exact as turning 1..15: the
@@ -164,6 +164,25 @@ TEST(StickyRanges, SurviveTheUnchangedFramesBetweenTicks) {
   EXPECT_EQ(read[3], "");
   EXPECT_EQ(read[4], "rotate 1-15 -1");
   EXPECT_EQ(shapes(xray::DescribeChange(before_second, table)), "rotate 1-16 -1");
+}
+
+// A fade of entries 10..20 among entries that never move: the step is 10..20 alone; on the
+// next frame, where 10..14 have reached their target, it stays 10..20 (the range of the fade,
+// held), and a frame later, once a new description is needed, it is what moves again.
+TEST(StepRanges, AreTheEntriesThatMoveHeldOverTheFade) {
+  Table before = distinct();
+  for (int i = 10; i <= 20; ++i)
+    entry(before, i, 10, 20, 30);
+  Table once = before;
+  for (int i = 10; i <= 20; ++i)
+    entry(once, i, 11, 21, 31);
+  const xray::Ops first = xray::DescribeChange(before, once);
+  EXPECT_EQ(shapes(first), "step 10-20");
+  Table twice = once;
+  for (int i = 15; i <= 20; ++i)
+    entry(twice, i, 12, 22, 32);
+  EXPECT_EQ(shapes(xray::DescribeChange(once, twice, first)), "step 10-20");
+  EXPECT_EQ(shapes(xray::DescribeChange(once, twice)), "step 15-20");
 }
 
 TEST(ComparePixels, CountsTheStripApartWithItsBox) {

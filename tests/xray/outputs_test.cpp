@@ -1,6 +1,6 @@
 // The X-ray's files: --explain's JSON Lines parse and follow their schema, and the operations
 // they carry rebuild each frame's table from the one before; --palette-timeline's columns hold
-// the tables of their frames.
+// the tables of their frames; --captions is a WebVTT track timed from the range's first frame.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -13,6 +13,7 @@
 
 #include "host/frame/frame_image.h"
 #include "host/output/explain_output.h"
+#include "host/output/grouped_output.h"
 #include "host/output/palette_timeline_output.h"
 #include "support/demo_fixture.h"
 #include "support/png_file.h"
@@ -199,7 +200,8 @@ TEST(ExplainOutput, WritesTheRangeOnlyAndTheGroupedView) {
   const std::vector<vga::Frame> run = frames();
   {
     host::ExplainOutput frames_out((dir / "range.jsonl").string(), {2, 4});
-    host::ExplainOutput grouped((dir / "grouped.jsonl").string(), {}, host::ExplainView::kGrouped);
+    host::GroupedOutput grouped((dir / "grouped.jsonl").string(), {},
+                                host::GroupedFormat::kJsonLines);
     for (const vga::Frame& f : run) {
       frames_out.Show(f);
       grouped.Show(f);
@@ -215,7 +217,13 @@ TEST(ExplainOutput, WritesTheRangeOnlyAndTheGroupedView) {
   bool turned = false;
   for (const std::string& line : qbtest::FileLines(dir / "grouped.jsonl")) {
     const Object o = Reader(line).Document().object();
-    EXPECT_EQ(o.size(), 4u);
+    // The schema: these fields and no others, of these types.
+    EXPECT_EQ(o.size(), 13u);
+    for (const char* name : {"chapter", "text", "kind", "entries", "what", "target"})
+      EXPECT_TRUE(std::holds_alternative<std::string>(o.at(name).value)) << name;
+    for (const char* name : {"first", "last", "cadence", "count", "period", "frames"})
+      EXPECT_TRUE(o.at(name).is_number()) << name;
+    EXPECT_TRUE(std::holds_alternative<Array>(o.at("at").value));
     turned |= o.at("text").text().find("1\u2013120 turn down 1, once") != std::string::npos;
   }
   EXPECT_TRUE(turned);
@@ -225,6 +233,40 @@ TEST(ExplainOutput, WritesTheRangeOnlyAndTheGroupedView) {
     late.Show(f);
   EXPECT_THROW(late.Finish(), host::HostError);
   EXPECT_FALSE(std::filesystem::exists(dir / "late.jsonl"));
+}
+
+// --captions with a range: a WebVTT track whose time 0 is the range's first frame, as a video
+// of the range has it, that ffprobe reads as one.
+TEST(GroupedOutput, CaptionsAreTimedFromTheRangesFirstFrame) {
+  const auto dir = qbtest::TempDir();
+  // The chapter's cue, from the whole run and from frame 3 on: it ends two frames sooner.
+  std::vector<std::string> cue;
+  for (const host::FrameRange range : {host::FrameRange{1, 5}, host::FrameRange{3, 5}}) {
+    const auto path = dir / ("from-" + std::to_string(range.first) + ".vtt");
+    host::GroupedOutput captions(path.string(), range, host::GroupedFormat::kWebVtt);
+    for (const vga::Frame& f : frames())
+      captions.Show(f);
+    captions.Finish();
+    const std::vector<std::string> lines = qbtest::FileLines(path);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "WEBVTT");
+    EXPECT_EQ(lines[1], "");
+    cue.push_back(lines[2]);
+  }
+  const auto end_ms = [](const std::string& timing) {
+    return std::stoi(timing.substr(timing.size() - 6, 2)) * 1000 +
+           std::stoi(timing.substr(timing.size() - 3));
+  };
+  for (const std::string& timing : cue)
+    EXPECT_EQ(timing.rfind("00:00:00.000 --> 00:00:", 0), 0u) << timing;
+  EXPECT_NEAR(end_ms(cue[0]) - end_ms(cue[1]), 2 * 1796000.0 / 125875, 1) << cue[0] << cue[1];
+
+  if (!qbtest::OnPath("ffprobe")) GTEST_SKIP() << "ffprobe is needed (apt-get install ffmpeg)";
+  const qbtest::ProgramResult probe =
+      qbtest::Run(qbtest::Command({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name",
+                                   "-of", "csv=p=0", (dir / "from-3.vtt").string()}));
+  EXPECT_EQ(probe.status, 0) << probe.err;
+  EXPECT_EQ(probe.out, "webvtt\n");
 }
 
 TEST(PaletteTimelineOutput, ColumnsHoldTheTablesOfTheirFrames) {

@@ -54,4 +54,15 @@ std::string NoDataHint(const DataSearch& search) {
          "; name their directory with --data DIR";
 }
 
+std::string DataDirectoryProblem(const std::filesystem::path& dir) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(dir, error);
+  const std::string name = dir.string();
+  const std::string right = "; give the directory that holds mirran.000 to mirran.011";
+  if (!std::filesystem::exists(status)) return "--data " + name + ": no such directory" + right;
+  if (!std::filesystem::is_directory(status))
+    return "--data " + name + " is not a directory" + right;
+  return "";
+}
+
 }  // namespace host

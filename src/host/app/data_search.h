@@ -23,4 +23,9 @@ DataSearch FindDataDirectory();
 // what to do.
 std::string NoDataHint(const DataSearch& search);
 
+// What is wrong with the directory --data names before the demo starts: one that does not exist
+// or is no directory (a mistyped name, which the run time would report as a missing data file);
+// empty when it is one. A directory that lacks a file is the run time's to report.
+std::string DataDirectoryProblem(const std::filesystem::path& dir);
+
 }  // namespace host

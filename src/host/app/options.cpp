@@ -91,9 +91,10 @@ std::string set_every(Options& options, const std::string& text) {
 std::string set_range(Options& options, const std::string& text) {
   const std::string usage =
       "--range takes FIRST-LAST, frames from 1 to the last, " + kDemoLast + " (for example 1-600)";
+  // A frame alone is a range of that one frame.
   const auto dash = text.find('-');
-  if (dash == std::string::npos) return usage;
-  const std::string first = text.substr(0, dash), last = text.substr(dash + 1);
+  const std::string first = text.substr(0, dash);
+  const std::string last = dash == std::string::npos ? first : text.substr(dash + 1);
   if (!parse_number(first, options.first_frame) || options.first_frame == 0) return usage;
   options.last_frame = UINT64_MAX;
   if (!last.empty() &&
@@ -115,7 +116,8 @@ bool parse_frame(const std::string& text, std::uint64_t& frame) {
   return true;
 }
 
-const std::string kLastTime = player::TimeText(kDemoFrames);
+// The last moment the last frame is on screen, the latest time that names a frame.
+const std::string kLastTime = player::LastTimeText(kDemoFrames);
 
 std::string set_start(Options& options, const std::string& text) {
   if (!parse_frame(text, options.start_frame)) {
@@ -135,7 +137,10 @@ std::string set_loop(Options& options, const std::string& text) {
     return "--loop takes A-B, frames from 1 to " + kDemoLast +
            " or times m:ss.mmm (for example 0:30-1:00), or nothing for the whole run";
   }
-  if (options.loop_last < options.loop_first) std::swap(options.loop_first, options.loop_last);
+  if (options.loop_last < options.loop_first) {
+    return "--loop " + text + " ends before it begins; give its first frame first (" +
+           text.substr(dash + 1) + "-" + text.substr(0, dash) + ")";
+  }
   return "";
 }
 
@@ -269,7 +274,8 @@ const std::vector<OptionSpec>& other_options() {
        "(default: the current directory when it holds them, else the\n"
        "data installed with the program, or the data its build wrote)",
        "When none of them holds the files, one line on standard error names the directories "
-       "searched.",
+       "searched. A DIR that does not exist or is no directory is refused before the run, "
+       "status 1; one that lacks a file ends with the run time's report, status 2.",
        set_name<&Options::data_dir>},
       {"--headless", "", "", "no window; run on a virtual clock as fast as the machine allows", "",
        set_switch<&Options::headless>},
@@ -279,24 +285,28 @@ const std::vector<OptionSpec>& other_options() {
        "", set_every},
       {"--range", "", "FIRST-LAST",
        wrapped("only frames FIRST to LAST for " + frame_outputs() +
-               " (LAST may be left out); the demo still runs from its start and ends after "
-               "LAST;") +
+               " (FIRST- runs to the end, FIRST alone is that one frame); the demo still runs "
+               "from its start and ends after LAST;") +
            "\nthe last frame of the demo is " + kDemoLast,
        "Headless, the frames before the range take no time.", set_range},
       {"--start", "", "FRAME|TIME",
        "the window begins at that frame, or at the frame on screen at TIME\n"
-       "(m:ss.mmm), the demo run up to it unseen; with outputs or headless\n"
-       "and no --range, the frame the outputs begin with",
-       "A time names the frame on screen at that moment: 0:10 is frame 701, 6:03.552 the last. "
-       "Headless with --range as well it is an error. With a range the start may not lie after "
-       "its last frame, where the run ends, nor, with outputs, after its first.",
+       "(m:ss.mmm, or seconds s.mmm), the demo run up to it unseen; with\n"
+       "outputs or headless and no --range, the frame the outputs begin with",
+       "A time names the frame on screen at that moment: 0:10 (or 10.0) is frame 701, 6:03.552 "
+       "to " +
+           kLastTime +
+           " the last. The fraction may be shorter or left out; after minutes the seconds are "
+           "two digits. Headless with --range as well it is an error. With a range the start may "
+           "not lie after "
+           "its last frame, where the run ends, nor, with outputs, after its first.",
        set_start},
       {"--loop", "", "[A-B]",
        "the window plays the whole run again and again, or frames A to B\n"
        "(frames or times m:ss.mmm), beginning at A unless --start says",
        "For a window left running at a show or as a screen saver. Each pass shows exactly the "
-       "frames of a straight run. Not with --headless or an output, which take every frame "
-       "once.",
+       "frames of a straight run. A comes before B; begun after B (--start), the run plays on "
+       "to its end, then loops. Not with --headless or an output, which take every frame once.",
        set_loop},
       {"--paused", "", "", "the window begins paused", "", set_switch<&Options::paused>},
       {"--speed", "", "X",
@@ -431,10 +441,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (may_leave_out) {
       if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') value = args[++i];
     } else if (option->value[0] != '\0') {
+      if (i + 1 >= args.size()) {
+        result.error = "option " + args[i] + " needs a value";
+        break;
+      }
       // An empty name would leave the option unset: the output asked for would be silently
       // missing.
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        result.error = "option " + args[i] + " needs a value";
+      if (args[i + 1].empty()) {
+        result.error = "option " + args[i] + " was given an empty " + option->value +
+                       "; give one (see quentaribol --help)";
         break;
       }
       // So would the first of two names for one output, the second taking its place. Any
@@ -467,8 +482,13 @@ view marks it (its pixels blink), and F12 writes the frame on screen, without wh
 player draws over it, as quentaribol-frame-NNNNNN.png (NNNNNN its number) in the
 current directory; Shift+F12 writes what the screen shows (the scaled picture in its
 look, with what the player draws over it) as an RGB quentaribol-screen-NNNNNN.png
-there. G opens a prompt that takes a frame or a time m:ss.mmm and goes there; L marks
-a loop's start, then its end, then clears it, and Shift+L loops the whole run. While an output is attached, seeking, loops and speed changes are refused.
+there. Started from the desktop's menu (no terminal, in the home or a directory it may
+not write), the saves go to the pictures directory (xdg-user-dir PICTURES, else
+~/Pictures, else the home); the information line says where each went, the help card
+where they go. G opens a prompt that takes a frame or a time m:ss.mmm and goes
+there; L marks a loop's start, then its end, then clears it, and Shift+L loops the
+whole run instead. While an output is attached, seeking, loops and speed changes are
+refused.
 Ctrl+C, SIGTERM or SIGHUP quits too; a video being recorded is finished and plays (an
 ffmpeg that has not finished 2 s later is stopped). A recording or a headless run shows
 its progress on standard error when that is a terminal.

@@ -26,8 +26,6 @@ namespace {
 constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
 constexpr std::size_t kDirectBytes = 4096;
 constexpr int kSliceMs = 50;
-// A live stream's reader sees each line within this long of the one that came after it.
-constexpr auto kLiveMs = std::chrono::milliseconds(50);
 // The temporary is the name's first bytes, a dot, 16 hex digits and ".part": within the 255
 // bytes a name may have, whatever the name's own length.
 constexpr std::size_t kKeptNameBytes = 200;
@@ -204,16 +202,10 @@ bool OutputFile::Write(const void* data, std::size_t size, std::string& error) {
     buffer_.clear();
     if (size >= kDirectBytes) return write_all(bytes, size, error);
   }
+  // Nothing waits in the buffer for a reader: no write may come for a long time (a window paused).
+  if (live_) return write_all(bytes, size, error);
   if (buffer_.capacity() == 0) buffer_.reserve(kBufferBytes);
   buffer_.insert(buffer_.end(), bytes, bytes + size);
-  if (live_) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - flushed_ >= kLiveMs) {
-      flushed_ = now;
-      if (!write_all(buffer_.data(), buffer_.size(), error)) return false;
-      buffer_.clear();
-    }
-  }
   return true;
 }
 

@@ -6,7 +6,6 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -60,10 +59,9 @@ class OutputFile {
   std::string temporary_;
   int fd_ = -1;
   bool stream_ = false;
-  // A pipe, a socket or a terminal: someone reads it as it comes, so what is gathered goes out
-  // within kLiveMs of the write that gathered it, not only once the buffer is full.
+  // A pipe, a socket or a terminal: someone reads it as it comes, so each write goes out at once,
+  // not once the buffer is full.
   bool live_ = false;
-  std::chrono::steady_clock::time_point flushed_{};
   bool replaces_ = false;  // the name held something at Open
   bool reader_gone_ = false;
   std::size_t chunk_ = 0;  // a blocking stream's largest write (0: any), each after a wait for room

@@ -17,13 +17,17 @@ std::uint64_t FramesIn(FrameRange range) {
   return range.first > last ? 0 : last - range.first + 1;
 }
 
-std::string ProgressText(std::uint64_t done, std::uint64_t total, double wall_s) {
-  char text[128];
+std::string ProgressText(std::uint64_t frame, std::uint64_t done, std::uint64_t total,
+                         double wall_s) {
+  char text[160];
   const double percent =
       total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100.0;
-  int n = std::snprintf(text, sizeof text, "frame %llu of %llu (%.1f%%)",
-                        static_cast<unsigned long long>(done),
-                        static_cast<unsigned long long>(total), percent);
+  const auto d = static_cast<unsigned long long>(done);
+  const auto t = static_cast<unsigned long long>(total);
+  int n = frame == done
+              ? std::snprintf(text, sizeof text, "frame %llu of %llu (%.1f%%)", d, t, percent)
+              : std::snprintf(text, sizeof text, "frame %llu (%llu of %llu, %.1f%%)",
+                              static_cast<unsigned long long>(frame), d, t, percent);
   if (wall_s > 0 && done > 0) {
     const double emulated_s = static_cast<double>(player::RetraceTimeNs(done)) / 1e9;
     const double left_s =
@@ -41,6 +45,7 @@ ProgressLine::ProgressLine(FrameRange range, std::FILE* out, WallClock now)
 void ProgressLine::ShowView(const vga::FrameView& frame) {
   if (!range_.contains(frame.number)) return;
   const auto now = now_();
+  frame_ = frame.number;
   if (done_++ == 0) {
     start_ = now;
     last_draw_ = now;
@@ -58,7 +63,7 @@ void ProgressLine::Finish() {
 
 void ProgressLine::draw(std::chrono::steady_clock::time_point now) {
   const std::chrono::duration<double> wall = now - start_;
-  std::string text = ProgressText(done_, total_, wall.count());
+  std::string text = ProgressText(frame_, done_, total_, wall.count());
   const std::size_t length = text.size();
   // Spaces over the end of a longer line drawn before.
   if (length < drawn_length_) text.append(drawn_length_ - length, ' ');

@@ -16,9 +16,12 @@ namespace host {
 // Frames of the range that a whole run shows.
 std::uint64_t FramesIn(FrameRange range);
 
-// "frame 1200 of 25481 (4.7%), 2.3x real time, 2:35 left"; the speed and the time left only once
-// some wall time has passed.
-std::string ProgressText(std::uint64_t done, std::uint64_t total, double wall_s);
+// "frame 1200 of 25481 (4.7%), 2.3x real time, 2:35 left" for `done` frames of a range from the
+// first, the last of them `frame`; of a range from elsewhere, its frame's own number too: "frame
+// 21010 (1011 of 4000, 25.3%), ...". The speed and the time left only once some wall time has
+// passed.
+std::string ProgressText(std::uint64_t frame, std::uint64_t done, std::uint64_t total,
+                         double wall_s);
 
 // The wall clock a progress line reads: the monotonic clock, or a test's.
 using WallClock = std::function<std::chrono::steady_clock::time_point()>;
@@ -44,6 +47,7 @@ class ProgressLine : public vga::Backend {
   WallClock now_;
   std::uint64_t total_;
   std::uint64_t done_ = 0;
+  std::uint64_t frame_ = 0;  // the last one counted
   std::chrono::steady_clock::time_point start_, last_draw_;
   std::size_t drawn_length_ = 0;
   bool drawn_ = false;

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,10 +16,10 @@ PresentLoop::End PresentLoop::Run() {
   for (;;) {
     // An overlay that fades or blinks by itself is drawn again at about the display's rate, and
     // once more after the last drawing made while it did: however late a loaded machine comes
-    // back, the fade's end is drawn. While the run is still being described for an open X-ray,
-    // each pass describes a slice.
+    // back, the fade's end is drawn. While the run is still being described for an open X-ray
+    // (on the reader's thread), the loop looks again at that rate for the moment it is.
     const bool describing = (p_.overlay.xray_open() || p_.overlay.palette_open()) &&
-                            p_.history.frames() > 0 && !p_.history.analysed();
+                            p_.history.frames() > 0 && !drawn_read_;
     const bool animating =
         drawn_animating_ || p_.overlay.Animating(state(), MonotonicNs()) || describing;
     const bool running = next_events(animating);
@@ -25,6 +27,10 @@ PresentLoop::End PresentLoop::Run() {
     if (!running) return End::DemoEnded;
     p_.sink.ClearWakeUp();
     const std::int64_t now = MonotonicNs();
+    if (std::optional<std::string> note = screen_picture_.TakeNote()) {
+      p_.overlay.Say(std::move(*note), now);
+      redraw_ = true;
+    }
     take_newest(p_.overlay.BlinkingEntry(now));
     if (p_.input.TakeRedraw() || animating) redraw_ = true;
     if (redraw_) draw(now);
@@ -70,8 +76,10 @@ void PresentLoop::draw(std::int64_t now) {
   const player::TransportState now_state = state();
   const bool xray_wanted = p_.overlay.xray_open() || p_.overlay.palette_open();
   if (xray_wanted) {
-    p_.xray.Take(xray_);
-    p_.history.Analyse(player::kAnalyseSlice);
+    reader_.Start();
+    // Until the run is read, the panel says what the analyser reads of the two frames on screen.
+    drawn_read_ = p_.history.analysed();
+    p_.xray.Take(xray_, !drawn_read_);
   }
   const bool overlay_shown = p_.overlay.Visible(now_state, now);
   p_.full_screen.PointerWanted(overlay_shown);
@@ -97,11 +105,15 @@ void PresentLoop::draw(std::int64_t now) {
   if (p_.input.TakeScreenPicture() && shown_ != nullptr) save_screen(painter);
 }
 
-// What the screen shows, overlay and all, in the current directory.
+// What the screen shows, overlay and all, where the saves go.
 void PresentLoop::save_screen(const OverlayPainter& painter) {
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgb = p_.presenter.Capture(painter, w, h);
-  if (!rgb.empty()) screen_picture_.Write(std::move(rgb), w, h, ScreenPictureName(shown_->number));
+  const SavePlace& place = p_.input.save_place();
+  if (!rgb.empty()) {
+    screen_picture_.Write(std::move(rgb), w, h, place.dir / ScreenPictureName(shown_->number),
+                          place.home);
+  }
 }
 
 }  // namespace host

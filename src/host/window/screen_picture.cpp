@@ -7,6 +7,7 @@
 
 #include "host/output/output_file.h"
 #include "host/png/rgb_png.h"
+#include "host/window/save_place.h"
 
 namespace host {
 
@@ -17,20 +18,28 @@ std::string ScreenPictureName(std::uint64_t number) {
 }
 
 void ScreenPictureWriter::Write(std::vector<std::uint8_t> rgb, int width, int height,
-                                std::string path) {
+                                std::filesystem::path path, std::filesystem::path home) {
   Wait();
-  thread_ = std::thread([rgb = std::move(rgb), width, height, path = std::move(path)] {
-    const std::vector<std::uint8_t> png =
-        EncodeRgbPng(width, height, rgb.data(), static_cast<std::size_t>(width) * 3);
-    std::string error = png.empty() ? "cannot encode a " + std::to_string(width) + "x" +
-                                          std::to_string(height) + " picture as a PNG"
-                                    : "";
-    if (error.empty() && WriteWholeFile(path, png.data(), png.size(), error)) {
-      std::fprintf(stderr, "quentaribol: wrote %s\n", path.c_str());
-    } else {
-      std::fprintf(stderr, "quentaribol: %s\n", error.c_str());
-    }
-  });
+  thread_ = std::thread(
+      [this, rgb = std::move(rgb), width, height, path = std::move(path), home = std::move(home)] {
+        const std::vector<std::uint8_t> png =
+            EncodeRgbPng(width, height, rgb.data(), static_cast<std::size_t>(width) * 3);
+        std::string note = SaveFile(path, home, [&](const std::string& name, std::string& error) {
+          if (png.empty()) {
+            error = "cannot encode a " + std::to_string(width) + "x" + std::to_string(height) +
+                    " picture as a PNG";
+            return false;
+          }
+          return WriteWholeFile(name, png.data(), png.size(), error);
+        });
+        const std::lock_guard lock(mutex_);
+        note_ = std::move(note);
+      });
+}
+
+std::optional<std::string> ScreenPictureWriter::TakeNote() {
+  const std::lock_guard lock(mutex_);
+  return std::exchange(note_, std::nullopt);
 }
 
 void ScreenPictureWriter::Wait() {

@@ -32,6 +32,7 @@
 #include "host/window/frame_mailbox.h"
 #include "host/window/full_screen.h"
 #include "host/window/present_loop.h"
+#include "host/window/save_place.h"
 #include "host/window/window.h"
 #include "host/window/window_input.h"
 #include "host/window/window_open.h"
@@ -133,6 +134,10 @@ runtime::ProgramEnd RunInWindow(const WindowSettings& settings, vga::Backend& ou
   gate.Watch(&xray);
   player::Overlay overlay;
   WindowInput input(open.window.get(), presenter, full_screen, transport, pacer, overlay);
+  const SaveContext here = SaveContextNow();
+  const SavePlace saves{SaveDirectory(here), here.home};
+  overlay.SetSavePlace("F12, Shift+F12 and C save in " + ShownPath(saves.dir, saves.home, 28));
+  input.SaveIn(saves);
   PresentLoop loop({presenter, full_screen, input, events, mailbox, sink, transport, pacer, overlay,
                     xray, history});
   DemoThread demo(transport, gate, pacer, events);

@@ -9,6 +9,7 @@
 
 #include "host/clock/quit.h"
 #include "host/frame/frame_image.h"
+#include "host/output/output_file.h"
 #include "host/output/png_writer.h"
 #include "host/window/sdl_keys.h"
 #include "player/look.h"
@@ -17,31 +18,22 @@
 namespace host {
 namespace {
 
-void save_frame(const vga::Frame& frame) {
+std::string save_frame(const vga::Frame& frame, const SavePlace& place) {
   IndexedImage image;
   ToIndexedImage(frame, image);
   char name[48];
   std::snprintf(name, sizeof name, "quentaribol-frame-%06" PRIu64 ".png", frame.number);
-  std::string error;
-  if (WriteIndexedPng(name, image, error)) {
-    std::fprintf(stderr, "quentaribol: wrote %s\n", name);
-  } else {
-    std::fprintf(stderr, "quentaribol: %s\n", error.c_str());
-  }
+  return SaveFile(place.dir / name, place.home, [&](const std::string& path, std::string& error) {
+    return WriteIndexedPng(path, image, error);
+  });
 }
 
-void save_palette(const vga::Frame& frame) {
-  const std::string name = player::PaletteFileName(frame.number);
+std::string save_palette(const vga::Frame& frame, const SavePlace& place) {
   const std::string text = player::GimpPalette(frame.dac.data(), frame.number);
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  const bool written =
-      file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = file != nullptr && std::fclose(file) == 0;
-  if (written && closed) {
-    std::fprintf(stderr, "quentaribol: wrote %s\n", name.c_str());
-  } else {
-    std::fprintf(stderr, "quentaribol: cannot write %s\n", name.c_str());
-  }
+  return SaveFile(place.dir / player::PaletteFileName(frame.number), place.home,
+                  [&](const std::string& path, std::string& error) {
+                    return WriteWholeFile(path, text.data(), text.size(), error);
+                  });
 }
 
 }  // namespace
@@ -155,7 +147,7 @@ void WindowInput::act(player::Action action) {
       full_screen_.Toggle();
       break;
     case player::HostDuty::Screenshot:
-      if (shown_ != nullptr) save_frame(*shown_);
+      if (shown_ != nullptr) overlay_.Say(save_frame(*shown_, save_place_), MonotonicNs());
       break;
     case player::HostDuty::Look:
       presenter_.SetLook(player::Toggled(presenter_.look(), action));
@@ -164,7 +156,7 @@ void WindowInput::act(player::Action action) {
       screen_picture_ = true;
       break;
     case player::HostDuty::SavePaletteFile:
-      if (shown_ != nullptr) save_palette(*shown_);
+      if (shown_ != nullptr) overlay_.Say(save_palette(*shown_, save_place_), MonotonicNs());
       break;
     case player::HostDuty::None:
       break;

@@ -11,6 +11,7 @@
 #include "gfx/vga.h"
 #include "host/window/full_screen.h"
 #include "host/window/presenter.h"
+#include "host/window/save_place.h"
 #include "host/window/window_pacer.h"
 #include "player/overlay.h"
 #include "player/player.h"
@@ -31,6 +32,9 @@ class WindowInput {
   void Handle(const SDL_Event& event);
   // The frame on the screen, which F12 saves.
   void Showing(const vga::Frame* frame) { shown_ = frame; }
+  // Where F12, Shift+F12 and C save.
+  void SaveIn(SavePlace place) { save_place_ = std::move(place); }
+  const SavePlace& save_place() const { return save_place_; }
   // Whether an event since the last call changed what the screen must show.
   bool TakeRedraw() { return std::exchange(redraw_, false); }
   // Whether Shift+F12 asked since the last call for what is on the screen to be saved.
@@ -57,6 +61,7 @@ class WindowInput {
   bool screen_picture_ = false;
   // The key just pressed opened the prompt: its text, which follows, is not typed into it.
   bool opening_text_ = false;
+  SavePlace save_place_;
 };
 
 }  // namespace host

@@ -1,5 +1,6 @@
 // The frames the player shows, as the demo's thread hands them on: to the outputs, every one, and
-// to the window through the mailbox, with a wake-up of the window's thread.
+// to the window through the mailbox, with a wake-up of the window's thread; the frames the run
+// goes through on its way to the start reach the outputs alone.
 #pragma once
 
 #include <atomic>
@@ -24,6 +25,7 @@ class WindowSink : public player::FrameSink {
       : outputs_(outputs), mailbox_(mailbox), events_(events), hold_frame_(hold_frame) {}
 
   void Show(const vga::FrameView& frame, const player::ChangedEntries& changed) override;
+  void Pass(const vga::FrameView& frame) override { outputs_.ShowView(frame); }
 
   // The window's side, before it takes the newest frame.
   void ClearWakeUp() { wake_pending_.store(false); }

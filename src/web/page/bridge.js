@@ -77,7 +77,7 @@ const bridge = {
     if (!clip || clip.id !== id || clip.failure) return false;
     const timestamp = Math.round(clip.frames * 1796e6 / 125875);
     const duration = Math.round((clip.frames + 1) * 1796e6 / 125875) - timestamp;
-    const frame = new VideoFrame(clipPicture(bytes, width, height), { timestamp, duration });
+    const frame = limitedRangeFrame(clipPicture(bytes, width, height), timestamp, duration);
     clip.encoder.encode(frame, { keyFrame: clip.frames % kKeyFrameEvery === 0 });
     frame.close();
     if (++clip.frames % 8 === 0) showClipProgress();

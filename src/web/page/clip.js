@@ -67,6 +67,35 @@ function clipPicture(bytes, width, height) {
              { x: 0, y: 0, w: kClipWidth, h: kClipHeight });
   return outCanvas;
 }
+// The clip's picture as limited-range BT.709 I420, tagged so, which every player reads right: a
+// canvas's frame would be encoded full range, a tag that ffmpeg 5.1 among others ignores, so
+// that the darks come out crushed.
+function limitedRangeFrame(canvas, timestamp, duration) {
+  const w = canvas.width, h = canvas.height;
+  const rgba = canvas.getContext('2d').getImageData(0, 0, w, h).data;
+  const yuv = new Uint8Array(w * h * 3 / 2);
+  const uAt = w * h, vAt = uAt + (w / 2) * (h / 2);
+  const luma = (r, g, b) => 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  for (let y = 0; y < h; y += 2) {
+    for (let x = 0; x < w; x += 2) {
+      let r = 0, g = 0, b = 0;
+      for (const [dx, dy] of [[0, 0], [1, 0], [0, 1], [1, 1]]) {
+        const i = ((y + dy) * w + x + dx) * 4;
+        yuv[(y + dy) * w + x + dx] = Math.round(16 + luma(rgba[i], rgba[i + 1], rgba[i + 2]) *
+                                                219 / 255);
+        r += rgba[i] / 4;
+        g += rgba[i + 1] / 4;
+        b += rgba[i + 2] / 4;
+      }
+      const l = luma(r, g, b), c = (y / 2) * (w / 2) + x / 2;
+      yuv[uAt + c] = Math.round(128 + (b - l) / 1.8556 * 224 / 255);
+      yuv[vAt + c] = Math.round(128 + (r - l) / 1.5748 * 224 / 255);
+    }
+  }
+  return new VideoFrame(yuv, { format: 'I420', codedWidth: w, codedHeight: h, timestamp,
+    duration, colorSpace: { primaries: 'bt709', transfer: 'bt709', matrix: 'bt709',
+      fullRange: false } });
+}
 function showClipProgress() {
   const button = $('b-clip');
   if (!button) return;
@@ -80,6 +109,7 @@ async function saveClip() {
     const { blob } = await makeClip(first, last);
     saveBlob(blob, `quentaribol-${sixDigits(first)}-${sixDigits(last)}.webm`);
   } catch (error) {
+    say('clip not saved');
     showReport(`The clip could not be saved: ${error.message}`);
   }
 }

@@ -1,6 +1,13 @@
 // The page's controls: the buttons, the look, the keys, the pointer over the picture, dropped
 // files and what else the browser tells the page; and the state shown beside them.
 
+// A word on a save in the information line for two seconds: where it went, or why not.
+let said = null;  // { text, timer }
+function say(text) {
+  if (said) clearTimeout(said.timer);
+  said = { text, timer: setTimeout(() => { said = null; showState(); }, 2000) };
+  showState();
+}
 function showState() {
   const playing = !(state.paused || state.ended);
   if ($('b-play').dataset.playing !== String(playing)) {
@@ -10,7 +17,8 @@ function showState() {
   }
   $('b-speed').textContent = state.speedText;
   $('info').textContent = [`frame ${state.frame}`, state.time, state.chapter,
-    state.ended ? 'end' : state.paused ? 'paused' : ''].filter((s) => s !== '')
+    state.ended ? 'end' : state.paused ? 'paused' : '', said ? said.text : '']
+      .filter((s) => s !== '')
       .map((s) => s.replaceAll(' ', '\u00A0')).join(' \u00B7 ');  // lines break between parts
   $('b-built-in').hidden = state.builtIn;
 }
@@ -41,7 +49,10 @@ function wireControls() {
   };
   $('b-full').onclick = toggleFullScreen;
   $('b-link').onclick = () => copyLink();
-  $('b-frame').onclick = () => saveFrame().catch((error) => showReport(error.message));
+  $('b-frame').onclick = () => saveFrame().catch((error) => {
+    say('frame not saved');
+    showReport(error.message);
+  });
   $('b-clip').onclick = () => saveClip();
   $('findings-close').onclick = () => showFindings('', 0);
   // The looks, by their names in the program's table: it places the picture and its shading.

@@ -86,6 +86,7 @@ function saveBlob(blob, name) {
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  say(`saved ${name} to the downloads`);
 }
 const sixDigits = (n) => String(n).padStart(6, '0');
 

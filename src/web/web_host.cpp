@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "dataset/check.h"
+#include "dataset/data_set.h"
 #include "driver/entry.h"
 #include "player/chapters.h"
 #include "player/frame_time.h"
@@ -82,6 +83,11 @@ void WebHost::Gate::ShowView(const vga::FrameView& frame) {
 [[noreturn]] void WebHost::Run() {
   SetKeys(KeyNames(), RepeatingKeyNames(), FullScreenKeyNames());
   SetTransport(SpeedList(), CommandNames());
+  SetLooks(LookChoices());
+  std::string data_names;
+  for (int i = 0; i < dataset::kFileCount; ++i)
+    data_names += dataset::DataName(i) + "\n";
+  SetDataNames(data_names);
   SetRunFrames(kDemoFrames);
   // Where the page's address starts: its first commands, taken before the first run.
   try {

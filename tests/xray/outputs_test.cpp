@@ -16,6 +16,7 @@
 #include "host/output/grouped_output.h"
 #include "host/output/palette_timeline_output.h"
 #include "support/demo_fixture.h"
+#include "support/png_file.h"
 #include "support/process.h"
 #include "xray/change.h"
 
@@ -277,14 +278,11 @@ TEST(PaletteTimelineOutput, ColumnsHoldTheTablesOfTheirFrames) {
       timeline.Show(f);
     timeline.Finish();
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  ASSERT_EQ(image.width, 3u);  // frames 1, 3 and 5
-  ASSERT_EQ(image.height, static_cast<unsigned>(host::kTimelineHeight));
+  const qbtest::PngFile png = qbtest::ReadPng(path);
+  ASSERT_EQ(png.colour_type, PNG_COLOR_TYPE_RGB);
+  ASSERT_EQ(png.width, 3);  // frames 1, 3 and 5
+  ASSERT_EQ(png.height, host::kTimelineHeight);
+  const std::vector<std::uint8_t>& rgb = png.pixels;
   for (int x = 0; x < 3; ++x) {
     const vga::Frame& frame = run[2 * x];
     for (int entry = 0; entry < 256; ++entry) {

@@ -496,7 +496,17 @@ void add_chain(const std::vector<Segment>& segments, const std::vector<Named>& n
   line.last = segments[chain.back()].last;
   line.count = static_cast<int>(chain.size());
   line.times = line.count;
-  line.target = names[chain.back()].target;
+  // The targets in the order the fades reach them: "white, then black".
+  for (const std::size_t n : chain) {
+    const std::string& target = names[n].target;
+    if (line.target.empty()) {
+      line.target = target;
+    } else if (line.target.size() < target.size() ||
+               line.target.compare(line.target.size() - target.size(), target.size(), target) !=
+                   0) {
+      line.target += ", then " + target;
+    }
+  }
   lines.push_back(std::move(line));
 }
 

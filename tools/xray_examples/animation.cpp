@@ -199,14 +199,15 @@ std::vector<std::uint8_t> EncodeGif(const Animation& a) {
       map->Colors[i] = {widened(a.tables[f][3 * i]), widened(a.tables[f][3 * i + 1]),
                         widened(a.tables[f][3 * i + 2])};
     }
+    const bool part = f > 0 && a.gif_part[2] > 0;
+    const int x0 = part ? a.gif_part[0] : 0, y0 = part ? a.gif_part[1] : 0;
+    const int w = part ? a.gif_part[2] : a.width, h = part ? a.gif_part[3] : a.height;
     ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
              GIF_OK &&
-         EGifPutImageDesc(gif, 0, 0, a.width, a.height, false, map) == GIF_OK;
-    for (int y = 0; ok && y < a.height; ++y) {
-      ok = EGifPutLine(
-               gif,
-               const_cast<GifPixelType*>(a.picture.data() + static_cast<std::size_t>(y) * a.width),
-               a.width) == GIF_OK;
+         EGifPutImageDesc(gif, x0, y0, w, h, false, map) == GIF_OK;
+    for (int y = y0; ok && y < y0 + h; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * a.width + x0;
+      ok = EGifPutLine(gif, const_cast<GifPixelType*>(a.picture.data() + row), w) == GIF_OK;
     }
     GifFreeMapObject(map);
   }

@@ -17,6 +17,9 @@ struct Animation {
   std::vector<std::uint8_t> picture;  // width * height indices, the same every frame
   std::vector<Table6> tables;         // a frame each
   std::vector<int> delays_cs;         // a frame each, hundredths of a second
+  // Where a GIF's frames after the first draw (x, y, width, height); the whole picture when the
+  // width is 0.
+  std::array<int, 4> gif_part{};
 };
 
 // What the tests and the README use: the changes the X-ray must read.

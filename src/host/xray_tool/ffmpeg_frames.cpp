@@ -24,6 +24,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "host/clock/quit.h"
@@ -72,10 +73,11 @@ std::map<std::string, std::string> probe(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
   if (!out || !err) throw HostError{std::string("cannot start ffprobe: ") + std::strerror(errno)};
-  const pid_t pid = SpawnProgram(
-      {"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-       "stream=codec_name,pix_fmt,width,height", "-of", "default=noprint_wrappers=1", url_of(path)},
-      {-1, fileno(out.get()), fileno(err.get())}, kMissing);
+  const pid_t pid =
+      SpawnProgram({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                    "stream=codec_name,pix_fmt,width,height,nb_frames", "-of",
+                    "default=noprint_wrappers=1", url_of(path)},
+                   {-1, fileno(out.get()), fileno(err.get())}, kMissing);
   const int status = wait_for(pid);
   if (status != 0) {
     const std::string message = last_line(err.get());
@@ -102,6 +104,22 @@ int to_int(const std::string& text) {
   return value;
 }
 
+// ffmpeg reads a FLI/FLC cut short without a word: its header's size says so.
+std::string flic_cut_short(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  unsigned char header[6] = {};
+  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return {};
+  const unsigned magic = header[4] | header[5] << 8;
+  if (magic != 0xAF11 && magic != 0xAF12) return {};
+  const std::uintmax_t declared =
+      header[0] | header[1] << 8 | header[2] << 16 | static_cast<std::uintmax_t>(header[3]) << 24;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size >= declared) return {};
+  return "is cut short: its header says " + std::to_string(declared) + " bytes, it has " +
+         std::to_string(size);
+}
+
 }  // namespace
 
 FfmpegFrames::FfmpegFrames(const std::string& path) : path_(path) {
@@ -116,6 +134,8 @@ FfmpegFrames::FfmpegFrames(const std::string& path) : path_(path) {
   width_ = to_int(stream.count("width") ? stream.at("width") : "");
   height_ = to_int(stream.count("height") ? stream.at("height") : "");
   if (width_ <= 0 || height_ <= 0) throw HostError{path + ": ffprobe gave no picture size"};
+  declared_frames_ = stream.count("nb_frames") ? to_int(stream.at("nb_frames")) : 0;
+  cut_short_ = flic_cut_short(path);
 
   errors_.reset(std::tmpfile());
   int pixels[2], times[2];
@@ -224,6 +244,10 @@ bool FfmpegFrames::Next(xray::IndexedFrame& frame) {
     const int status = reap();
     if (status != 0) fail("could not be read to its end");
     if (!pending_.empty()) fail("ended inside a frame");
+    if (!cut_short_.empty()) fail(cut_short_ + ",");
+    if (frames_ < declared_frames_) {
+      fail("is cut short: its header says " + std::to_string(declared_frames_) + " frames,");
+    }
     return false;
   }
   const Time time = times_.front();

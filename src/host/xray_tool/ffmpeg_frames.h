@@ -50,6 +50,8 @@ class FfmpegFrames : public FrameSource {
   std::vector<std::uint8_t> pending_;
   std::size_t frame_bytes_ = 0;
   std::uint64_t frames_ = 0;
+  std::uint64_t declared_frames_ = 0;  // by the file's header, where ffprobe knows it
+  std::string cut_short_;              // why the file is shorter than its header says
 };
 
 }  // namespace host

@@ -163,7 +163,10 @@ TEST(Readme, EveryExampleRuns) {
     } else if (name == "quentaribol") {
       if (has(args, "--record") && !ffmpeg) continue;
       EXPECT_EQ(run_quentaribol(args, session), "");
-    } else if (name == "quentaribol-assets") {
+    } else if (name == "ffmpeg" && !ffmpeg) {
+      continue;
+    } else if (name == "quentaribol-assets" || name == "quentaribol-xray" ||
+               name == "qb_xray_examples" || name == "ffmpeg") {
       qbtest::Command command(args);
       command.dir = session;
       const auto r = qbtest::Run(command);

@@ -31,14 +31,6 @@ void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
              static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
-
 // The "ops" array of a JSON line, as written.
 std::string ops_of(const std::string& line) {
   const std::size_t from = line.find("\"ops\": [");
@@ -89,7 +81,7 @@ TEST_P(Reading, EachFrameSaysTheChange) {
   write_bytes(file, std::string(format) == "gif" ? examples::EncodeGif(a) : examples::EncodeFlc(a));
   const qbtest::ProgramResult r = xray({file.string(), "--explain", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> lines = lines_of(r.out);
+  const std::vector<std::string> lines = qbtest::Lines(r.out);
   ASSERT_EQ(lines.size(), 8u) << r.out;
   for (int n = 2; n <= 8; ++n) {
     const std::string& line = lines[static_cast<std::size_t>(n - 1)];
@@ -120,7 +112,7 @@ TEST(XrayTool, GifDelaysAreReadAsTime) {
   write_bytes(file, examples::EncodeGif(a));
   const qbtest::ProgramResult r = xray({file.string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> lines = lines_of(r.out);
+  const std::vector<std::string> lines = qbtest::Lines(r.out);
   ASSERT_EQ(lines.size(), 4u);
   const char* times[] = {"\"time\": 0,", "\"time\": 0.05,", "\"time\": 0.15,", "\"time\": 0.35,"};
   for (std::size_t i = 0; i < 4; ++i)
@@ -136,7 +128,7 @@ TEST(XrayTool, AGifFrameOverPartOfThePictureSaysWhereItIsUnlikeAViewer) {
   write_bytes(file, examples::EncodeGif(a));
   const qbtest::ProgramResult r = xray({file.string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> lines = lines_of(r.out);
+  const std::vector<std::string> lines = qbtest::Lines(r.out);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].find("unlike_viewer"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("\"unlike_viewer\": "), std::string::npos) << lines[1];
@@ -159,7 +151,7 @@ TEST(XrayTool, RefusesWhatItCannotRead) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(std::string("decodes to ") + decoded), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("the X-ray reads indexed animations"), std::string::npos) << r.err;
-    EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(qbtest::Lines(r.err).size(), 1u) << r.err;
     EXPECT_FALSE(fs::exists(out));
   }
   qbtest::ProgramResult r;
@@ -171,7 +163,7 @@ TEST(XrayTool, RefusesWhatItCannotRead) {
   r = xray({flc.string(), "--explain", out.string()}, {"PATH=" + dir.string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("needs the ffmpeg program"), std::string::npos) << r.err;
-  EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+  EXPECT_EQ(qbtest::Lines(r.err).size(), 1u) << r.err;
   EXPECT_FALSE(fs::exists(out));
 }
 
@@ -188,9 +180,7 @@ TEST(XrayTool, ATruncatedFileKeepsTheFramesRead) {
     const qbtest::ProgramResult r = xray({file.string(), "--explain", out.string()});
     EXPECT_EQ(r.status, 1) << format << ": " << r.err;
     EXPECT_NE(r.err.find(" frames"), std::string::npos) << r.err;
-    std::ifstream in(out);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t read = lines_of(text).size();
+    const std::size_t read = qbtest::FileLines(out).size();
     EXPECT_GT(read, 5u) << format;
     EXPECT_LT(read, 30u) << format;
     EXPECT_NE(r.err.find("after " + std::to_string(read) + " frames"), std::string::npos)
@@ -217,9 +207,8 @@ TEST(XrayTool, TheDemosFramesThroughZmbvReadAsItsOwnXray) {
             0);
   const qbtest::ProgramResult r = xray({avi.string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  std::ifstream in(dir / "demo.jsonl");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::vector<std::string> want = lines_of(text), got = lines_of(r.out);
+  const std::vector<std::string> want = qbtest::FileLines(dir / "demo.jsonl");
+  const std::vector<std::string> got = qbtest::Lines(r.out);
   ASSERT_EQ(got.size(), 60u);
   ASSERT_EQ(want.size(), 60u);
   int changed = 0;

@@ -249,17 +249,7 @@ void Recorder::stop_ffmpeg() {
 }
 
 std::string Recorder::ffmpeg_message() {
-  if (errors_ == nullptr) return {};
-  std::rewind(errors_.get());
-  std::string text, line;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, errors_.get()) != nullptr) {
-    line = buffer;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-      line.pop_back();
-    if (!line.empty()) text = line;
-  }
-  return text;
+  return LastLine(errors_.get());
 }
 
 }  // namespace host

@@ -56,6 +56,20 @@ pid_t SpawnProgram(std::vector<std::string> args, const ChildStreams& streams,
   return pid;
 }
 
+std::string LastLine(std::FILE* errors) {
+  if (errors == nullptr) return {};
+  std::rewind(errors);
+  std::string text, line;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, errors) != nullptr) {
+    line = buffer;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+      line.pop_back();
+    if (!line.empty()) text = line;
+  }
+  return text;
+}
+
 void StopProgram(pid_t pid) {
   ::kill(-pid, SIGTERM);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);

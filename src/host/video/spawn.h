@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,9 @@ pid_t SpawnProgram(std::vector<std::string> args, const ChildStreams& streams,
 // a second later, and the reaping; pid must not have been reaped yet, so that the group's number
 // can't have gone to anyone else.
 void StopProgram(pid_t pid);
+
+// The last line of a program's errors that is not empty (what it said last, the cause when it
+// stopped early), from the file its standard error went to; empty without one.
+std::string LastLine(std::FILE* errors);
 
 }  // namespace host

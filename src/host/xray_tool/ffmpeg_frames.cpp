@@ -46,20 +46,6 @@ std::string url_of(const std::string& path) {
   return "file:" + (ec ? path : absolute.string());
 }
 
-std::string last_line(std::FILE* file) {
-  if (file == nullptr) return {};
-  std::rewind(file);
-  std::string text, line;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
-    line = buffer;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-      line.pop_back();
-    if (!line.empty()) text = line;
-  }
-  return text;
-}
-
 int wait_for(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
@@ -80,7 +66,7 @@ std::map<std::string, std::string> probe(const std::string& path) {
                    {-1, fileno(out.get()), fileno(err.get())}, kMissing);
   const int status = wait_for(pid);
   if (status != 0) {
-    const std::string message = last_line(err.get());
+    const std::string message = LastLine(err.get());
     throw HostError{path + ": " + (message.empty() ? "ffprobe could not read it" : message)};
   }
   std::map<std::string, std::string> fields;
@@ -286,7 +272,7 @@ void FfmpegFrames::fail(const std::string& what) {
     StopProgram(pid_);
     pid_ = -1;
   }
-  const std::string message = last_line(errors_.get());
+  const std::string message = LastLine(errors_.get());
   throw ReadFailed{path_ + " " + what + " after " + std::to_string(frames_) + " frames" +
                    (message.empty() ? std::string() : " (ffmpeg: " + message + ")")};
 }

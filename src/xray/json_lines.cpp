@@ -2,6 +2,7 @@
 #include "xray/json_lines.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace xray {
 
@@ -161,8 +162,14 @@ void AppendIndexedJsonLine(const IndexedChange& change, std::string& out) {
   out += "{\"frame\": ";
   number(out, static_cast<long long>(change.frame));
   out += ", \"time\": ";
-  char digits[32];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, change.time_s).ptr);
+  // To the microsecond, without trailing zeros (0.05, not 0.050000).
+  char digits[40];
+  std::string_view time(digits, static_cast<std::size_t>(
+                                    std::snprintf(digits, sizeof digits, "%.6f", change.time_s)));
+  while (time.back() == '0')
+    time.remove_suffix(1);
+  if (time.back() == '.') time.remove_suffix(1);
+  out += time;
   out += ", \"bits\": ";
   number(out, change.bits);
   out += ", \"ops\": [";

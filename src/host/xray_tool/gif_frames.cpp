@@ -32,7 +32,11 @@ std::string gif_error(int code) {
 GifFrames::GifFrames(const std::string& path) : path_(path) {
   int error = 0;
   gif_ = DGifOpenFileName(path.c_str(), &error);
-  if (gif_ == nullptr) throw HostError{path + ": " + gif_error(error)};
+  // giflib leaves the code at 0 for a file that ends inside the screen's description.
+  if (gif_ == nullptr) {
+    throw HostError{path + ": " +
+                    (error == 0 ? "the GIF ends before its first frame" : gif_error(error))};
+  }
   width_ = gif_->SWidth;
   height_ = gif_->SHeight;
   if (width_ <= 0 || height_ <= 0) {

@@ -3,6 +3,11 @@
 // equal operation for operation to quentaribol --explain.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -186,6 +191,33 @@ TEST(XrayTool, ATruncatedFileKeepsTheFramesRead) {
     EXPECT_NE(r.err.find("after " + std::to_string(read) + " frames"), std::string::npos)
         << format << ": " << r.err;
   }
+}
+
+// Ctrl+C while ffmpeg decodes and the output's reader takes nothing: the program ends within the
+// quit's grace, and ffmpeg's group with it.
+TEST(XrayTool, CtrlCEndsTheReadAndFfmpegWithIt) {
+  const fs::path dir = scratch("quit");
+  const examples::Animation a = examples::Make(Change::kRotateEveryFrame, 320, 200, 3000, 2);
+  const fs::path flc = dir / "long.flc";
+  write_bytes(flc, examples::EncodeFlc(a));
+  const fs::path fifo = dir / "lines";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // opened, never read
+  ASSERT_GE(reader, 0);
+  qbtest::Process program(
+      qbtest::Command({QB_XRAY_PROGRAM, flc.string(), "--explain", fifo.string()}));
+  ASSERT_TRUE(program.started());
+  pid_t ffmpeg = -1;
+  ASSERT_TRUE(qbtest::WaitUntil([&] {
+    ffmpeg = qbtest::FirstChild(program.pid());
+    return ffmpeg > 0 && qbtest::ProcessName(ffmpeg) == "ffmpeg";
+  }));
+  program.Signal(SIGINT);
+  const std::optional<int> status = program.WaitFor(qbtest::kPatience);
+  ::close(reader);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 1) << program.err();
+  EXPECT_EQ(qbtest::ProcessName(ffmpeg), "");
 }
 
 // The demo's frames as indexed PNGs, through ffmpeg to ZMBV, read back: the same operations as

@@ -189,7 +189,7 @@ bool FfmpegFrames::read_some(bool want_pixels) {
   if (fds[0].fd < 0 && fds[1].fd < 0) return false;
   const int ready = ::poll(fds, 2, 100);
   if (ready < 0 && errno != EINTR) fail("could not be read");
-  if (QuitRequested().load()) fail("was not read to its end: the quit came first");
+  if (QuitRequested().load()) fail("was not read to its end: a quit came");
   if (ready <= 0) return true;
   if (fds[1].revents != 0) {
     char text[4096];

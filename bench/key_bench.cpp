@@ -243,8 +243,7 @@ void KeyHost::host_duty(player::HostDuty duty) {
         std::abort();
       break;
     }
-    case player::HostDuty::WholeMultiples:
-    case player::HostDuty::Scanlines:
+    case player::HostDuty::Look:
       presenter_.SetLook(player::Toggled(presenter_.look(), action_));
       break;
     case player::HostDuty::ScreenPicture:

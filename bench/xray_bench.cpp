@@ -13,6 +13,7 @@
 #include "driver/run_once.h"
 #include "host/clock/virtual_clock.h"
 #include "host/output/explain_output.h"
+#include "host/output/grouped_output.h"
 #include "host/output/palette_timeline_output.h"
 #include "xray/change.h"
 
@@ -42,8 +43,8 @@ BENCHMARK(BM_ExplainWholeRun)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 // The grouped lines of the whole run: the same analysis as --explain, grouped by chapter, with
 // only the lines written.
 void BM_GroupedWholeRun(benchmark::State& state) {
-  whole_run<host::ExplainOutput>(state, "qb_bench_grouped.jsonl", [](const std::string& path) {
-    return host::ExplainOutput(path, {}, host::ExplainView::kGrouped);
+  whole_run<host::GroupedOutput>(state, "qb_bench_grouped.jsonl", [](const std::string& path) {
+    return host::GroupedOutput(path, {}, host::GroupedFormat::kJsonLines);
   });
 }
 BENCHMARK(BM_GroupedWholeRun)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -13,14 +13,13 @@ for t in "${targets[@]}"; do
   log="$build/findings/$t.log"
   rm -rf "$corpus"
   mkdir -p "$corpus"
-  # -close_fd_mask=1: most inputs end in a "Runtime error" report on standard output.
-  if ! "$build/fuzz/fuzz_$t" -seed=1 -max_total_time="$seconds" -timeout=10 -close_fd_mask=1 \
+  if ! "$build/fuzz/fuzz_$t" -seed=1 -max_total_time="$seconds" -timeout=10 \
       -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
       "$corpus" "$build/fuzz/seeds/$t" > "$log" 2>&1; then
     tail -n 40 "$log"
     cat <<MSG
 fuzz_$t found a failing input (in $build/findings/). Minimise it with
-  $build/fuzz/fuzz_$t -minimize_crash=1 -runs=100000 -close_fd_mask=1 FILE
+  $build/fuzz/fuzz_$t -minimize_crash=1 -runs=100000 FILE
 and keep the result as tests/regress/$t/NAME: the ordinary tests replay every file there.
 MSG
     exit 1

@@ -56,10 +56,18 @@ void FrameXray::Restarted() {
   have_last_ = false;
 }
 
-bool FrameXray::Take(XrayFrame& out) {
+bool FrameXray::Take(XrayFrame& out, bool describe) {
   const std::lock_guard lock(mutex_);
-  if (!have_after_ || out.generation == generation_) return false;
+  if (!have_after_) return false;
+  if (out.generation == generation_) {
+    if (!describe || out.have_ops || !have_before_) return false;
+    out.ops = xray::DescribeChange(before_.dac, after_.dac);
+    out.have_ops = true;
+    return true;
+  }
   out.generation = generation_;
+  out.have_ops = describe && have_before_;
+  out.ops = out.have_ops ? xray::DescribeChange(before_.dac, after_.dac) : xray::Ops{};
   out.frame = after_.number;
   out.have_before = have_before_;
   if (have_before_) {

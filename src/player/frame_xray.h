@@ -12,6 +12,7 @@
 
 #include "gfx/vga.h"
 #include "xray/analyser.h"
+#include "xray/change.h"
 #include "xray/grouping.h"
 
 namespace player {
@@ -24,6 +25,10 @@ struct XrayFrame {
   // 1 where the colour index changed.
   std::vector<std::uint8_t> changed;
   int width = 0, height = 0;
+  // When asked for: the table's change from the frame before, read by the analyser from the two
+  // frames alone, for the panel to say before the run's history is read.
+  bool have_ops = false;
+  xray::Ops ops;
   std::uint64_t generation = 0;
 };
 
@@ -33,8 +38,9 @@ class FrameXray {
   // the frame the player will show next (its position).
   void Saw(const vga::FrameView& frame, bool shown, std::uint64_t next_shown);
   void Restarted();
-  // The host's side: brings out up to the newest frame shown; false when it already was.
-  bool Take(XrayFrame& out);
+  // The host's side: brings out up to the newest frame shown, its table's change too when
+  // describe; false when it already was (and, with describe, its change is already there).
+  bool Take(XrayFrame& out, bool describe = false);
 
  private:
   std::mutex mutex_;

@@ -61,9 +61,9 @@ constexpr KeyBinding kBindings[] = {
      "The picture is letterboxed into the whole display."},
     {"F11", A::FullScreen, false, D::FullScreen, ""},
     {"Alt+Enter", A::FullScreen, false, D::FullScreen, ""},
-    {"I", A::ToggleWholeMultiples, false, D::WholeMultiples, "whole multiples only, black around",
+    {"I", A::ToggleWholeMultiples, false, D::Look, "whole multiples only, black around",
      "Each row of the picture a whole number of screen rows tall, as --integer-scale."},
-    {"S", A::ToggleScanlines, false, D::Scanlines, "scanlines",
+    {"S", A::ToggleScanlines, false, D::Look, "scanlines",
      "Each row of the picture a bright row and a darker one, as --look scanlines."},
     {"F12", A::Screenshot, false, D::Screenshot, "save the frame as a PNG",
      "The frame on screen, without anything the player draws over it, into the current "

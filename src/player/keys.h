@@ -57,8 +57,7 @@ enum class HostDuty : std::uint8_t {
   Quit,
   FullScreen,
   Screenshot,
-  WholeMultiples,
-  Scanlines,
+  Look,  // the look the action turns on and off (player::LookFor)
   ScreenPicture,
   SavePaletteFile
 };
@@ -91,7 +90,10 @@ class ActionSet {
   constexpr ActionSet() = default;
   constexpr ActionSet(std::initializer_list<Action> actions) {
     for (const Action action : actions)
-      words_[index(action) / 64] |= std::uint64_t{1} << index(action) % 64;
+      Add(action);
+  }
+  constexpr void Add(Action action) {
+    words_[index(action) / 64] |= std::uint64_t{1} << index(action) % 64;
   }
   constexpr bool Has(Action action) const {
     return (words_[index(action) / 64] >> index(action) % 64 & 1) != 0;

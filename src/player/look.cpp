@@ -2,17 +2,25 @@
 #include "player/look.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace player {
 namespace {
 
-constexpr std::array<LookRow, 2> kLooks{{
-    {"whole", "--integer-scale", Action::ToggleWholeMultiples, "whole multiples only, black around",
+constexpr LookRow kLooks[] = {
+    {"whole", "--integer-scale", Action::ToggleWholeMultiples, "Whole multiples",
+     "the window shows each row of the picture a whole number of screen rows tall (the largest "
+     "that fits), black around it",
+     "With square pixels each column is a whole number of screen columns wide as well; at 4:3 "
+     "the width follows from the height. A window smaller than the picture shows it as large as "
+     "it fits.",
      &Look::whole_multiples},
-    {"scanlines", nullptr, Action::ToggleScanlines, "each row a bright row and a darker one",
+    {"scanlines", nullptr, Action::ToggleScanlines, "Scanlines",
+     "each row of the picture drawn as a bright row and a darker one, where it is at least two "
+     "screen rows tall",
+     "The darker rows are the lower half of each row's screen rows, at 5/8 of the brightness.",
      &Look::scanlines},
-}};
+};
 
 }  // namespace
 
@@ -38,10 +46,10 @@ std::optional<Look> LookNamed(std::string_view words) {
     const std::size_t end = std::min(words.find(' '), words.size());
     const std::string_view word = words.substr(0, end);
     words.remove_prefix(std::min(end + 1, words.size()));
-    if (word.empty() || word == "sharp") continue;
-    const auto row = std::find_if(kLooks.begin(), kLooks.end(),
+    if (word.empty() || word == kSharp) continue;
+    const auto row = std::find_if(std::begin(kLooks), std::end(kLooks),
                                   [&](const LookRow& r) { return word == r.name; });
-    if (row == kLooks.end()) return std::nullopt;
+    if (row == std::end(kLooks)) return std::nullopt;
     look.*(row->on) = true;
   }
   return look;

@@ -26,10 +26,17 @@ struct LookRow {
   const char* name;
   // The option of its own that turns it on ("--integer-scale"); nullptr: --look names it.
   const char* option;
-  Action action;     // the key table's action that turns it on and off
-  const char* help;  // what it does, for the page's choice of looks
-  bool Look::*on;    // whether it is on, in a Look
+  Action action;      // the key table's action that turns it on and off
+  const char* title;  // its choice in the page's control of looks ("Scanlines")
+  // What it does, for --help (after its option, or after its name in --look's) and the manual
+  // page, which adds `manual`.
+  const char* help;
+  const char* manual;
+  bool Look::*on;  // whether it is on, in a Look
 };
+
+// The name of no look at all, in --look and the page's choice of looks.
+inline constexpr std::string_view kSharp = "sharp";
 
 std::span<const LookRow> Looks();
 // The look the action turns on and off: nothing for an action that is no look's.

@@ -2,7 +2,8 @@
 // The demo's state is program-wide, so only the demo's side may record it: a run from power-on on
 // a clock that never waits, its frames kept as tables only, before the player's own run begins.
 // What each frame's change was, and the grouped lines of each chapter, are read from the tables
-// afterwards (xray knows no demo), a slice at a time so that a host with one thread keeps pacing.
+// afterwards (xray knows no demo), a slice at a time: the window on a thread of its own, the page
+// (one thread) between presentations, so that the picture keeps its pacing.
 #pragma once
 
 #include <atomic>
@@ -16,7 +17,8 @@
 
 namespace player {
 
-// Frames a host describes between two presentations: a few milliseconds' work.
+// Frames described at a time, a few milliseconds' work: the page's between two presentations,
+// the window's reader between two looks at whether it is to stop.
 inline constexpr std::size_t kAnalyseSlice = 150;
 
 class TableHistory {

@@ -12,13 +12,21 @@ using namespace colours;
 namespace {
 // How far back the panel looks for the tick a frame between two ticks shows.
 constexpr std::uint64_t kAsAtFrames = 4;
+constexpr const char* kReadingTheRun = "now: describing the run ...";
 }  // namespace
 
 std::vector<std::string> XrayPanelText(std::uint64_t frame, const XrayFrame* pixels,
                                        const TableHistory* history) {
   const bool described =
       history != nullptr && history->analysed() && frame >= 1 && frame <= history->frames();
-  if (!described) return XrayPanelLines(frame, nullptr, pixels, {});
+  if (!described) {
+    // Until the run is read, the two frames on screen as the analyser reads them alone.
+    if (pixels == nullptr || pixels->frame != frame || !pixels->have_ops)
+      return XrayPanelLines(frame, nullptr, pixels, {});
+    std::vector<std::string> lines = XrayPanelLines(frame, &pixels->ops, pixels, {});
+    lines.emplace_back(kReadingTheRun);
+    return lines;
+  }
   const std::vector<const xray::GroupedLine*> grouped = history->LinesAt(frame);
   // Between two ticks of a change that goes on, the table is as the last tick left it: the
   // panel says that tick's operations rather than "unchanged" beside a line saying it turns.

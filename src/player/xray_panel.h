@@ -13,7 +13,8 @@
 namespace player {
 
 // The panel's lines for the frame on screen, from what the host has: the gate's X-ray of it
-// (may be null) and the run's history (may be null, or not yet described).
+// (may be null) and the run's history (may be null, or not yet described). Until the history is
+// described, the table's change is the gate's reading of the two frames on screen, when it has one.
 std::vector<std::string> XrayPanelText(std::uint64_t frame, const XrayFrame* pixels,
                                        const TableHistory* history);
 

@@ -31,6 +31,12 @@ EM_JS(void, qb_set_keys, (const char* names, const char* repeating, const char* 
 EM_JS(void, qb_set_transport, (const char* speeds, const char* commands), {
   qbPage.setTransport(UTF8ToString(speeds), UTF8ToString(commands));
 });
+EM_JS(void, qb_set_looks, (const char* choices), {
+  qbPage.setLooks(UTF8ToString(choices));
+});
+EM_JS(void, qb_set_data_names, (const char* names), {
+  qbPage.setDataNames(UTF8ToString(names));
+});
 EM_JS(void, qb_place_picture, (int x, int y, int w, int h, const char* shaded_rows), {
   qbPage.placePicture(x, y, w, h, UTF8ToString(shaded_rows));
 });
@@ -182,6 +188,14 @@ void SetKeys(std::string_view names, std::string_view repeating_names,
 void SetTransport(std::string_view speeds, std::string_view commands) {
   const std::string speed_list(speeds), command_list(commands);
   qb_set_transport(speed_list.c_str(), command_list.c_str());
+}
+
+void SetLooks(std::string_view choices) {
+  qb_set_looks(std::string(choices).c_str());
+}
+
+void SetDataNames(std::string_view names) {
+  qb_set_data_names(std::string(names).c_str());
 }
 
 void SetRunFrames(std::uint64_t frames) {

@@ -86,6 +86,11 @@ void SetKeys(std::string_view names, std::string_view repeating_names,
 // The player's speeds (one a line, times normal) and the command names with their numbers
 // ("seek 5", one a line): what the page sends in.
 void SetTransport(std::string_view speeds, std::string_view commands);
+// The choices of the page's control of looks (LookChoices): what each names, a tab, what it
+// shows; one a line.
+void SetLooks(std::string_view choices);
+// The data files' names, one a line: the names the page takes of the files dropped on it.
+void SetDataNames(std::string_view names);
 // The frames of a whole run, to which the page's seeks and hash requests reach.
 void SetRunFrames(std::uint64_t frames);
 

@@ -1,6 +1,8 @@
 // The page's names of keys and buttons.
 #include "web/page_names.h"
 
+#include <bit>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -90,7 +92,14 @@ std::optional<std::string_view> player_key(std::string_view name) {
 
 bool taken(std::string_view key) {
   const std::optional<Action> action = player::ActionFor(key);
-  return action && !kPageLeavesOut.Has(*action);
+  return action && !PageLeavesOut().Has(*action);
+}
+
+// The duties the page does: full screen itself, within the key's event; the colour table as a
+// download.
+bool page_does(player::HostDuty duty) {
+  return duty == player::HostDuty::None || duty == player::HostDuty::FullScreen ||
+         duty == player::HostDuty::SavePaletteFile;
 }
 
 bool printable(std::string_view name) {
@@ -102,6 +111,17 @@ void add_line(std::string& lines, std::string_view name) {
 }
 
 }  // namespace
+
+player::ActionSet PageLeavesOut() {
+  static const player::ActionSet left_out = [] {
+    player::ActionSet actions;
+    for (const player::KeyBinding& binding : player::KeyBindings()) {
+      if (!page_does(binding.duty) && binding.action != Action::Close) actions.Add(binding.action);
+    }
+    return actions;
+  }();
+  return left_out;
+}
 
 std::span<const PageKey> PageKeys() {
   return kPageKeys;
@@ -178,6 +198,27 @@ std::string CommandNames() {
   for (const auto& [name, kind] : kCommandNames)
     names.append(name).append(" ").append(std::to_string(static_cast<int>(kind))).append("\n");
   return names;
+}
+
+std::string LookChoices() {
+  const std::span<const player::LookRow> looks = player::Looks();
+  std::string choices;
+  for (std::size_t set = 0; set < std::size_t{1} << looks.size(); ++set) {
+    std::string names, shown;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+      if ((set >> i & 1) == 0) continue;
+      names.append(names.empty() ? "" : " ").append(looks[i].name);
+      shown.append(shown.empty() ? "" : " + ").append(looks[i].name);
+    }
+    if (names.empty()) {
+      names = shown = player::kSharp;
+    } else if (std::popcount(set) == 1) {
+      shown = looks[static_cast<std::size_t>(std::countr_zero(set))].title;
+    }
+    shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+    choices.append(names).append("\t").append(shown).append("\n");
+  }
+  return choices;
 }
 
 std::string ShadedRowsText(const player::Look& look, int source, int target) {

@@ -18,12 +18,12 @@
 
 namespace web {
 
-// What a page leaves to the browser: quitting (the browser closes pages) and the screenshot
-// (F12 is the browser's developer tools), and the looks, which the page's own control sets.
-// Their keys reach the page as nothing, and its help card leaves them out.
-inline constexpr player::ActionSet kPageLeavesOut{
-    player::Action::Quit, player::Action::Screenshot, player::Action::ScreenPicture,
-    player::Action::ToggleWholeMultiples, player::Action::ToggleScanlines};
+// What a page leaves to the browser, by the key table's duty column: the actions whose duty the
+// page does not do. Quitting (the browser closes pages), the screenshots (F12 is the browser's
+// developer tools) and the looks, which the page's own control sets; Esc stays, as it closes the
+// help and the mark before it would quit. Their keys reach the page as nothing, and its help card
+// leaves them out.
+player::ActionSet PageLeavesOut();
 
 // The browser's names of keys and the player's names of them ("ArrowRight" is "Right").
 struct PageKey {
@@ -57,6 +57,11 @@ std::string RepeatingKeyNames();
 std::string SpeedList();
 // The name the page queues each command by and its number ("seek 5"), one a line.
 std::string CommandNames();
+// The page's choices of looks, one a line: the looks named (player::LookNamed) and what the
+// choice shows, a tab between ("scanlines\tScanlines"). Every set of looks, in the order of a
+// count whose bits are the look table's rows: none ("sharp"), each alone under its title, and
+// several as their names ("whole scanlines\tWhole + scanlines").
+std::string LookChoices();
 // The rows the look shades of a picture of `source` rows drawn `target` rows tall, as the page
 // darkens them: a run of rows a line, its first row, how many and their brightness out of 256
 // ("1 1 160": the second row at 5/8), the rule of player::ShadedRuns.

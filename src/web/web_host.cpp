@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "dataset/check.h"
+#include "dataset/data_set.h"
 #include "driver/entry.h"
 #include "player/chapters.h"
 #include "player/frame_time.h"
@@ -32,8 +33,11 @@ constexpr double kLongestWorkMs = 50;
 // browser that costs more than a replayed frame, and this many frames take well under a
 // millisecond.
 constexpr std::uint64_t kRetracesBetweenLooks = 32;
-// What describing the run for the X-ray may take of each animation frame.
-constexpr double kDescribeMs = 4;
+// Describing the run for the X-ray goes on in each animation frame until this long after the
+// page's turn began, a slice at least: with the picture and the overlay drawn before it, the turn
+// still ends inside a refresh at 60 Hz, and the whole run is described within about a second of
+// the X-ray's opening.
+constexpr double kDescribeTurnMs = 12;
 constexpr std::size_t kDescribeSlice = 16;
 
 // What a failure of the host's own (not the demo's) says.
@@ -79,6 +83,11 @@ void WebHost::Gate::ShowView(const vga::FrameView& frame) {
 [[noreturn]] void WebHost::Run() {
   SetKeys(KeyNames(), RepeatingKeyNames(), FullScreenKeyNames());
   SetTransport(SpeedList(), CommandNames());
+  SetLooks(LookChoices());
+  std::string data_names;
+  for (int i = 0; i < dataset::kFileCount; ++i)
+    data_names += dataset::DataName(i) + "\n";
+  SetDataNames(data_names);
   SetRunFrames(kDemoFrames);
   // Where the page's address starts: its first commands, taken before the first run.
   try {
@@ -213,10 +222,11 @@ void WebHost::draw_overlay(const CanvasLayout& layout, std::int64_t now_ns) {
 
 bool WebHost::take_xray(player::Presented& presented, const player::TransportState& state) {
   if (!overlay_.xray_open() && !overlay_.palette_open()) return false;
-  if (xray_.Take(xray_frame_)) overlay_changed_ = true;
-  // A slice at a time, so that the page keeps its pacing.
+  // Until the run is read, the panel says what the analyser reads of the two frames on screen.
   const bool was_described = history_.analysed();
-  const double until = NowMs() + kDescribeMs;
+  if (xray_.Take(xray_frame_, !was_described)) overlay_changed_ = true;
+  // A slice at a time, so that the page keeps its pacing.
+  const double until = yielded_ms_ + kDescribeTurnMs;
   while (!history_.Analyse(kDescribeSlice) && NowMs() < until) {
   }
   if (history_.analysed() != was_described) overlay_changed_ = true;

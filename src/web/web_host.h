@@ -89,7 +89,7 @@ class WebHost : public player::Pacer {
   bool take_xray(player::Presented& presented, const player::TransportState& state);
 
   player::Player player_;
-  player::Overlay overlay_{kPageLeavesOut};
+  player::Overlay overlay_{PageLeavesOut()};
   CanvasBackend canvas_;
   Gate gate_{*this};
   // The run's tables, recorded before the first run of each set of data, and the X-ray of the

@@ -163,10 +163,17 @@ TEST(Readme, EveryExampleRuns) {
     } else if (name == "quentaribol") {
       if (has(args, "--record") && !ffmpeg) continue;
       EXPECT_EQ(run_quentaribol(args, session), "");
-    } else if (name == "ffmpeg" && !ffmpeg) {
-      continue;
+    } else if (name == "ffmpeg") {
+      // What the README does with a recording, its captions and a capture for the X-ray, to
+      // what the lines before made.
+      if (!ffmpeg) continue;
+      qbtest::Command command(args);
+      command.dir = session;
+      const auto r = qbtest::Run(command);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_TRUE(fs::exists(session / args.back()));
     } else if (name == "quentaribol-assets" || name == "quentaribol-xray" ||
-               name == "qb_xray_examples" || name == "ffmpeg") {
+               name == "qb_xray_examples") {
       qbtest::Command command(args);
       command.dir = session;
       const auto r = qbtest::Run(command);
@@ -233,7 +240,8 @@ TEST(Readme, WhatTheExamplesWriteIsIgnored) {
   for (const auto& line : example_lines()) {
     const auto args = words(line);
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-      if (args[i] == "--hashes" || args[i] == "--record" || args[i] == "--contact-sheet") {
+      if (args[i] == "--hashes" || args[i] == "--record" || args[i] == "--contact-sheet" ||
+          args[i] == "--grouped" || args[i] == "--captions") {
         outputs.push_back(args[i + 1]);
       } else if (args[i] == "--png" ||
                  ((args[i] == "export" || args[i] == "import") && i + 2 < args.size())) {
@@ -241,6 +249,7 @@ TEST(Readme, WhatTheExamplesWriteIsIgnored) {
         outputs.push_back(fs::path(out).begin()->string() + "/");
       }
     }
+    if (args[0] == "ffmpeg") outputs.push_back(args.back());
   }
   ASSERT_GT(outputs.size(), 5u);
   for (const auto& out : outputs) {

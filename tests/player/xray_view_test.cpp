@@ -249,4 +249,31 @@ TEST(FrameXray, TheFrameBeforeIsTheRunsWhateverThePath) {
   EXPECT_FALSE(out.have_before);
 }
 
+// The moment the panel opens, before the run's history is read, it says what the two frames on
+// screen do to the table, as the analyser reads them; the run's lines follow once it is read.
+TEST(XrayPanel, TheFirstAnswerComesBeforeTheRunIsRead) {
+  player::TableHistory history;
+  player::FrameXray xray;
+  for (std::uint64_t n = 1; n <= 3; ++n) {
+    vga::Frame frame = Graphics(n, 0);
+    for (int e = 1; e <= 10; ++e)
+      frame.dac[3 * e] = static_cast<std::uint8_t>(6 * ((e - 1 + n) % 10));
+    history.Add(frame.dac.data());
+    xray.Saw(vga::ViewOf(frame), true, n);
+  }
+  player::XrayFrame out;
+  ASSERT_TRUE(xray.Take(out));
+  EXPECT_FALSE(out.have_ops) << "the change only when asked for";
+  ASSERT_TRUE(xray.Take(out, true)) << "asked for after the frame was taken";
+  const std::string first = Joined(player::XrayPanelText(3, &out, &history));
+  EXPECT_FALSE(history.analysed());
+  EXPECT_EQ(first,
+            "X-ray of frame 3\ntable: 1-10 turn down 1\npixels: 2 changed, 0 in the strip\n"
+            "now: describing the run ...\n");
+  ASSERT_TRUE(history.Analyse(100));
+  const std::string read = Joined(player::XrayPanelText(3, &out, &history));
+  EXPECT_NE(read.find("table: 1-10 turn down 1\n"), std::string::npos) << read;
+  EXPECT_EQ(read.find("describing"), std::string::npos) << read;
+}
+
 }  // namespace

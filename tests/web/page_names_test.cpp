@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ std::set<std::string> lines(const std::string& text) {
 TEST(PageNames, EveryBoundKeyHasANameThatLeadsBackToIt) {
   const std::set<std::string> names = lines(web::KeyNames());
   for (const player::KeyBinding& binding : player::KeyBindings()) {
-    const bool left_to_browser = web::kPageLeavesOut.Has(binding.action);
+    const bool left_to_browser = web::PageLeavesOut().Has(binding.action);
     bool named = false;
     for (const std::string& name : names)
       named = named || web::KeyNamed(name) == binding.key;
@@ -101,20 +102,25 @@ TEST(PageNames, UnknownNamesAreNothing) {
 }
 
 TEST(PageNames, LooksAreTheProgramsOwn) {
-  // Each choice of the page's control of looks names looks of the program's table.
-  std::ifstream in(QB_SOURCE_DIR "/src/web/page/page.html");
-  const std::string html{std::istreambuf_iterator<char>(in), {}};
-  const std::size_t begin = html.find("<select id=\"b-look\"");
-  ASSERT_NE(begin, std::string::npos);
-  const std::string select = html.substr(begin, html.find("</select>", begin) - begin);
-  int choices = 0;
-  for (std::size_t at = select.find("value=\""); at != std::string::npos;
-       at = select.find("value=\"", at + 1), ++choices) {
-    const std::size_t from = at + 7;
-    const std::string value = select.substr(from, select.find('"', from) - from);
-    EXPECT_TRUE(player::LookNamed(value).has_value()) << value;
+  // Each choice of the page's control of looks names a set of looks of the program's table, a
+  // different one each, and there is one for every set: none is sharp, one alone shows its title.
+  const std::span<const player::LookRow> rows = player::Looks();
+  std::map<unsigned, std::string> shown;
+  for (const std::string& line : qbtest::Lines(web::LookChoices())) {
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::optional<player::Look> look = player::LookNamed(line.substr(0, tab));
+    ASSERT_TRUE(look.has_value()) << line;
+    unsigned set = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      set |= (*look.*rows[i].on ? 1u : 0u) << i;
+    EXPECT_TRUE(shown.emplace(set, line.substr(tab + 1)).second) << line;
   }
-  EXPECT_GE(choices, 2);
+  EXPECT_EQ(shown.size(), std::size_t{1} << rows.size());
+  EXPECT_EQ(shown[0], "Sharp");
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(shown[1u << i], rows[i].title);
+  EXPECT_EQ(shown[3], "Whole + scanlines");
   // The rows shaded, as runs: at twice each source row's second screen row, at 5/8.
   const std::vector<std::string> runs =
       qbtest::Lines(web::ShadedRowsText({.scanlines = true}, 200, 400));

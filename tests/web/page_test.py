@@ -435,7 +435,12 @@ def test_xray_panel_says_what_the_window_says(browser):
     # Frame 9001 turns two ranges; X, T and P open the panel, the timeline and the palette view.
     browser.open(PAGE_URL + "#frame=9001&paused")
     browser.wait_for("quentaribol.frame() === 9001 && quentaribol.state().paused")
-    for key in ("x", "t", "p"):
+    browser.key("x")
+    # The first answer, whether or not the run is read yet, says the two frames' change.
+    browser.wait_for("quentaribol.xray().startsWith('X-ray of frame 9001')")
+    first = browser.evaluate("quentaribol.xray()").splitlines()
+    assert first[1] != "table: describing the run ...", first
+    for key in ("t", "p"):
         browser.key(key)
     browser.wait_for("quentaribol.xray().startsWith('X-ray of frame 9001') &&"
                      " !quentaribol.xray().includes('describing')")

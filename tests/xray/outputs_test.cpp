@@ -1,6 +1,6 @@
 // The X-ray's files: --explain's JSON Lines parse and follow their schema, and the operations
 // they carry rebuild each frame's table from the one before; --palette-timeline's columns hold
-// the tables of their frames.
+// the tables of their frames; --captions is a WebVTT track timed from the range's first frame.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -13,8 +13,10 @@
 
 #include "host/frame/frame_image.h"
 #include "host/output/explain_output.h"
+#include "host/output/grouped_output.h"
 #include "host/output/palette_timeline_output.h"
 #include "support/demo_fixture.h"
+#include "support/png_file.h"
 #include "support/process.h"
 #include "xray/change.h"
 
@@ -198,7 +200,8 @@ TEST(ExplainOutput, WritesTheRangeOnlyAndTheGroupedView) {
   const std::vector<vga::Frame> run = frames();
   {
     host::ExplainOutput frames_out((dir / "range.jsonl").string(), {2, 4});
-    host::ExplainOutput grouped((dir / "grouped.jsonl").string(), {}, host::ExplainView::kGrouped);
+    host::GroupedOutput grouped((dir / "grouped.jsonl").string(), {},
+                                host::GroupedFormat::kJsonLines);
     for (const vga::Frame& f : run) {
       frames_out.Show(f);
       grouped.Show(f);
@@ -232,6 +235,40 @@ TEST(ExplainOutput, WritesTheRangeOnlyAndTheGroupedView) {
   EXPECT_FALSE(std::filesystem::exists(dir / "late.jsonl"));
 }
 
+// --captions with a range: a WebVTT track whose time 0 is the range's first frame, as a video
+// of the range has it, that ffprobe reads as one.
+TEST(GroupedOutput, CaptionsAreTimedFromTheRangesFirstFrame) {
+  const auto dir = qbtest::TempDir();
+  // The chapter's cue, from the whole run and from frame 3 on: it ends two frames sooner.
+  std::vector<std::string> cue;
+  for (const host::FrameRange range : {host::FrameRange{1, 5}, host::FrameRange{3, 5}}) {
+    const auto path = dir / ("from-" + std::to_string(range.first) + ".vtt");
+    host::GroupedOutput captions(path.string(), range, host::GroupedFormat::kWebVtt);
+    for (const vga::Frame& f : frames())
+      captions.Show(f);
+    captions.Finish();
+    const std::vector<std::string> lines = qbtest::FileLines(path);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "WEBVTT");
+    EXPECT_EQ(lines[1], "");
+    cue.push_back(lines[2]);
+  }
+  const auto end_ms = [](const std::string& timing) {
+    return std::stoi(timing.substr(timing.size() - 6, 2)) * 1000 +
+           std::stoi(timing.substr(timing.size() - 3));
+  };
+  for (const std::string& timing : cue)
+    EXPECT_EQ(timing.rfind("00:00:00.000 --> 00:00:", 0), 0u) << timing;
+  EXPECT_NEAR(end_ms(cue[0]) - end_ms(cue[1]), 2 * 1796000.0 / 125875, 1) << cue[0] << cue[1];
+
+  if (!qbtest::OnPath("ffprobe")) GTEST_SKIP() << "ffprobe is needed (apt-get install ffmpeg)";
+  const qbtest::ProgramResult probe =
+      qbtest::Run(qbtest::Command({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name",
+                                   "-of", "csv=p=0", (dir / "from-3.vtt").string()}));
+  EXPECT_EQ(probe.status, 0) << probe.err;
+  EXPECT_EQ(probe.out, "webvtt\n");
+}
+
 TEST(PaletteTimelineOutput, ColumnsHoldTheTablesOfTheirFrames) {
   const auto path = qbtest::TempDir() / "timeline.png";
   const std::vector<vga::Frame> run = frames();
@@ -241,14 +278,11 @@ TEST(PaletteTimelineOutput, ColumnsHoldTheTablesOfTheirFrames) {
       timeline.Show(f);
     timeline.Finish();
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  ASSERT_EQ(image.width, 3u);  // frames 1, 3 and 5
-  ASSERT_EQ(image.height, static_cast<unsigned>(host::kTimelineHeight));
+  const qbtest::PngFile png = qbtest::ReadPng(path);
+  ASSERT_EQ(png.colour_type, PNG_COLOR_TYPE_RGB);
+  ASSERT_EQ(png.width, 3);  // frames 1, 3 and 5
+  ASSERT_EQ(png.height, host::kTimelineHeight);
+  const std::vector<std::uint8_t>& rgb = png.pixels;
   for (int x = 0; x < 3; ++x) {
     const vga::Frame& frame = run[2 * x];
     for (int entry = 0; entry < 256; ++entry) {

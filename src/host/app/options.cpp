@@ -164,6 +164,87 @@ std::string set_aspect(Options& options, const std::string& text) {
   return "";
 }
 
+// Text in lines of at most 69 columns, broken at spaces, as --help shows an option's help.
+std::string wrapped(std::string_view text) {
+  constexpr std::size_t kWidth = 69;
+  std::string lines, line;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find(' '), text.size());
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+      lines += line + "\n";
+      line.clear();
+    }
+    line.append(line.empty() ? "" : " ").append(word);
+  }
+  return lines + line;
+}
+
+// "--png, --hashes, --explain, --palette-timeline and --record": the outputs that take the
+// frames in order, which a range limits.
+std::string frame_outputs() {
+  std::vector<std::string_view> names;
+  for (const OutputRow& row : OutputTable()) {
+    if (!row.headless) names.push_back(row.option);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    list.append(i == 0 ? "" : i + 1 == names.size() ? " and " : ", ").append(names[i]);
+  return list;
+}
+
+// What a look does and its key ("...; key S"), from the look table and the key table.
+std::string look_help(const player::LookRow& look) {
+  std::string text = std::string(look.help) + "; key ";
+  for (const player::KeyBinding& binding : player::KeyBindings()) {
+    if (binding.action == look.action) return text.append(binding.key);
+  }
+  return text;
+}
+
+// The look with an option of its own, by that option.
+const player::LookRow& look_of(std::string_view option) {
+  return *std::ranges::find_if(player::Looks(), [&](const player::LookRow& look) {
+    return look.option != nullptr && option == look.option;
+  });
+}
+
+// The looks --look names (those without an option of their own).
+std::vector<const player::LookRow*> named_looks() {
+  std::vector<const player::LookRow*> looks;
+  for (const player::LookRow& look : player::Looks()) {
+    if (look.option == nullptr) looks.push_back(&look);
+  }
+  return looks;
+}
+
+// "sharp|scanlines"; "sharp (default), or scanlines: each row ...; key S"; and the manual's.
+const char* look_values() {
+  static const std::string values = [] {
+    std::string text(player::kSharp);
+    for (const player::LookRow* look : named_looks())
+      text.append("|").append(look->name);
+    return text;
+  }();
+  return values.c_str();
+}
+std::string look_option_help() {
+  const std::vector<const player::LookRow*> looks = named_looks();
+  std::string text = std::string(player::kSharp) + " (default)";
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    text.append(i + 1 == looks.size() ? ", or " : ", ").append(looks[i]->name).append(": ");
+    text += look_help(*looks[i]);
+  }
+  return wrapped(text);
+}
+std::string look_option_manual() {
+  std::string text;
+  for (const player::LookRow* look : named_looks())
+    text.append(look->manual).append(" ");
+  return text + "Like the overlay, the look never reaches --png, --hashes or --record.";
+}
+
 std::string set_integer_scale(Options& options, const std::string&) {
   options.look.whole_multiples = true;
   return "";
@@ -171,8 +252,8 @@ std::string set_integer_scale(Options& options, const std::string&) {
 
 // "sharp", or the name of a look that has no option of its own: that look alone of those.
 std::string set_look(Options& options, const std::string& text) {
-  std::string names = "sharp";
-  bool known = text == "sharp";
+  std::string names(player::kSharp);
+  bool known = text == player::kSharp;
   for (const player::LookRow& look : player::Looks()) {
     if (look.option != nullptr) continue;
     known = known || text == look.name;
@@ -203,11 +284,10 @@ const std::vector<OptionSpec>& other_options() {
        "frame, then every Nth)",
        "", set_every},
       {"--range", "", "FIRST-LAST",
-       "only frames FIRST to LAST for --png, --hashes, --record, --explain and\n"
-       "--palette-timeline (FIRST- runs to the end, FIRST alone is that one\n"
-       "frame); the demo still runs from its start and ends after LAST;\n"
-       "the last frame of the demo is " +
-           kDemoLast,
+       wrapped("only frames FIRST to LAST for " + frame_outputs() +
+               " (FIRST- runs to the end, FIRST alone is that one frame); the demo still runs "
+               "from its start and ends after LAST;") +
+           "\nthe last frame of the demo is " + kDemoLast,
        "Headless, the frames before the range take no time.", set_range},
       {"--start", "", "FRAME|TIME",
        "the window begins at that frame, or at the frame on screen at TIME\n"
@@ -244,20 +324,11 @@ const std::vector<OptionSpec>& other_options() {
        "request (a bare X server such as Xvfb), the window is moved and resized over the display "
        "by the program itself.",
        set_switch<&Options::fullscreen>},
-      {"--integer-scale", "", "",
-       "the window shows each row of the picture a whole number of screen\n"
-       "rows tall (the largest that fits), black around it; key I",
-       "With square pixels each column is a whole number of screen columns wide as well; at 4:3 "
-       "the width follows from the height. A window smaller than the picture shows it as large "
-       "as it fits. Like the overlay, it never reaches --png, --hashes or --record.",
+      {"--integer-scale", "", "", wrapped(look_help(look_of("--integer-scale"))),
+       std::string(look_of("--integer-scale").manual) +
+           " Like the overlay, it never reaches --png, --hashes or --record.",
        set_integer_scale},
-      {"--look", "", "sharp|scanlines",
-       "sharp (default), or scanlines: each row of the picture drawn as a\n"
-       "bright row and a darker one, where it is at least two screen rows\n"
-       "tall; key S",
-       "The darker rows are the lower half of each row's screen rows, at 5/8 of the brightness. "
-       "Like the overlay, the look never reaches --png, --hashes or --record.",
-       set_look},
+      {"--look", "", look_values(), look_option_help(), look_option_manual(), set_look},
       {"--stats", "", "",
        "at the end, print frames (of the range), emulated seconds, wall\n"
        "seconds and speed on standard error; the window adds a line of the\n"

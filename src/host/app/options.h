@@ -21,6 +21,8 @@ struct Options {
   std::string record_file;            // --record
   std::string contact_sheet_file;     // --contact-sheet
   std::string explain_file;           // --explain ("-" is standard output)
+  std::string grouped_file;           // --grouped ("-" is standard output)
+  std::string captions_file;          // --captions ("-" is standard output)
   std::string palette_timeline_file;  // --palette-timeline
   std::uint64_t timeline_every = 1;   // --every
   bool every_given = false;

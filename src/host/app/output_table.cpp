@@ -5,6 +5,7 @@
 
 #include "host/output/contact_sheet.h"
 #include "host/output/explain_output.h"
+#include "host/output/grouped_output.h"
 #include "host/output/hash_output.h"
 #include "host/output/palette_timeline_output.h"
 #include "host/output/png_output.h"
@@ -27,6 +28,11 @@ std::unique_ptr<Output> make_png(const std::string& path, const Options&, FrameR
 std::unique_ptr<Output> make_timeline(const std::string& path, const Options& options,
                                       FrameRange range) {
   return std::make_unique<PaletteTimelineOutput>(path, range, options.timeline_every);
+}
+
+template <GroupedFormat format>
+std::unique_ptr<Output> make_grouped(const std::string& path, const Options&, FrameRange range) {
+  return std::make_unique<GroupedOutput>(path, range, format);
 }
 
 std::unique_ptr<Output> make_recorder(const std::string& path, const Options& options,
@@ -71,6 +77,39 @@ const std::vector<OutputRow>& output_table() {
        "count the pixels whose colour index changed outside and inside the message strip (rows "
        "180 to 191), box and strip_box the smallest box that holds them, or null.",
        &Options::explain_file, OutputKind::kFileOrStream, false, make_file<ExplainOutput>, nullptr},
+      {"--grouped", "FILE",
+       "write the X-ray's changes grouped over each chapter as JSON Lines,\n"
+       "one object a line the X-ray panel says (\"16-31 fade ...\"), with\n"
+       "the fields behind its words; - is standard output",
+       "Each line is {\"chapter\": \"scene 8: crossfade\", \"first\": F, \"last\": L, "
+       "\"text\": \"...\", \"kind\": \"turn-round\", \"entries\": \"12-63\", \"what\": "
+       "\"12-63 fade\", \"cadence\": C, \"count\": N, \"period\": P, \"target\": \"...\", "
+       "\"frames\": T, \"at\": [...]}, in the order of the chapters and, within one, of the frames "
+       "the lines begin at. first and last are the first and last frame the line describes; text "
+       "is the line as the panel says it; kind is one of turn, swap, fade, turn-round, burst, "
+       "flash and set; entries the colour table's entries it changes, ranges joined by an en dash "
+       "(\"entry 7\", \"16-31\", "
+       "\"1-106 and 201-204\"), what the change without its counts; cadence the frames "
+       "between two of its changes, the most common gap (0: once); count what the text counts "
+       "(turns, swaps, fades, turn-rounds, bursts or flashes); period the frames between swaps, "
+       "turn-rounds or bursts (0: none recur); target a fade's target (\"black\", \"white\", "
+       "\"grey 32\", \"RGB 63 0 0\", \"the table of frame N\", \"new colours\"), empty for the "
+       "other kinds; frames the frames that change as it says; at the frames of a flash, or of a "
+       "change that keeps no rhythm, else empty. With --range, only the range's frames are "
+       "grouped, and only the chapters it reaches are written. Fields may be added; none changes.",
+       &Options::grouped_file, OutputKind::kFileOrStream, false,
+       make_grouped<GroupedFormat::kJsonLines>, nullptr},
+      {"--captions", "FILE.vtt",
+       "write the X-ray's grouped lines as WebVTT captions timed to the run\n"
+       "(with --range, to its first frame, as --record's video is): a cue a\n"
+       "chapter, each flash a cue of its own; - is standard output",
+       "A chapter's cue holds at most two lines of about 42 characters, with durations in "
+       "seconds in place of counts; cues may overlap. Beside --record, the captions are the "
+       "video's: burn them in with ffmpeg -i v.mp4 -vf subtitles=c.vtt out.mp4, or add them as a "
+       "track with ffmpeg -i v.mp4 -i c.vtt -map 0 -map 1 -c copy -c:s mov_text out.mp4 (for .mkv "
+       "and .webm, -c:s webvtt).",
+       &Options::captions_file, OutputKind::kFileOrStream, false,
+       make_grouped<GroupedFormat::kWebVtt>, nullptr},
       {"--palette-timeline", "FILE.png",
        "write the colour table over the run as an RGB PNG: a column a frame,\n"
        "entry 0 at the top, each entry two rows tall, under a band that marks\n"

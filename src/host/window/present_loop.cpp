@@ -16,10 +16,10 @@ PresentLoop::End PresentLoop::Run() {
   for (;;) {
     // An overlay that fades or blinks by itself is drawn again at about the display's rate, and
     // once more after the last drawing made while it did: however late a loaded machine comes
-    // back, the fade's end is drawn. While the run is still being described for an open X-ray,
-    // each pass describes a slice.
+    // back, the fade's end is drawn. While the run is still being described for an open X-ray
+    // (on the reader's thread), the loop looks again at that rate for the moment it is.
     const bool describing = (p_.overlay.xray_open() || p_.overlay.palette_open()) &&
-                            p_.history.frames() > 0 && !p_.history.analysed();
+                            p_.history.frames() > 0 && !drawn_read_;
     const bool animating =
         drawn_animating_ || p_.overlay.Animating(state(), MonotonicNs()) || describing;
     const bool running = next_events(animating);
@@ -76,8 +76,10 @@ void PresentLoop::draw(std::int64_t now) {
   const player::TransportState now_state = state();
   const bool xray_wanted = p_.overlay.xray_open() || p_.overlay.palette_open();
   if (xray_wanted) {
-    p_.xray.Take(xray_);
-    p_.history.Analyse(player::kAnalyseSlice);
+    reader_.Start();
+    // Until the run is read, the panel says what the analyser reads of the two frames on screen.
+    drawn_read_ = p_.history.analysed();
+    p_.xray.Take(xray_, !drawn_read_);
   }
   const bool overlay_shown = p_.overlay.Visible(now_state, now);
   p_.full_screen.PointerWanted(overlay_shown);

@@ -10,6 +10,7 @@
 #include "host/window/event_wait.h"
 #include "host/window/frame_mailbox.h"
 #include "host/window/full_screen.h"
+#include "host/window/history_reader.h"
 #include "host/window/presenter.h"
 #include "host/window/screen_picture.h"
 #include "host/window/window_input.h"
@@ -36,7 +37,7 @@ class PresentLoop {
     player::FrameXray& xray;
     player::TableHistory& history;
   };
-  explicit PresentLoop(const Parts& parts) : p_(parts) {}
+  explicit PresentLoop(const Parts& parts) : p_(parts), reader_(parts.history) {}
 
   enum class End { DemoEnded, DisplayLost };
   // Until the demo's thread says the demo has ended, or the display goes away; after that the
@@ -58,8 +59,10 @@ class PresentLoop {
   int blinking_ = -1;
   bool redraw_ = false;
   bool drawn_animating_ = false;  // the last drawing changes with time alone
+  bool drawn_read_ = false;       // the last drawing of the X-ray had the run's history read
   std::uint64_t presented_ = 0;
   ScreenPictureWriter screen_picture_;  // the last Shift+F12's file, finished before the end
+  HistoryReader reader_;                // started when the X-ray or the palette view first opens
 };
 
 }  // namespace host

@@ -149,8 +149,7 @@ void WindowInput::act(player::Action action) {
     case player::HostDuty::Screenshot:
       if (shown_ != nullptr) overlay_.Say(save_frame(*shown_, save_place_), MonotonicNs());
       break;
-    case player::HostDuty::WholeMultiples:
-    case player::HostDuty::Scanlines:
+    case player::HostDuty::Look:
       presenter_.SetLook(player::Toggled(presenter_.look(), action));
       break;
     case player::HostDuty::ScreenPicture:

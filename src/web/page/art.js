@@ -23,7 +23,7 @@ function showFindings(text, status) {
 }
 
 function isDataName(name) {
-  return /^mirran\.0(0\d|1[01])$/i.test(name);
+  return dataNames.includes(name.toLowerCase());
 }
 
 async function entriesOf(entry) {
@@ -53,8 +53,8 @@ function loadFiles(filesOrPromise) {
     const files = (await filesOrPromise).filter((file) => isDataName(file.name));
     // Nothing of the art among them, or two files of one name: the art on screen stays.
     if (files.length === 0 && latestLoad === load) {
-      throw new Error('none of them is one of the twelve data files, mirran.000 to ' +
-                      'mirran.011; the art stays as it was');
+      throw new Error(`none of them is one of the twelve data files, ${dataNames[0]} to ${
+        dataNames.at(-1)}; the art stays as it was`);
     }
     const names = files.map((file) => file.name.toLowerCase());
     const twice = names.find((name, i) => names.indexOf(name) !== i);

@@ -34,6 +34,16 @@ const bridge = {
       return [name, Number(number)];
     }));
   },
+  // The look control's choices: what each names, a tab, what it shows.
+  setLooks(choices) {
+    $('b-look').replaceChildren(...lines(choices).map((line) => {
+      const [value, shown] = line.split('\t');
+      return new Option(shown, value);
+    }));
+  },
+  setDataNames(names) {
+    dataNames = lines(names);
+  },
   setRunFrames(frames) {
     runFrames = frames;
   },

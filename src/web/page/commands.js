@@ -6,6 +6,7 @@
 // the numbers of the commands the page queues by name.
 let keys = new Set(), repeatingKeys = new Set(), fullScreenKeys = new Set();
 let speeds = [];
+let dataNames = [];  // the twelve data files' names, as the program names them
 let commandNumbers = new Map();
 // The frames of a whole run, as the program says before its first frame.
 let runFrames = Infinity;

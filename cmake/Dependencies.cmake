@@ -15,6 +15,8 @@ pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# giflib (libgif-dev, which has no pkg-config file): the X-ray program's GIF reader.
+find_package(GIF REQUIRED)
 # Xlib (libx11-dev, which libsdl2-dev brings): full screen where no window manager honours it.
 pkg_check_modules(X11 IMPORTED_TARGET x11)
 if(QB_BUILD_TESTS)

@@ -18,6 +18,7 @@ play_packages=(
   zlib1g-dev
   libdeflate-dev # whole-buffer deflate for the PNG frames
   libxxhash-dev
+  libgif-dev # GIFs read by the X-ray program, each frame with its own table and delay
   console-setup-linux # the VGA console font of the opening text screen
 )
 

@@ -2,6 +2,7 @@
 #include "xray/json_lines.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace xray {
 
@@ -71,6 +72,33 @@ void field(std::string& out, const char* name, std::string_view text) {
   quoted(out, text);
 }
 
+void append_ops(const Ops& ops, std::string& out) {
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const Op& op = ops[i];
+    if (i > 0) out += ", ";
+    out += "{\"op\": \"";
+    out += name_of(op.kind);
+    out += "\", \"first\": ";
+    number(out, op.first);
+    out += ", \"last\": ";
+    number(out, op.last);
+    if (op.kind == OpKind::kRotate) {
+      out += ", \"by\": ";
+      number(out, op.by);
+    } else {
+      out += ", \"values\": [";
+      for (std::size_t c = 0; c < op.values.size(); c += 3) {
+        out += c == 0 ? "[" : ", [";
+        number(out, op.values[c]), out += ", ";
+        number(out, op.values[c + 1]), out += ", ";
+        number(out, op.values[c + 2]), out += ']';
+      }
+      out += ']';
+    }
+    out += '}';
+  }
+}
+
 }  // namespace
 
 const char* KindName(LineKind kind) {
@@ -120,36 +148,36 @@ void AppendJsonLine(const FrameChange& change, std::string& out) {
   number(out, static_cast<long long>(change.frame));
   out += change.mode == vga::kModeGraphics ? ", \"mode\": \"13h\", \"ops\": ["
                                            : ", \"mode\": \"03h\", \"ops\": [";
-  for (std::size_t i = 0; i < change.ops.size(); ++i) {
-    const Op& op = change.ops[i];
-    if (i > 0) out += ", ";
-    out += "{\"op\": \"";
-    out += name_of(op.kind);
-    out += "\", \"first\": ";
-    number(out, op.first);
-    out += ", \"last\": ";
-    number(out, op.last);
-    if (op.kind == OpKind::kRotate) {
-      out += ", \"by\": ";
-      number(out, op.by);
-    } else {
-      out += ", \"values\": [";
-      for (std::size_t c = 0; c < op.values.size(); c += 3) {
-        out += c == 0 ? "[" : ", [";
-        number(out, op.values[c]), out += ", ";
-        number(out, op.values[c + 1]), out += ", ";
-        number(out, op.values[c + 2]), out += ']';
-      }
-      out += ']';
-    }
-    out += '}';
-  }
+  append_ops(change.ops, out);
   out += "], \"pixels\": ";
   number(out, change.pixels.pixels);
   out += ", \"strip_pixels\": ";
   number(out, change.pixels.strip_pixels);
   box(out, "box", change.pixels.box);
   box(out, "strip_box", change.pixels.strip_box);
+  out += "}\n";
+}
+
+void AppendIndexedJsonLine(const IndexedChange& change, std::string& out) {
+  out += "{\"frame\": ";
+  number(out, static_cast<long long>(change.frame));
+  out += ", \"time\": ";
+  // To the microsecond, without trailing zeros (0.05, not 0.050000).
+  char digits[40];
+  std::string_view time(digits, static_cast<std::size_t>(
+                                    std::snprintf(digits, sizeof digits, "%.6f", change.time_s)));
+  while (time.back() == '0')
+    time.remove_suffix(1);
+  if (time.back() == '.') time.remove_suffix(1);
+  out += time;
+  out += ", \"bits\": ";
+  number(out, change.bits);
+  out += ", \"ops\": [";
+  append_ops(change.ops, out);
+  out += "], \"pixels\": ";
+  number(out, change.pixels);
+  box(out, "box", change.box);
+  if (change.unlike_viewer > 0) field(out, "unlike_viewer", change.unlike_viewer);
   out += "}\n";
 }
 

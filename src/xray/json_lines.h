@@ -10,6 +10,7 @@
 
 #include "xray/analyser.h"
 #include "xray/grouping.h"
+#include "xray/indexed_analyser.h"
 
 namespace xray {
 
@@ -26,5 +27,11 @@ void AppendJsonLine(const FrameChange& change, std::string& out);
 // is "" but for fades; frames the frames that change as the line says; at a flash's frames.
 void AppendGroupedJsonLine(const GroupedLine& line, std::string_view chapter, std::string& out);
 const char* KindName(LineKind kind);
+
+// An indexed animation's frame as a line of JSON, with its newline:
+//   {"frame": N, "time": 0.25, "bits": 6, "ops": [...], "pixels": 1234, "box": [x0, y0, x1, y1]}
+// frame from 1, time in seconds from 0, the ops as above with values in "bits" bits; and
+// "unlike_viewer": N where N pixels show in other colours than a viewer shows them.
+void AppendIndexedJsonLine(const IndexedChange& change, std::string& out);
 
 }  // namespace xray

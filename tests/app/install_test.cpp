@@ -81,12 +81,15 @@ TEST_F(Installed, ProgramDataAndManualPageInTheirPlaces) {
   const std::string program_title = title_line("quentaribol.6");
   EXPECT_EQ(program_title.rfind(".TH QUENTARIBOL 6 ", 0), 0u) << program_title;
   EXPECT_NE(program_title.find(named), std::string::npos) << program_title << " lacks " << named;
-  const auto tool =
-      qbtest::Run(qbtest::Command({(prefix / "bin/quentaribol-assets").string(), "--version"}));
-  EXPECT_EQ(tool.status, 0) << tool.err;
-  const std::string tool_title = title_line("quentaribol-assets.6");
-  EXPECT_EQ(tool_title.rfind(".TH QUENTARIBOL-ASSETS 6 ", 0), 0u) << tool_title;
-  EXPECT_NE(tool_title.find(named), std::string::npos) << tool_title << " lacks " << named;
+  // The art tool and the X-ray of other animations likewise.
+  for (const auto& [name, title] : {std::pair{"quentaribol-assets", ".TH QUENTARIBOL-ASSETS 6 "},
+                                    std::pair{"quentaribol-xray", ".TH QUENTARIBOL-XRAY 6 "}}) {
+    const auto tool = qbtest::Run(qbtest::Command({(prefix / "bin" / name).string(), "--version"}));
+    EXPECT_EQ(tool.status, 0) << name << ": " << tool.err;
+    const std::string tool_title = title_line((std::string(name) + ".6").c_str());
+    EXPECT_EQ(tool_title.rfind(title, 0), 0u) << tool_title;
+    EXPECT_NE(tool_title.find(named), std::string::npos) << tool_title << " lacks " << named;
+  }
 }
 
 // The page's options are written from the program's own table: each is a paragraph of its own,

@@ -164,14 +164,16 @@ TEST(Readme, EveryExampleRuns) {
       if (has(args, "--record") && !ffmpeg) continue;
       EXPECT_EQ(run_quentaribol(args, session), "");
     } else if (name == "ffmpeg") {
-      // What the README does with a recording and its captions, to what the line before made.
+      // What the README does with a recording, its captions and a capture for the X-ray, to
+      // what the lines before made.
       if (!ffmpeg) continue;
       qbtest::Command command(args);
       command.dir = session;
       const auto r = qbtest::Run(command);
       EXPECT_EQ(r.status, 0) << r.err;
       EXPECT_TRUE(fs::exists(session / args.back()));
-    } else if (name == "quentaribol-assets") {
+    } else if (name == "quentaribol-assets" || name == "quentaribol-xray" ||
+               name == "qb_xray_examples") {
       qbtest::Command command(args);
       command.dir = session;
       const auto r = qbtest::Run(command);

@@ -107,7 +107,7 @@ TEST_F(Package, HoldsWhatAnInstallationHoldsUnderUsr) {
 TEST_F(Package, DependsOnTheLinkedLibrariesAndRecommendsFfmpeg) {
   EXPECT_EQ(field("Package"), "quentaribol\n");
   const std::string depends = field("Depends");
-  for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libc6"})
+  for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libgif7", "libc6"})
     EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
   EXPECT_EQ(field("Recommends"), "ffmpeg\n");
 }
@@ -151,7 +151,9 @@ TEST_F(Package, CopyrightIsTheLicenceAndTheChangelogNamesThisVersion) {
 
 TEST_F(Package, EachManualPageSeesTheOther) {
   for (const auto& [page, other] : {std::pair{"quentaribol.6", "quentaribol\\-assets (6)"},
-                                    std::pair{"quentaribol-assets.6", "quentaribol (6)"}}) {
+                                    std::pair{"quentaribol.6", "quentaribol\\-xray (6)"},
+                                    std::pair{"quentaribol-assets.6", "quentaribol (6)"},
+                                    std::pair{"quentaribol-xray.6", "quentaribol (6)"}}) {
     const auto text = qbtest::Run(qbtest::Command(
         {"gzip", "-dc", (*root_ / "usr/share/man/man6" / (std::string(page) + ".gz")).string()}));
     const std::size_t see_also = text.out.find("\n.SH SEE ALSO\n");

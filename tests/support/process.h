@@ -54,6 +54,7 @@ class Process {
   Process& operator=(const Process&) = delete;
 
   bool started() const { return started_.pid > 0; }
+  pid_t pid() const { return started_.pid; }
   bool Running();
   // The exit status, or nullopt if it still runs after timeout.
   std::optional<int> WaitFor(std::chrono::milliseconds timeout);

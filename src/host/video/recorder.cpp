@@ -41,7 +41,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -60,8 +59,7 @@
 
 #include "host/clock/quit.h"
 #include "host/error/host_error.h"
-
-extern char** environ;
+#include "host/video/spawn.h"
 
 namespace host {
 
@@ -95,43 +93,6 @@ std::array<int, 2> input_pipe(std::size_t bytes) {
   return {fds[0], fds[1]};
 }
 
-// Starts the program of args[0] from PATH in a process group of its own, with the signals we
-// catch or ignore back at their defaults; its standard input is input, its output goes nowhere
-// and its errors to errors (when there is that file). Returns its pid, or throws HostError.
-pid_t spawn_ffmpeg(std::vector<std::string> args, int input, std::FILE* errors) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  if (errors != nullptr) posix_spawn_file_actions_adddup2(&actions, fileno(errors), 2);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
-
-  std::vector<char*> argv;
-  for (std::string& arg : args)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned == ENOENT) {
-    throw HostError{
-        "--record needs the ffmpeg program, which is not on PATH; install it "
-        "(apt-get install ffmpeg)"};
-  }
-  if (spawned != 0) throw HostError{std::string("cannot start ffmpeg: ") + std::strerror(spawned)};
-  return pid;
-}
-
 }  // namespace
 
 Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool square_pixels)
@@ -152,7 +113,11 @@ Recorder::Recorder(const std::string& path, FrameRange range, int scale, bool sq
   errors_.reset(std::tmpfile());
   const auto [theirs, ours] = input_pipe(kPipeBytes);
   try {
-    pid_ = spawn_ffmpeg(FfmpegArguments(format_, layout_, output), theirs, errors_.get());
+    // Its output goes nowhere and its errors to errors_ (when there is that file).
+    pid_ = SpawnProgram(FfmpegArguments(format_, layout_, output),
+                        {theirs, -1, errors_ ? fileno(errors_.get()) : -1},
+                        "--record needs the ffmpeg program, which is not on PATH; install it "
+                        "(apt-get install ffmpeg)");
   } catch (...) {
     ::close(theirs);
     ::close(ours);
@@ -279,36 +244,12 @@ int Recorder::wait_for_ffmpeg(std::chrono::steady_clock::time_point deadline) {
 }
 
 void Recorder::stop_ffmpeg() {
-  // Its whole process group (ffmpeg, or a wrapper and what it started), while ffmpeg is not yet
-  // reaped, so that the group's number can't have gone to anyone else.
-  ::kill(-pid_, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-  for (;;) {
-    siginfo_t info{};
-    const int r = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
-    if ((r == 0 && info.si_pid == pid_) || (r < 0 && errno != EINTR)) break;
-    if (std::chrono::steady_clock::now() >= deadline) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(-pid_, SIGKILL);
-  int status = 0;
-  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-  }
+  StopProgram(pid_);
   pid_ = -1;
 }
 
 std::string Recorder::ffmpeg_message() {
-  if (errors_ == nullptr) return {};
-  std::rewind(errors_.get());
-  std::string text, line;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, errors_.get()) != nullptr) {
-    line = buffer;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-      line.pop_back();
-    if (!line.empty()) text = line;
-  }
-  return text;
+  return LastLine(errors_.get());
 }
 
 }  // namespace host

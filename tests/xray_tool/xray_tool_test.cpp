@@ -1,0 +1,254 @@
+// quentaribol-xray over inputs the tests make: each change as a GIF and as a FLC, read back
+// frame by frame; GIF delays as time; the refusals; and the demo's own frames through ZMBV,
+// equal operation for operation to quentaribol --explain.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "animation.h"
+#include "support/demo_fixture.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using examples::Change;
+
+fs::path scratch(const std::string& name) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "xray_tool" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+// The "ops" array of a JSON line, as written.
+std::string ops_of(const std::string& line) {
+  const std::size_t from = line.find("\"ops\": [");
+  const std::size_t to = line.find("], \"pixels\"");
+  return from == std::string::npos || to == std::string::npos ? "?" : line.substr(from, to - from);
+}
+
+qbtest::ProgramResult xray(std::vector<std::string> args, std::vector<std::string> env = {}) {
+  args.insert(args.begin(), QB_XRAY_PROGRAM);
+  qbtest::Command command(args);
+  command.env = std::move(env);
+  return qbtest::Run(command);
+}
+
+constexpr const char* kRotate =
+    "\"ops\": [{\"op\": \"rotate\", \"first\": 16, \"last\": 47, \"by\": 1}";
+
+struct Case {
+  const char* name;
+  Change change;
+  // What the ops of frame n (from 2) must be: exactly this, or (starting with '~') begin so.
+  std::string (*expected)(int frame);
+};
+
+const Case kCases[] = {
+    {"rotation_every_frame", Change::kRotateEveryFrame, [](int) { return std::string(kRotate); }},
+    {"rotation_every_second_frame", Change::kRotateEverySecond,
+     [](int n) { return n % 2 == 1 ? std::string(kRotate) : std::string("\"ops\": ["); }},
+    {"fade_one_level_a_frame", Change::kFadeOneLevel,
+     [](int) { return std::string("~\"ops\": [{\"op\": \"step\", \"first\": 64, \"last\": 95"); }},
+    {"two_ranges_opposite_ways", Change::kOpposite,
+     [](int) {
+       return std::string(kRotate) +
+              ", {\"op\": \"rotate\", \"first\": 48, \"last\": 79, \"by\": -1}";
+     }},
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Reading : public ::testing::TestWithParam<std::tuple<Case, const char*>> {};
+
+TEST_P(Reading, EachFrameSaysTheChange) {
+  const auto& [c, format] = GetParam();
+  const examples::Animation a = examples::Make(c.change, 64, 40, 8, 5);
+  const fs::path file = scratch(std::string(c.name) + format) / (std::string("in.") + format);
+  write_bytes(file, std::string(format) == "gif" ? examples::EncodeGif(a) : examples::EncodeFlc(a));
+  const qbtest::ProgramResult r = xray({file.string(), "--explain", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = qbtest::Lines(r.out);
+  ASSERT_EQ(lines.size(), 8u) << r.out;
+  for (int n = 2; n <= 8; ++n) {
+    const std::string& line = lines[static_cast<std::size_t>(n - 1)];
+    const std::string want = c.expected(n);
+    if (want[0] == '~') {
+      EXPECT_EQ(ops_of(line).rfind(want.substr(1), 0), 0u) << "frame " << n << ": " << line;
+      EXPECT_EQ(ops_of(line).find("}, {"), std::string::npos) << "frame " << n << ": " << line;
+    } else {
+      EXPECT_EQ(ops_of(line), want) << "frame " << n;
+    }
+    EXPECT_NE(line.find("\"bits\": 6"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"pixels\": 0, \"box\": null"), std::string::npos) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Reading,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values("gif", "flc")),
+                         [](const auto& param_info) {
+                           return std::string(std::get<0>(param_info.param).name) + "_" +
+                                  std::get<1>(param_info.param);
+                         });
+
+TEST(XrayTool, GifDelaysAreReadAsTime) {
+  examples::Animation a = examples::Make(Change::kRotateEveryFrame, 16, 8, 4, 5);
+  a.delays_cs = {5, 10, 20, 7};
+  const fs::path file = scratch("delays") / "in.gif";
+  write_bytes(file, examples::EncodeGif(a));
+  const qbtest::ProgramResult r = xray({file.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = qbtest::Lines(r.out);
+  ASSERT_EQ(lines.size(), 4u);
+  const char* times[] = {"\"time\": 0,", "\"time\": 0.05,", "\"time\": 0.15,", "\"time\": 0.35,"};
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_NE(lines[i].find(times[i]), std::string::npos) << lines[i];
+}
+
+// A GIF frame that draws only a corner with a new table: the pixels it keeps show, through
+// that table, other colours than a viewer shows, and the reading says so.
+TEST(XrayTool, AGifFrameOverPartOfThePictureSaysWhereItIsUnlikeAViewer) {
+  examples::Animation a = examples::Make(Change::kRotateEveryFrame, 32, 16, 3, 5);
+  a.gif_part = {0, 0, 8, 4};
+  const fs::path file = scratch("part") / "in.gif";
+  write_bytes(file, examples::EncodeGif(a));
+  const qbtest::ProgramResult r = xray({file.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = qbtest::Lines(r.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].find("unlike_viewer"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\"unlike_viewer\": "), std::string::npos) << lines[1];
+  EXPECT_NE(r.err.find("in 2 frames of"), std::string::npos) << r.err;
+}
+
+TEST(XrayTool, RefusesWhatItCannotRead) {
+  const fs::path dir = scratch("refusals");
+  const fs::path out = dir / "out.jsonl";
+  // True colour, made by ffmpeg's own test source: a picture and a video.
+  for (const auto& [name, decoded] :
+       {std::pair{"true-colour.png", "rgb24"}, std::pair{"true-colour.mp4", "yuv"}}) {
+    const fs::path file = dir / name;
+    ASSERT_EQ(qbtest::Run(
+                  qbtest::Command({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                                   "testsrc=size=32x16:rate=10", "-frames:v", "1", file.string()}))
+                  .status,
+              0);
+    const qbtest::ProgramResult r = xray({file.string(), "--explain", out.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(std::string("decodes to ") + decoded), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the X-ray reads indexed animations"), std::string::npos) << r.err;
+    EXPECT_EQ(qbtest::Lines(r.err).size(), 1u) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+  qbtest::ProgramResult r;
+
+  // Without ffmpeg on PATH: one line, nothing written.
+  const examples::Animation a = examples::Make(Change::kRotateEveryFrame, 64, 40, 30, 5);
+  const fs::path flc = dir / "in.flc";
+  write_bytes(flc, examples::EncodeFlc(a));
+  r = xray({flc.string(), "--explain", out.string()}, {"PATH=" + dir.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("needs the ffmpeg program"), std::string::npos) << r.err;
+  EXPECT_EQ(qbtest::Lines(r.err).size(), 1u) << r.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(XrayTool, ATruncatedFileKeepsTheFramesRead) {
+  const fs::path dir = scratch("truncated");
+  const examples::Animation a = examples::Make(Change::kRotateEveryFrame, 64, 40, 30, 5);
+  for (const char* format : {"gif", "flc"}) {
+    std::vector<std::uint8_t> bytes =
+        std::string(format) == "gif" ? examples::EncodeGif(a) : examples::EncodeFlc(a);
+    bytes.resize(bytes.size() / 2);
+    const fs::path file = dir / (std::string("cut.") + format);
+    write_bytes(file, bytes);
+    const fs::path out = dir / (std::string("cut-") + format + ".jsonl");
+    const qbtest::ProgramResult r = xray({file.string(), "--explain", out.string()});
+    EXPECT_EQ(r.status, 1) << format << ": " << r.err;
+    EXPECT_NE(r.err.find(" frames"), std::string::npos) << r.err;
+    const std::size_t read = qbtest::FileLines(out).size();
+    EXPECT_GT(read, 5u) << format;
+    EXPECT_LT(read, 30u) << format;
+    EXPECT_NE(r.err.find("after " + std::to_string(read) + " frames"), std::string::npos)
+        << format << ": " << r.err;
+  }
+}
+
+// Ctrl+C while ffmpeg decodes and the output's reader takes nothing: the program ends within the
+// quit's grace, and ffmpeg's group with it.
+TEST(XrayTool, CtrlCEndsTheReadAndFfmpegWithIt) {
+  const fs::path dir = scratch("quit");
+  const examples::Animation a = examples::Make(Change::kRotateEveryFrame, 320, 200, 3000, 2);
+  const fs::path flc = dir / "long.flc";
+  write_bytes(flc, examples::EncodeFlc(a));
+  const fs::path fifo = dir / "lines";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // opened, never read
+  ASSERT_GE(reader, 0);
+  qbtest::Process program(
+      qbtest::Command({QB_XRAY_PROGRAM, flc.string(), "--explain", fifo.string()}));
+  ASSERT_TRUE(program.started());
+  pid_t ffmpeg = -1;
+  ASSERT_TRUE(qbtest::WaitUntil([&] {
+    ffmpeg = qbtest::FirstChild(program.pid());
+    return ffmpeg > 0 && qbtest::ProcessName(ffmpeg) == "ffmpeg";
+  }));
+  program.Signal(SIGINT);
+  const std::optional<int> status = program.WaitFor(qbtest::kPatience);
+  ::close(reader);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 1) << program.err();
+  EXPECT_EQ(qbtest::ProcessName(ffmpeg), "");
+}
+
+// The demo's frames as indexed PNGs, through ffmpeg to ZMBV, read back: the same operations as
+// the demo's own X-ray, frame for frame (the first frame aside: the demo's is against the frame
+// before the range, the file's against black).
+TEST(XrayTool, TheDemosFramesThroughZmbvReadAsItsOwnXray) {
+  const fs::path dir = scratch("zmbv");
+  const std::string range = "10001-10060";
+  const qbtest::ProgramResult demo = qbtest::RunProgram(
+      {"--data", qbtest::DataDir().string(), "--headless", "--png", (dir / "frames").string(),
+       "--explain", (dir / "demo.jsonl").string(), "--range", range});
+  ASSERT_EQ(demo.status, 0) << demo.err;
+  const fs::path avi = dir / "demo.avi";
+  ASSERT_EQ(qbtest::Run(qbtest::Command({"ffmpeg", "-v", "error", "-framerate", "125875/1796",
+                                         "-start_number", "10001", "-i",
+                                         (dir / "frames" / "frame-%06d.png").string(), "-c:v",
+                                         "zmbv", avi.string()}))
+                .status,
+            0);
+  const qbtest::ProgramResult r = xray({avi.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> want = qbtest::FileLines(dir / "demo.jsonl");
+  const std::vector<std::string> got = qbtest::Lines(r.out);
+  ASSERT_EQ(got.size(), 60u);
+  ASSERT_EQ(want.size(), 60u);
+  int changed = 0;
+  for (std::size_t i = 1; i < want.size(); ++i) {
+    EXPECT_EQ(ops_of(got[i]), ops_of(want[i])) << "frame " << 10001 + i;
+    changed += ops_of(want[i]) != "\"ops\": [";
+  }
+  EXPECT_GT(changed, 20);  // the range turns its colours: the comparison says something
+}
+
+}  // namespace

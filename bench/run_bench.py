@@ -377,8 +377,10 @@ def main():
         goal("  the analyser's search on the run's dearest frame", ns(worst) / 1e6, 0.3, " ms")
         info("  the search alone over every frame", ns(bench["BM_DescribeChangeWholeRun"]) / 1e6,
              " ms", f"the dearest is frame {int(worst['frame'])}")
-        goal("--palette-timeline of the whole run: demo, picture and file (one core)",
-             ns(bench["BM_PaletteTimelineWholeRun"]) / 1e9, 0.5, " s")
+        timeline = bench["BM_PaletteTimelineWholeRun"]
+        goal("--palette-timeline of the whole run: demo, picture and file (one core, CPU)",
+             cpu_ns(timeline) / 1e9, 0.15, " s")
+        info("  its wall time", ns(timeline) / 1e9, " s")
     for name, b in bench.items():
         if name.startswith("run_scene/") or name == "BM_FadeToPass":
             label = name.replace("run_scene/", "").replace("BM_FadeToPass", "FadeTo, one pass")

@@ -290,6 +290,11 @@ def web_page(page):
     staying = re.search(r"keys that leave the frame: the dearest, (.+) at frame (\d+): ([0-9.]+) ms",
                         out.stdout)
     goal("the web page's size", int(size.group(1)) / 1e6, 1.5, " MB")
+    opened = re.search(r"open to first frame: the page (\d+) ms, a <video> (\d+) ms: ([0-9.]+) times",
+                       out.stdout)
+    if opened:
+        goal(f"in the browser: open to the first frame / a <video>'s (page {opened.group(1)} ms, "
+             f"video {opened.group(2)} ms, medians of 9)", float(opened.group(3)), 1.5, "x")
     goal("in the browser: hashes(1, 25481), median of 5", float(speed.group(2)), 300,
          "x real time", higher_is_better=True)
     info("  its time", float(speed.group(1)), " s")

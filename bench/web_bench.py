@@ -142,13 +142,13 @@ KEY_PROBE = """(() => {
     probe.name = event.altKey ? `Alt+${event.key}` : event.key;
     probe.pressed = performance.now();
   }, true);
-  const take = qbPage.takeCommand, report = qbPage.state;
+  const take = qbPage.takeCommand, report = qbPage.reportState;
   qbPage.takeCommand = () => {
     const command = take();
     if (command && probe.name !== null && command[4] === probe.name) probe.taken = true;
     return command;
   };
-  qbPage.state = (state) => {
+  qbPage.reportState = (state) => {
     report(state);
     if (probe.taken && probe.drawn === 0 && !state.seeking) {
       probe.drawn = performance.now();

@@ -11,7 +11,9 @@ and a half, kept in the same place while ffmpeg reads them), the window's 30 s o
 page in chromium.
 
 The benchmark program and the --hashes runs are pinned to one core, so that a figure is that of
-one core whatever else the machine does; the parallel --png run has every core.
+one core whatever else the machine does; the parallel --png run has every core this process may
+use (its affinity: under `taskset -c 0,1` two of them). Each goal is a ratio to a floor measured
+in the same turns, or the time of one core, so that it holds on two cores as on many.
 """
 
 import json
@@ -30,6 +32,11 @@ FRAME_US = FRAME_S * 1e6
 def one_core():
     """The last core this process may run on."""
     return max(os.sched_getaffinity(0))
+
+
+def cores():
+    """How many processors this process may run on (its affinity, not the machine's count)."""
+    return len(os.sched_getaffinity(0))
 
 
 # A child's peak memory as wait4 gives it includes what this interpreter had when it forked, so
@@ -147,28 +154,42 @@ def hashes_run(program, data, tmp, bench_program):
     return frames
 
 
-def start_up(program, data, tmp):
-    """--version and a headless run of one frame against /bin/true, and which shared objects a
-    headless run loads. The three take turns, so that each sees the same load of the machine."""
-    walls = {"true": [], "version": [], "headless": []}
+def loaded_objects(args):
+    """The shared objects that args loads as it starts."""
+    env = dict(os.environ, LD_DEBUG="files")
+    proc = subprocess.run(args, env=env, capture_output=True, text=True)
+    return set(re.findall(r"file=(\S+) \[0\];\s+needed by", proc.stderr))
+
+
+def start_up(program, data, tmp, floor):
+    """--version and a headless run of one frame against their floor, a program that does nothing
+    but load the same shared libraries (bench/start_floor.cpp): what start-up costs beyond the
+    dynamic loader's work, which grows with the machine's load as the program's does (against
+    /bin/true, which loads nothing, a loaded two-core machine measured 3.06 times). And which
+    shared objects a headless run loads. The four take turns, so that each sees the same load of
+    the machine."""
+    walls = {"true": [], "floor": [], "version": [], "headless": []}
     for run in range(41):
         # A new file each time: replacing one costs the file system's flush of the new one.
         one = [program, "--data", data, "--headless", "--range", "1-1", "--hashes",
                os.path.join(tmp, f"one-{run}.txt")]
-        for name, args in (("true", ["/bin/true"]), ("version", [program, "--version"]),
-                           ("headless", one)):
+        for name, args in (("true", ["/bin/true"]), ("floor", [floor]),
+                           ("version", [program, "--version"]), ("headless", one)):
             walls[name].append(median_run(args, 1)[0])
-    true_wall, version_wall, headless_wall = (median(walls[n]) for n in walls)
-    goal("start-up: quentaribol --version / /bin/true (median of 41)", version_wall / true_wall,
-         3, "x")
-    goal("start-up: --headless --range 1-1 --hashes NEW / /bin/true (median of 41)",
-         headless_wall / true_wall, 3, "x")
+    true_wall, floor_wall, version_wall, headless_wall = (median(walls[n]) for n in walls)
+    goal("start-up: quentaribol --version / its libraries loaded alone (median of 41)",
+         version_wall / floor_wall, 1.5, "x")
+    goal("start-up: --headless --range 1-1 --hashes NEW / its libraries loaded alone (median of 41)",
+         headless_wall / floor_wall, 2, "x")
     info("  their wall times", version_wall * 1e3, " ms",
-         f"headless {headless_wall * 1e3:.2f} ms, /bin/true {true_wall * 1e3:.2f} ms")
-    env = dict(os.environ, LD_DEBUG="files")
-    proc = subprocess.run([program, "--data", data, "--headless", "--range", "1-1", "--hashes",
-                           os.path.join(tmp, "one.txt")], env=env, capture_output=True, text=True)
-    loaded = set(re.findall(r"file=(\S+) \[0\];\s+needed by", proc.stderr))
+         f"headless {headless_wall * 1e3:.2f} ms, the libraries alone {floor_wall * 1e3:.2f} ms, "
+         f"/bin/true {true_wall * 1e3:.2f} ms ({version_wall / true_wall:.2f}x and "
+         f"{headless_wall / true_wall:.2f}x it)")
+    loaded = loaded_objects([program, "--data", data, "--headless", "--range", "1-1", "--hashes",
+                             os.path.join(tmp, "one.txt")])
+    missing = sorted(os.path.basename(f) for f in loaded - loaded_objects([floor]))
+    rows.append(("PASS" if not missing else "FAIL", "  the floor loads every library the program does",
+                 f"{len(loaded)} shared objects", ", ".join(missing)))
     window = sorted(f for f in loaded if re.search(r"SDL|X11|wayland|xcb|GL|pulse|asound", f))
     rows.append(("PASS" if not window else "FAIL",
                  "  a headless run loads no window library", f"{len(loaded)} shared objects",
@@ -207,14 +228,23 @@ def record(program, data, tmp, scale):
     alone_wall, alone_cpu = median(r[0][0] for r in runs), median(r[0][1] for r in runs)
     wall, cpu = median(r[1][0] for r in runs), median(r[1][1] for r in runs)
     label = f"--record at --scale {scale}, frames {RECORD_RANGE}"
-    goal(f"{label}: CPU / ffmpeg alone on its bytes", cpu / alone_cpu, 1.08, "x")
-    goal(f"{label}: wall / ffmpeg alone", wall / alone_wall, 1.05, "x")
-    info("  their CPU and wall times", cpu, " s", f"wall {wall:.2f} s; ffmpeg alone "
-         f"{alone_cpu:.2f} s CPU, {alone_wall:.2f} s wall")
+    goal(f"{label}: CPU / ffmpeg alone on its bytes", cpu / alone_cpu, RECORD_CPU_GOAL, "x")
+    # The wall time against ffmpeg alone's: within 5 % where a processor is left beside those
+    # that ffmpeg alone keeps busy, on which the program's own work runs. Where there is none (two
+    # processors, on which ffmpeg's threads keep 1.8 busy), the program's work takes turns with
+    # ffmpeg's on the same processors and the wall time grows as the CPU time does: measured so,
+    # 1.07 and 1.11 times for 1.04 and 1.09 times the CPU. The goal there is the CPU's and 5 %.
+    spare = cores() - alone_cpu / alone_wall
+    wall_goal = 1.05 if spare >= 1 else RECORD_CPU_GOAL + 0.05
+    goal(f"{label}: wall / ffmpeg alone ({spare:.1f} of {cores()} processors spare)",
+         wall / alone_wall, wall_goal, "x")
+    info("  their CPU and wall times", cpu, " s", f"wall {wall:.2f} s ({wall / alone_wall:.2f}x "
+         f"ffmpeg alone's); ffmpeg alone {alone_cpu:.2f} s CPU, {alone_wall:.2f} s wall")
 
 
 # Frames of the picture scenes (no text screen), few enough that ffmpeg takes seconds.
 RECORD_RANGE = "3001-3600"
+RECORD_CPU_GOAL = 1.08
 
 
 def window_share(program, data, seconds):
@@ -264,6 +294,11 @@ def web_page(page):
     staying = re.search(r"keys that leave the frame: the dearest, (.+) at frame (\d+): ([0-9.]+) ms",
                         out.stdout)
     goal("the web page's size", int(size.group(1)) / 1e6, 1.5, " MB")
+    opened = re.search(r"open to first frame: the page (\d+) ms, a <video> (\d+) ms: ([0-9.]+) times",
+                       out.stdout)
+    if opened:
+        goal(f"in the browser: open to the first frame / a <video>'s (page {opened.group(1)} ms, "
+             f"video {opened.group(2)} ms, medians of 9)", float(opened.group(3)), 1.5, "x")
     goal("in the browser: hashes(1, 25481), median of 5", float(speed.group(2)), 300,
          "x real time", higher_is_better=True)
     info("  its time", float(speed.group(1)), " s")
@@ -296,7 +331,7 @@ def main():
     floor = ns(bench["BM_Memcpy256K"])
     with tempfile.TemporaryDirectory() as tmp:
         frames = hashes_run(program, data, tmp, os.path.join(build, "bench/qb_bench"))
-        start_up(program, data, tmp)
+        start_up(program, data, tmp, os.path.join(build, "bench/qb_start_floor"))
         if not quick:
             for scale in (3, 4):
                 record(program, data, tmp, scale)
@@ -306,9 +341,10 @@ def main():
             wall, cpu, rss, _ = run_timed([program, "--data", data, "--headless", "--png", pngs])
             shutil.rmtree(pngs)
             os.sync()  # the next run does not pay for writing back or discarding these files
-            goal("--png of every frame, all cores: CPU per frame", 1e3 * cpu / frames, 1.0,
+            goal("--png of every frame, every processor it may use: CPU per frame", 1e3 * cpu / frames, 1.0,
                  " ms")
-            info("  its wall time", wall, " s", f"{os.cpu_count()} cores, max RSS {rss / 1024:.1f} MB")
+            info("  its wall time", wall, " s", f"{cores()} processors of {os.cpu_count()}, max RSS "
+                 f"{rss / 1024:.1f} MB")
             wall, cpu, rss, _ = run_timed([program, "--data", data, "--headless", "--png", pngs],
                                           cpus={one_core()})
             shutil.rmtree(pngs)
@@ -377,8 +413,10 @@ def main():
         goal("  the analyser's search on the run's dearest frame", ns(worst) / 1e6, 0.3, " ms")
         info("  the search alone over every frame", ns(bench["BM_DescribeChangeWholeRun"]) / 1e6,
              " ms", f"the dearest is frame {int(worst['frame'])}")
-        goal("--palette-timeline of the whole run: demo, picture and file (one core)",
-             ns(bench["BM_PaletteTimelineWholeRun"]) / 1e9, 0.5, " s")
+        timeline = bench["BM_PaletteTimelineWholeRun"]
+        goal("--palette-timeline of the whole run: demo, picture and file (one core, CPU)",
+             cpu_ns(timeline) / 1e9, 0.15, " s")
+        info("  its wall time", ns(timeline) / 1e9, " s")
     for name, b in bench.items():
         if name.startswith("run_scene/") or name == "BM_FadeToPass":
             label = name.replace("run_scene/", "").replace("BM_FadeToPass", "FadeTo, one pass")

@@ -20,13 +20,20 @@
   on screen at the browser's next animation frame). A key that moves the frame is a step or a
   seek: the dearest with its name (goal: at most 50 ms, as any seek). Every other key: the
   dearest (goal: at most one frame period);
+- the open to the first frame: from the navigation to the animation frame that shows the page's
+  first frame, against a page of the same size whose <video> plays the demo's first 30 s (made
+  with the native program's --record, where it and ffmpeg are there), the two taking turns,
+  medians of nine (goal: at most 1.5 times the video's);
 - the pacing: how far the frame on screen is from the frame due by the clock after ten seconds
   of play (goal: within one frame); with --whole, sampled every few seconds over the whole run
   in real time (six minutes), its first and last samples and the widest.
 """
 
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
@@ -96,6 +103,7 @@ def main():
               f"on screen frame {last[2][0]}: {ahead:+.1f} frames against the frames due (goal: "
               "within one frame, and the newest shown at the browser's animation frames)")
         keys(browser, page)
+        first_frame(browser, page)
         if "--whole" in sys.argv:
             whole_run(browser)
     finally:
@@ -134,13 +142,13 @@ KEY_PROBE = """(() => {
     probe.name = event.altKey ? `Alt+${event.key}` : event.key;
     probe.pressed = performance.now();
   }, true);
-  const take = qbPage.takeCommand, report = qbPage.state;
+  const take = qbPage.takeCommand, report = qbPage.reportState;
   qbPage.takeCommand = () => {
     const command = take();
     if (command && probe.name !== null && command[4] === probe.name) probe.taken = true;
     return command;
   };
-  qbPage.state = (state) => {
+  qbPage.reportState = (state) => {
     report(state);
     if (probe.taken && probe.drawn === 0 && !state.seeking) {
       probe.drawn = performance.now();
@@ -189,6 +197,61 @@ def keys(browser, page):
           f"period, {FRAME_S * 1e3:.1f} ms); the median {median([t[0] for t in stays.values()]):.1f}"
           f" ms; {len(stays)} presses")
     print(f"({len(names)} keys from frames 1 and {RUN_FRAMES}, and the prompt)")
+
+
+# Installed before each page's own scripts: the time of the animation frame at which the first
+# frame shows, on the page's screen canvas or in a <video>.
+FIRST_FRAME_PROBE = """(() => {
+  const shown = (t) => { if (window.qbFirstFrame === undefined) window.qbFirstFrame = t; };
+  const drawImage = CanvasRenderingContext2D.prototype.drawImage;
+  CanvasRenderingContext2D.prototype.drawImage = function (...args) {
+    if (this.canvas.id === 'screen' && window.qbFirstFrame === undefined) {
+      requestAnimationFrame(shown);
+    }
+    return drawImage.apply(this, args);
+  };
+  document.addEventListener('DOMContentLoaded', () => {
+    const video = document.querySelector('video');
+    if (video) video.requestVideoFrameCallback(shown);
+  });
+})()"""
+VIDEO_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><style>html, body { margin: 0;
+height: 100%; background: #000 } video { width: 100%; height: 100%; object-fit: contain }</style>
+</head><body><video src="first.webm" autoplay muted playsinline></video></body></html>"""
+
+
+def first_frame(browser, page):
+    """The open to the first frame of the page against a <video>'s on a page of the same size."""
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    program = os.path.join(root, "build", "src", "host", "quentaribol")
+    if not (os.access(program, os.X_OK) and shutil.which("ffmpeg")):
+        print("open to first frame: no native build or no ffmpeg for the video to compare with")
+        return
+    with tempfile.TemporaryDirectory() as tmp:
+        subprocess.run([program, "--data", os.path.join(root, "build", "data"), "--headless",
+                        "--range", "1-2103", "--record", os.path.join(tmp, "first.webm")],
+                       check=True)
+        with open(os.path.join(tmp, "video.html"), "w") as f:
+            f.write(VIDEO_PAGE)
+        probe = browser.call("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME_PROBE)
+        times = {"page": [], "video": []}
+        try:
+            for _ in range(9):
+                for name, url in (("page", f"file://{page}"),
+                                  ("video", f"file://{tmp}/video.html")):
+                    browser.call("Page.navigate", url="about:blank")
+                    browser.wait_for("location.href === 'about:blank'")
+                    browser.call("Page.navigate", url=url)
+                    browser.wait_for("window.qbFirstFrame !== undefined", timeout=60)
+                    times[name].append(browser.evaluate("qbFirstFrame"))
+        finally:
+            browser.call("Page.removeScriptToEvaluateOnNewDocument",
+                         identifier=probe["identifier"])
+    page_ms, video_ms = median(times["page"]), median(times["video"])
+    print(f"open to first frame: the page {page_ms:.0f} ms, a <video> {video_ms:.0f} ms: "
+          f"{page_ms / video_ms:.2f} times (goal: at most 1.5); the page's nine: "
+          f"{', '.join(f'{x:.0f}' for x in sorted(times['page']))}; the video's: "
+          f"{', '.join(f'{x:.0f}' for x in sorted(times['video']))}")
 
 
 def median(values):

@@ -102,9 +102,10 @@ void WebHost::Gate::ShowView(const vga::FrameView& frame) {
   for (;;) {
     run_jobs();
     runtime::SetDataDirectory(data_directory_);
-    if (history_data_ != data_directory_) {
+    if (history_due_) {
       history_.Record();
       history_data_ = data_directory_;
+      history_due_ = false;
     }
     canvas_.Clear();
     ended_ = false;
@@ -156,6 +157,22 @@ void WebHost::yield_to_page() {
        command = TakeCommand()) {
     apply(command);
   }
+  record_history_when_shown();
+}
+
+// The run's tables are recorded between runs, a whole run on a clock that never waits. Before
+// the first frame on new data it would hold that frame back, so the first run goes without them
+// until its frame has been on the page for a turn (painted, as the turn after it was presented
+// begins), and then starts again from the frame it is on, after recording them.
+void WebHost::record_history_when_shown() {
+  if (history_data_ == data_directory_ || !running_ || player_.seeking() || canvas_.newest() == 0) {
+    turns_shown_ = 0;
+    return;
+  }
+  if (++turns_shown_ < 2) return;
+  turns_shown_ = 0;
+  history_due_ = true;
+  restart_at(std::max<std::uint64_t>(player_.position(), 1));
 }
 
 CanvasLayout WebHost::place_picture() {

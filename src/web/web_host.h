@@ -77,6 +77,9 @@ class WebHost : public player::Pacer {
   void dispatch(player::Action action);
   // Shows the newest frame, yields to the browser and takes the commands that came meanwhile.
   void yield_to_page();
+  // Once the run's first frame has been painted, on data whose tables are not recorded: throws
+  // Unwind, so that they are recorded before the run starts again from its frame.
+  void record_history_when_shown();
   // The picture where the player's letterbox rectangle puts it on the page's canvas.
   CanvasLayout place_picture();
   // The overlay over the picture, drawn again when anything of it changed.
@@ -92,10 +95,12 @@ class WebHost : public player::Pacer {
   player::Overlay overlay_{PageLeavesOut()};
   CanvasBackend canvas_;
   Gate gate_{*this};
-  // The run's tables, recorded before the first run of each set of data, and the X-ray of the
-  // frame on screen.
+  // The run's tables, recorded once the first run of each set of data has shown a frame, and
+  // the X-ray of the frame on screen.
   player::TableHistory history_;
-  std::string history_data_;
+  std::string history_data_;  // the data they are of
+  bool history_due_ = false;  // to be recorded before the next run
+  int turns_shown_ = 0;       // turns since the first frame on data without them was presented
   player::FrameXray xray_;
   player::XrayFrame xray_frame_;
   std::string xray_text_;

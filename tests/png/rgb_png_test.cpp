@@ -1,5 +1,6 @@
-// The RGB PNG encoder: what it writes decodes to the rows it was given, whatever their stride,
-// with or without opacity; a picture it cannot encode gives no bytes, and nothing is printed.
+// The RGB PNG encoder: what it writes decodes to the rows it was given, whatever their stride or
+// filter, with or without opacity, or from the address of each row; a picture it cannot encode
+// gives no bytes, and nothing is printed.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -47,10 +48,12 @@ TEST(RgbPng, DecodesToTheRowsItWasGiven) {
     const char* name;
     int width, height, channels;
     std::size_t gap;  // bytes between one row's end and the next row's start
+    host::PngFilter filter = host::PngFilter::kBestOfFive;
   };
   const Case cases[] = {{"one pixel", 1, 1, 3, 0},
                         {"rows a stride apart", 5, 4, 3, 7},
                         {"one column", 1, 9, 3, 1},
+                        {"each row against the one above", 5, 4, 3, 7, host::PngFilter::kUp},
                         {"with opacity", 6, 3, 4, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,11 +63,24 @@ TEST(RgbPng, DecodesToTheRowsItWasGiven) {
         rows_with_gaps(c.width, c.height, c.channels, stride, packed);
     const std::vector<std::uint8_t> png =
         c.channels == 4 ? host::EncodeRgbaPng(c.width, c.height, rows.data(), stride)
-                        : host::EncodeRgbPng(c.width, c.height, rows.data(), stride);
+                        : host::EncodeRgbPng(c.width, c.height, rows.data(), stride, 9, c.filter);
     const Decoded d = decode(png, c.channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB);
     EXPECT_EQ(d.width, c.width);
     EXPECT_EQ(d.height, c.height);
     EXPECT_EQ(d.pixels, packed);
+  }
+}
+
+TEST(RgbPng, RowsGivenByAddressMayShareTheirBytes) {
+  const std::vector<std::uint8_t> first = {1, 2, 3, 4, 5, 6}, second = {250, 9, 0, 7, 7, 7};
+  const std::uint8_t* rows[] = {first.data(), second.data(), second.data(), first.data()};
+  for (const host::PngFilter filter : {host::PngFilter::kBestOfFive, host::PngFilter::kUp}) {
+    const Decoded d = decode(host::EncodeRgbPngRows(2, 4, rows, 2, filter), PNG_FORMAT_RGB);
+    std::vector<std::uint8_t> expected;
+    for (const std::uint8_t* row : rows)
+      expected.insert(expected.end(), row, row + 6);
+    EXPECT_EQ(d.height, 4);
+    EXPECT_EQ(d.pixels, expected);
   }
 }
 
@@ -77,6 +93,7 @@ TEST(RgbPng, APictureItCannotEncodeGivesNoBytes) {
   EXPECT_TRUE(host::EncodeRgbPng(1, 0, pixel, 3).empty());
   EXPECT_TRUE(host::EncodeRgbaPng(-1, 1, pixel, 4).empty());
   EXPECT_TRUE(host::EncodeRgbPng(1, 1, nullptr, 3).empty());
+  EXPECT_TRUE(host::EncodeRgbPngRows(1, 1, nullptr, 1, host::PngFilter::kUp).empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // band of chapter marks and names.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,14 +28,14 @@ class PaletteTimelineOutput : public FileBackend {
   void take(const vga::FrameView& frame) override;
   bool took_any() const override { return !frames_.empty(); }
   void finish() override;
+  // Moves the tables taken since the last time into the entries' rows.
+  void spread();
 
   std::uint64_t every_;
   std::vector<std::uint64_t> frames_;  // the frame of each column
-  std::vector<std::uint8_t> tables_;   // each column's table, 768 6-bit components
+  std::vector<std::uint8_t> pending_;  // the latest columns' tables, 768 6-bit components each
+  // Each entry's row of the picture, 8-bit RGB a column: the file's two rows of the entry.
+  std::array<std::vector<std::uint8_t>, 256> rows_;
 };
-
-// The picture in memory, as Finish writes it: 3 bytes a pixel, rows top to bottom.
-std::vector<std::uint8_t> DrawPaletteTimeline(const std::vector<std::uint64_t>& frames,
-                                              const std::vector<std::uint8_t>& tables);
 
 }  // namespace host

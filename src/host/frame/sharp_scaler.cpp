@@ -2,7 +2,6 @@
 #include "host/frame/sharp_scaler.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace host {
@@ -21,12 +20,6 @@ void mix_rows(std::uint32_t* __restrict to, const std::uint32_t* __restrict a,
               const std::uint32_t* __restrict b, std::uint32_t w, int n) {
   for (int j = 0; j < n; ++j)
     to[j] = mix(a[j], b[j], w);
-}
-
-void dim_rows(std::uint32_t* __restrict to, const std::uint32_t* __restrict from,
-              std::uint32_t level, int n) {
-  for (int j = 0; j < n; ++j)
-    to[j] = SharpScaler::Dim(from[j], level);
 }
 
 void dim_in_place(std::uint32_t* row, std::uint32_t level, int n) {
@@ -94,28 +87,63 @@ const std::uint32_t* SharpScaler::row(int y, int slot, const std::uint8_t* indic
   return out;
 }
 
+void SharpScaler::write_rows(int y, std::uint32_t* const* to, int count, std::uint32_t level,
+                             const std::uint8_t* indices, const std::uint32_t* colours) {
+  const std::uint8_t* line = indices + static_cast<std::size_t>(y) * source_w_;
+  if (exact_across_ > 0) {
+    // Each source pixel k times across each row, its colour darkened once in the table.
+    std::uint32_t dimmed[256];
+    if (level < 256) {
+      for (int c = 0; c < 256; ++c)
+        dimmed[c] = Dim(colours[c], level);
+      colours = dimmed;
+    }
+    const int k = exact_across_;
+    for (int x = 0; x < source_w_; ++x) {
+      const std::uint32_t c = colours[line[x]];
+      for (int r = 0; r < count; ++r)
+        std::fill(to[r] + x * k, to[r] + x * k + k, c);
+    }
+    return;
+  }
+  for (int j = 0; j < w_; ++j) {
+    const std::uint32_t a = colours[line[across_.first[j]]];
+    const std::uint32_t w = across_.weight[j];
+    std::uint32_t c = w == 0 ? a : mix(a, colours[line[across_.first[j] + 1]], w);
+    if (level < 256) c = Dim(c, level);
+    for (int r = 0; r < count; ++r)
+      to[r][j] = c;
+  }
+}
+
 void SharpScaler::Scale(const std::uint8_t* indices, const std::uint32_t* colours,
                         std::uint8_t* out, std::ptrdiff_t pitch) {
   row_of_[0] = row_of_[1] = -1;
-  const std::size_t bytes = static_cast<std::size_t>(w_) * 4;
-  for (int i = 0; i < h_; ++i) {
-    auto* to = reinterpret_cast<std::uint32_t*>(out + i * pitch);
+  const auto level_of = [&](int i) -> std::uint32_t {
+    return levels_.empty() ? 256 : levels_[static_cast<std::size_t>(i)];
+  };
+  const auto row_at = [&](int i) { return reinterpret_cast<std::uint32_t*>(out + i * pitch); };
+  for (int i = 0; i < h_;) {
     const int y = down_.first[i];
-    // Source rows alternate between the two slots, so a row is converted once.
-    const std::uint32_t* a = row(y, y % 2, indices, colours);
+    const std::uint32_t level = level_of(i);
     const std::uint32_t w = down_.weight[i];
-    const std::uint32_t level = levels_.empty() ? 256 : levels_[static_cast<std::size_t>(i)];
-    const bool dark = level < 256;
     if (w == 0) {
-      if (dark) {
-        dim_rows(to, a, level, w_);
-      } else {
-        std::memcpy(to, a, bytes);
-      }
+      // The run of output rows that show this source row unmixed at one level, written together
+      // straight from the indices.
+      constexpr int kMost = 16;
+      std::uint32_t* to[kMost];
+      int count = 0;
+      while (i < h_ && count < kMost && down_.first[i] == y && down_.weight[i] == 0 &&
+             level_of(i) == level)
+        to[count++] = row_at(i++);
+      write_rows(y, to, count, level, indices, colours);
       continue;
     }
-    mix_rows(to, a, row(y + 1, (y + 1) % 2, indices, colours), w, w_);
-    if (dark) dim_in_place(to, level, w_);
+    // Source rows alternate between the two slots, so a row is converted once.
+    std::uint32_t* to = row_at(i);
+    mix_rows(to, row(y, y % 2, indices, colours), row(y + 1, (y + 1) % 2, indices, colours), w, w_);
+    if (level < 256) dim_in_place(to, level, w_);
+    ++i;
   }
 }
 

@@ -28,7 +28,10 @@ std::string speed_list() {
   for (std::size_t i = 0; i < player::kSpeeds.size(); ++i) {
     const player::Speed s = player::kSpeeds[i];
     if (i > 0) list += i + 1 == player::kSpeeds.size() ? " or " : ", ";
-    list += std::to_string(s.num) + (s.den == 1 ? "" : "/" + std::to_string(s.den));
+    list += std::to_string(s.num);
+    if (s.den == 1) continue;
+    list += '/';
+    list += std::to_string(s.den);
   }
   return list;
 }

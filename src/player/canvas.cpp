@@ -23,35 +23,54 @@ inline void blend_layer(std::uint8_t* p, const Canvas& c, Rgba s) {
   p[c.a] = static_cast<std::uint8_t>(out);
 }
 
-// n / 255 for n from 0 to 65025, in each 16-bit lane of a word.
-inline std::uint32_t by_255(std::uint32_t n) {
-  return ((n + 0x00010001u + ((n >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+// Four pixels at once, in the compiler's vectors where the machine has them (else a word at a
+// time); a word of four bytes is one pixel.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
+
+// Each 16-bit lane times a, which is at most 255, for lanes of at most 255.
+inline std::uint32_t times(std::uint32_t n, std::uint32_t a) {
+  return n * a;
+}
+inline Pixels4 times(Pixels4 n, std::uint32_t a) {
+  return reinterpret_cast<Pixels4>(reinterpret_cast<Lanes16>(n) * static_cast<std::uint16_t>(a));
 }
 
-// For two 8-bit channels, one in each 16-bit lane: s - d where s >= d, else 0.
-inline std::uint32_t above(std::uint32_t s, std::uint32_t d) {
-  const std::uint32_t diff = (s | 0x01000100u) - d;  // bit 8 of a lane: s >= d
-  return diff & (((diff >> 8) & 0x00010001u) * 0xFFu);
+// Two channels of a colour over d, a 16-bit lane each: (d * (255 - a) + s * a) / 255 rounded to
+// the nearest, with sa holding s * a + 128 (at most 65153, so that no lane carries into the
+// next); n + n / 256 then divides by 255 exactly where n is at most 65153.
+template <typename V>
+inline V over(V d, std::uint32_t sa, std::uint32_t rest) {
+  const V n = times(d, rest) + sa;
+  return ((n + ((n >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
-// Two channels a lane each, d + (s - d) * a / 255 with the quotient taken toward zero: the
-// difference split by its sign, so that both halves stay in unsigned 16-bit lanes.
-inline std::uint32_t over(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
-  return d + by_255(above(s, d) * a) - by_255(above(d, s) * a);
+// The colour over pixels of an opaque picture, in memory's byte order, premultiplied: even and
+// odd hold s * a + 128 for the channels in bytes 0 and 2 and in bytes 1 and 3; keep is the
+// alpha byte's mask, left alone.
+struct Over {
+  std::uint32_t even, odd, rest, keep;
+};
+
+template <typename V>
+inline V blend(V p, const Over& o) {
+  const V even = over<V>(p & 0x00FF00FFu, o.even, o.rest);
+  const V odd = over<V>((p >> 8) & 0x00FF00FFu, o.odd, o.rest);
+  return ((even | odd << 8) & ~o.keep) | (p & o.keep);
 }
 
-// A row of n pixels of an opaque picture with s over them by a / 255, alpha bytes left alone:
-// colour holds the colour's bytes where the pixel has them, keep the alpha byte's mask.
-void blend_row(std::uint8_t* __restrict row, int n, std::uint32_t colour, std::uint32_t keep,
-               std::uint32_t a) {
-  const std::uint32_t s_even = colour & 0x00FF00FFu, s_odd = (colour >> 8) & 0x00FF00FFu;
-  const std::uint32_t lanes = ~keep;
-  for (int x = 0; x < n; ++x) {
+void blend_row(std::uint8_t* row, int n, const Over& o) {
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    Pixels4 p;
+    std::memcpy(&p, row + 4 * x, sizeof p);
+    p = blend(p, o);
+    std::memcpy(row + 4 * x, &p, sizeof p);
+  }
+  for (; x < n; ++x) {
     std::uint32_t p;
     std::memcpy(&p, row + 4 * x, 4);
-    const std::uint32_t even = over(s_even, p & 0x00FF00FFu, a);
-    const std::uint32_t odd = over(s_odd, (p >> 8) & 0x00FF00FFu, a);
-    p = ((even | odd << 8) & lanes) | (p & keep);
+    p = blend(p, o);
     std::memcpy(row + 4 * x, &p, 4);
   }
 }
@@ -94,12 +113,15 @@ void Canvas::Fill(Rect rect, Rgba colour) {
   std::uint32_t packed, keep;
   std::memcpy(&packed, bytes, 4);
   std::memcpy(&keep, alpha, 4);
+  const std::uint32_t opacity = colour.a;
+  const Over o{(packed & 0x00FF00FFu) * opacity + 0x00800080u,
+               (packed >> 8 & 0x00FF00FFu) * opacity + 0x00800080u, 255 - opacity, keep};
   for (int y = y0; y < y1; ++y) {
     std::uint8_t* row = pixels + y * stride + 4 * x0;
     if (colour.a == 255) {
       store_row(row, x1 - x0, packed, keep);
     } else {
-      blend_row(row, x1 - x0, packed, keep, colour.a);
+      blend_row(row, x1 - x0, o);
     }
   }
 }

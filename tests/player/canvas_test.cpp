@@ -1,6 +1,6 @@
-// The overlay's drawing: a colour over an opaque picture is d + (s - d) * a / 255 in each channel,
-// the quotient taken toward zero, for every source, destination and alpha and in both byte orders,
-// with the alpha byte left alone; and a line of text lights exactly its glyphs' pixels.
+// The overlay's drawing: a colour over an opaque picture is (d * (255 - a) + s * a) / 255 in each
+// channel, rounded to the nearest, for every source, destination and alpha and in both byte
+// orders, with the alpha byte left alone; and a line of text lights exactly its glyphs' pixels.
 #include "player/canvas.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(Canvas, BlendsEveryValueAsTheDivisionDoes) {
+TEST(Canvas, BlendsEveryValueAsTheRoundedDivision) {
   // Each row holds every destination value in the first channel, and others in the rest.
   constexpr int kW = 256;
   for (const bool browser : {false, true}) {
@@ -38,7 +38,7 @@ TEST(Canvas, BlendsEveryValueAsTheDivisionDoes) {
         source[canvas.r] = colour.r, source[canvas.g] = colour.g, source[canvas.b] = colour.b;
         for (int i = 0; i < 4 * kW; ++i) {
           const int k = i % 4, d = before[static_cast<std::size_t>(i)];
-          const int want = k == canvas.a ? d : d + (source[k] - d) * alpha / 255;
+          const int want = k == canvas.a ? d : (d * (255 - alpha) + source[k] * alpha + 127) / 255;
           wrong += pixels[static_cast<std::size_t>(i)] == want ? 0 : 1;
         }
       }

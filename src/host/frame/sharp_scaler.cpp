@@ -2,6 +2,7 @@
 #include "host/frame/sharp_scaler.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace host {
@@ -15,16 +16,89 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   return (a & 0xFF000000) | rb | g;
 }
 
-// Apart, with its pointers known not to overlap, so that the compiler vectorises it.
+// Four pixels at once, in the compiler's vectors where the machine has them (else a word at a
+// time), the products taken in 16-bit lanes: a channel times a weight and its counterpart times
+// the rest of 256 stays below 65536.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
+
+inline Pixels4 times(Pixels4 n, std::uint32_t w) {
+  return reinterpret_cast<Pixels4>(reinterpret_cast<Lanes16>(n) * static_cast<std::uint16_t>(w));
+}
+
+// mix for four pixels, 0 < w < 256: red and blue a 16-bit lane each, then green and alpha.
+inline Pixels4 mix4(Pixels4 a, Pixels4 b, std::uint32_t w) {
+  const std::uint32_t v = 256 - w;
+  const Pixels4 rb =
+      ((times(a & 0xFF00FFu, v) + times(b & 0xFF00FFu, w) + 0x800080u) >> 8) & 0xFF00FFu;
+  const Pixels4 g =
+      (times((a >> 8) & 0xFF00FFu, v) + times((b >> 8) & 0xFF00FFu, w) + 0x800080u) & 0xFF00u;
+  return (a & 0xFF000000u) | rb | g;
+}
+
 void mix_rows(std::uint32_t* __restrict to, const std::uint32_t* __restrict a,
               const std::uint32_t* __restrict b, std::uint32_t w, int n) {
-  for (int j = 0; j < n; ++j)
+  int j = 0;
+  for (; j + 4 <= n; j += 4) {
+    Pixels4 pa, pb;
+    std::memcpy(&pa, a + j, sizeof pa);
+    std::memcpy(&pb, b + j, sizeof pb);
+    const Pixels4 mixed = mix4(pa, pb, w);
+    std::memcpy(to + j, &mixed, sizeof mixed);
+  }
+  for (; j < n; ++j)
     to[j] = mix(a[j], b[j], w);
 }
 
 void dim_in_place(std::uint32_t* row, std::uint32_t level, int n) {
   for (int j = 0; j < n; ++j)
     row[j] = SharpScaler::Dim(row[j], level);
+}
+
+// A row of n source pixels, each K times across, into count rows: four source pixels at a time
+// make 4 K output pixels, stored whole into each row.
+template <int K>
+void spread(const std::uint8_t* line, const std::uint32_t* colours, int n, std::uint32_t* const* to,
+            int count) {
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const std::uint32_t c[4] = {colours[line[x]], colours[line[x + 1]], colours[line[x + 2]],
+                                colours[line[x + 3]]};
+    Pixels4 out[K];
+    for (int q = 0; q < K; ++q)
+      out[q] = Pixels4{c[4 * q / K], c[(4 * q + 1) / K], c[(4 * q + 2) / K], c[(4 * q + 3) / K]};
+    for (int r = 0; r < count; ++r)
+      std::memcpy(to[r] + x * K, out, sizeof out);
+  }
+  for (; x < n; ++x) {
+    for (int r = 0; r < count; ++r)
+      std::fill(to[r] + x * K, to[r] + x * K + K, colours[line[x]]);
+  }
+}
+
+// The same for any whole multiple k.
+void spread_row(int k, const std::uint8_t* line, const std::uint32_t* colours, int n,
+                std::uint32_t* const* to, int count) {
+  switch (k) {
+    case 1:
+      return spread<1>(line, colours, n, to, count);
+    case 2:
+      return spread<2>(line, colours, n, to, count);
+    case 3:
+      return spread<3>(line, colours, n, to, count);
+    case 4:
+      return spread<4>(line, colours, n, to, count);
+    case 5:
+      return spread<5>(line, colours, n, to, count);
+    case 6:
+      return spread<6>(line, colours, n, to, count);
+    default:
+      break;
+  }
+  for (int x = 0; x < n; ++x) {
+    for (int r = 0; r < count; ++r)
+      std::fill(to[r] + x * k, to[r] + x * k + k, colours[line[x]]);
+  }
 }
 
 }  // namespace
@@ -73,8 +147,8 @@ const std::uint32_t* SharpScaler::row(int y, int slot, const std::uint8_t* indic
   const std::uint8_t* line = indices + static_cast<std::size_t>(y) * source_w_;
   if (exact_across_ > 0) {
     // A whole multiple across: each source pixel k times.
-    for (int x = 0; x < source_w_; ++x, out += exact_across_)
-      std::fill(out, out + exact_across_, colours[line[x]]);
+    std::uint32_t* const one[1] = {out};
+    spread_row(exact_across_, line, colours, source_w_, one, 1);
     row_of_[slot] = y;
     return rows_[slot].data();
   }
@@ -98,12 +172,7 @@ void SharpScaler::write_rows(int y, std::uint32_t* const* to, int count, std::ui
         dimmed[c] = Dim(colours[c], level);
       colours = dimmed;
     }
-    const int k = exact_across_;
-    for (int x = 0; x < source_w_; ++x) {
-      const std::uint32_t c = colours[line[x]];
-      for (int r = 0; r < count; ++r)
-        std::fill(to[r] + x * k, to[r] + x * k + k, c);
-    }
+    spread_row(exact_across_, line, colours, source_w_, to, count);
     return;
   }
   for (int j = 0; j < w_; ++j) {

@@ -85,6 +85,43 @@ void store_row(std::uint8_t* __restrict row, int n, std::uint32_t colour, std::u
   }
 }
 
+// A colour made ready for a canvas once, then drawn a span of a row at a time.
+class Ink {
+ public:
+  Ink(const Canvas& canvas, Rgba colour) : canvas_(canvas), colour_(colour) {
+    // The pixel as a word in memory's byte order.
+    std::uint8_t bytes[4] = {};
+    bytes[canvas.r] = colour.r, bytes[canvas.g] = colour.g, bytes[canvas.b] = colour.b;
+    std::uint8_t alpha[4] = {};
+    alpha[canvas.a] = 0xFF;
+    std::uint32_t packed, keep;
+    std::memcpy(&packed, bytes, 4);
+    std::memcpy(&keep, alpha, 4);
+    const std::uint32_t opacity = colour.a;
+    packed_ = packed;
+    over_ = {(packed & 0x00FF00FFu) * opacity + 0x00800080u,
+             (packed >> 8 & 0x00FF00FFu) * opacity + 0x00800080u, 255 - opacity, keep};
+  }
+
+  // Pixels x0 to x1 - 1 of a row, x0 < x1, both inside the canvas.
+  void span(std::uint8_t* row, int x0, int x1) const {
+    if (canvas_.layer) {
+      for (int x = x0; x < x1; ++x)
+        blend_layer(row + 4 * x, canvas_, colour_);
+    } else if (colour_.a == 255) {
+      store_row(row + 4 * x0, x1 - x0, packed_, over_.keep);
+    } else {
+      blend_row(row + 4 * x0, x1 - x0, over_);
+    }
+  }
+
+ private:
+  const Canvas& canvas_;
+  Rgba colour_;
+  std::uint32_t packed_ = 0;
+  Over over_{};
+};
+
 }  // namespace
 
 Rgba Canvas::Faded(Rgba colour, int factor) {
@@ -94,36 +131,11 @@ Rgba Canvas::Faded(Rgba colour, int factor) {
 
 void Canvas::Fill(Rect rect, Rgba colour) {
   if (colour.a == 0) return;
-  const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
-  const int x1 = std::min(rect.x + rect.w, width), y1 = std::min(rect.y + rect.h, height);
-  if (x1 <= x0 || y1 <= y0) return;
-  if (layer) {
-    for (int y = y0; y < y1; ++y) {
-      std::uint8_t* p = pixels + y * stride;
-      for (int x = x0; x < x1; ++x)
-        blend_layer(p + 4 * x, *this, colour);
-    }
-    return;
-  }
-  // The pixel as a word in memory's byte order.
-  std::uint8_t bytes[4] = {};
-  bytes[r] = colour.r, bytes[g] = colour.g, bytes[b] = colour.b;
-  std::uint8_t alpha[4] = {};
-  alpha[a] = 0xFF;
-  std::uint32_t packed, keep;
-  std::memcpy(&packed, bytes, 4);
-  std::memcpy(&keep, alpha, 4);
-  const std::uint32_t opacity = colour.a;
-  const Over o{(packed & 0x00FF00FFu) * opacity + 0x00800080u,
-               (packed >> 8 & 0x00FF00FFu) * opacity + 0x00800080u, 255 - opacity, keep};
-  for (int y = y0; y < y1; ++y) {
-    std::uint8_t* row = pixels + y * stride + 4 * x0;
-    if (colour.a == 255) {
-      store_row(row, x1 - x0, packed, keep);
-    } else {
-      blend_row(row, x1 - x0, o);
-    }
-  }
+  const Ink ink(*this, colour);
+  const int x0 = std::max(rect.x, 0), x1 = std::min(rect.x + rect.w, width);
+  const int y1 = std::min(rect.y + rect.h, height);
+  for (int y = std::max(rect.y, 0); y < y1 && x1 > x0; ++y)
+    ink.span(pixels + y * stride, x0, x1);
 }
 
 void Canvas::Outline(Rect rect, int thickness, Rgba colour) {
@@ -136,12 +148,16 @@ void Canvas::Outline(Rect rect, int thickness, Rgba colour) {
 }
 
 int Canvas::Text(int x, int y, std::string_view text, int scale, Rgba colour) {
+  if (colour.a == 0) return x + TextWidth(text, scale);
+  const Ink ink(*this, colour);
   for (const char ch : text) {
     const std::uint8_t* glyph = vga::TextGlyph(static_cast<std::uint8_t>(ch));
-    // Each run of set bits in a glyph's row is one span.
+    // Each run of set bits in a glyph's row is one span, drawn on scale rows.
     for (int row = 0; row < kGlyphHeight; ++row) {
       const unsigned bits = glyph[row];
-      for (int col = 0; col < 8;) {
+      const int top = std::max(y + row * scale, 0),
+                bottom = std::min(y + (row + 1) * scale, height);
+      for (int col = 0; col < 8 && bits != 0 && top < bottom;) {
         if ((bits & (0x80u >> col)) == 0) {
           ++col;
           continue;
@@ -149,7 +165,9 @@ int Canvas::Text(int x, int y, std::string_view text, int scale, Rgba colour) {
         int end = col + 1;
         while (end < 8 && (bits & (0x80u >> end)) != 0)
           ++end;
-        Fill({x + col * scale, y + row * scale, (end - col) * scale, scale}, colour);
+        const int x0 = std::max(x + col * scale, 0), x1 = std::min(x + end * scale, width);
+        for (int at = top; at < bottom && x0 < x1; ++at)
+          ink.span(pixels + at * stride, x0, x1);
         col = end;
       }
     }

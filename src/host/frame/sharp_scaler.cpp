@@ -2,7 +2,12 @@
 #include "host/frame/sharp_scaler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 namespace host {
@@ -22,6 +27,21 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
 using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
 using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
 
+// Four pixels stored; where the machine can, past the caches when streaming: the window's rows are
+// read next by the display, not here, and a store that misses the cache would first fetch the
+// line it overwrites whole.
+inline void store4(std::uint32_t* to, Pixels4 v, bool stream) {
+#ifdef __SSE2__
+  if (stream && (reinterpret_cast<std::uintptr_t>(to) & 15) == 0) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to), reinterpret_cast<__m128i>(v));
+    return;
+  }
+#else
+  (void)stream;
+#endif
+  std::memcpy(to, &v, sizeof v);
+}
+
 inline Pixels4 times(Pixels4 n, std::uint32_t w) {
   return reinterpret_cast<Pixels4>(reinterpret_cast<Lanes16>(n) * static_cast<std::uint16_t>(w));
 }
@@ -37,14 +57,13 @@ inline Pixels4 mix4(Pixels4 a, Pixels4 b, std::uint32_t w) {
 }
 
 void mix_rows(std::uint32_t* __restrict to, const std::uint32_t* __restrict a,
-              const std::uint32_t* __restrict b, std::uint32_t w, int n) {
+              const std::uint32_t* __restrict b, std::uint32_t w, int n, bool stream) {
   int j = 0;
   for (; j + 4 <= n; j += 4) {
     Pixels4 pa, pb;
     std::memcpy(&pa, a + j, sizeof pa);
     std::memcpy(&pb, b + j, sizeof pb);
-    const Pixels4 mixed = mix4(pa, pb, w);
-    std::memcpy(to + j, &mixed, sizeof mixed);
+    store4(to + j, mix4(pa, pb, w), stream);
   }
   for (; j < n; ++j)
     to[j] = mix(a[j], b[j], w);
@@ -59,7 +78,7 @@ void dim_in_place(std::uint32_t* row, std::uint32_t level, int n) {
 // make 4 K output pixels, stored whole into each row.
 template <int K>
 void spread(const std::uint8_t* line, const std::uint32_t* colours, int n, std::uint32_t* const* to,
-            int count) {
+            int count, bool stream) {
   int x = 0;
   for (; x + 4 <= n; x += 4) {
     const std::uint32_t c[4] = {colours[line[x]], colours[line[x + 1]], colours[line[x + 2]],
@@ -67,8 +86,10 @@ void spread(const std::uint8_t* line, const std::uint32_t* colours, int n, std::
     Pixels4 out[K];
     for (int q = 0; q < K; ++q)
       out[q] = Pixels4{c[4 * q / K], c[(4 * q + 1) / K], c[(4 * q + 2) / K], c[(4 * q + 3) / K]};
-    for (int r = 0; r < count; ++r)
-      std::memcpy(to[r] + x * K, out, sizeof out);
+    for (int r = 0; r < count; ++r) {
+      for (int q = 0; q < K; ++q)
+        store4(to[r] + x * K + 4 * q, out[q], stream);
+    }
   }
   for (; x < n; ++x) {
     for (int r = 0; r < count; ++r)
@@ -78,20 +99,20 @@ void spread(const std::uint8_t* line, const std::uint32_t* colours, int n, std::
 
 // The same for any whole multiple k.
 void spread_row(int k, const std::uint8_t* line, const std::uint32_t* colours, int n,
-                std::uint32_t* const* to, int count) {
+                std::uint32_t* const* to, int count, bool stream) {
   switch (k) {
     case 1:
-      return spread<1>(line, colours, n, to, count);
+      return spread<1>(line, colours, n, to, count, stream);
     case 2:
-      return spread<2>(line, colours, n, to, count);
+      return spread<2>(line, colours, n, to, count, stream);
     case 3:
-      return spread<3>(line, colours, n, to, count);
+      return spread<3>(line, colours, n, to, count, stream);
     case 4:
-      return spread<4>(line, colours, n, to, count);
+      return spread<4>(line, colours, n, to, count, stream);
     case 5:
-      return spread<5>(line, colours, n, to, count);
+      return spread<5>(line, colours, n, to, count, stream);
     case 6:
-      return spread<6>(line, colours, n, to, count);
+      return spread<6>(line, colours, n, to, count, stream);
     default:
       break;
   }
@@ -148,7 +169,7 @@ const std::uint32_t* SharpScaler::row(int y, int slot, const std::uint8_t* indic
   if (exact_across_ > 0) {
     // A whole multiple across: each source pixel k times.
     std::uint32_t* const one[1] = {out};
-    spread_row(exact_across_, line, colours, source_w_, one, 1);
+    spread_row(exact_across_, line, colours, source_w_, one, 1, false);
     row_of_[slot] = y;
     return rows_[slot].data();
   }
@@ -172,7 +193,7 @@ void SharpScaler::write_rows(int y, std::uint32_t* const* to, int count, std::ui
         dimmed[c] = Dim(colours[c], level);
       colours = dimmed;
     }
-    spread_row(exact_across_, line, colours, source_w_, to, count);
+    spread_row(exact_across_, line, colours, source_w_, to, count, true);
     return;
   }
   for (int j = 0; j < w_; ++j) {
@@ -210,10 +231,14 @@ void SharpScaler::Scale(const std::uint8_t* indices, const std::uint32_t* colour
     }
     // Source rows alternate between the two slots, so a row is converted once.
     std::uint32_t* to = row_at(i);
-    mix_rows(to, row(y, y % 2, indices, colours), row(y + 1, (y + 1) % 2, indices, colours), w, w_);
+    mix_rows(to, row(y, y % 2, indices, colours), row(y + 1, (y + 1) % 2, indices, colours), w, w_,
+             level >= 256);
     if (level < 256) dim_in_place(to, level, w_);
     ++i;
   }
+#ifdef __SSE2__
+  _mm_sfence();  // the streamed rows seen before whatever is done with them next
+#endif
 }
 
 }  // namespace host

@@ -100,22 +100,10 @@ void spread(const std::uint8_t* line, const std::uint32_t* colours, int n, std::
 // The same for any whole multiple k.
 void spread_row(int k, const std::uint8_t* line, const std::uint32_t* colours, int n,
                 std::uint32_t* const* to, int count, bool stream) {
-  switch (k) {
-    case 1:
-      return spread<1>(line, colours, n, to, count, stream);
-    case 2:
-      return spread<2>(line, colours, n, to, count, stream);
-    case 3:
-      return spread<3>(line, colours, n, to, count, stream);
-    case 4:
-      return spread<4>(line, colours, n, to, count, stream);
-    case 5:
-      return spread<5>(line, colours, n, to, count, stream);
-    case 6:
-      return spread<6>(line, colours, n, to, count, stream);
-    default:
-      break;
-  }
+  using Spread =
+      void (*)(const std::uint8_t*, const std::uint32_t*, int, std::uint32_t* const*, int, bool);
+  constexpr Spread kSpreads[] = {spread<1>, spread<2>, spread<3>, spread<4>, spread<5>, spread<6>};
+  if (k >= 1 && k <= 6) return kSpreads[k - 1](line, colours, n, to, count, stream);
   for (int x = 0; x < n; ++x) {
     for (int r = 0; r < count; ++r)
       std::fill(to[r] + x * k, to[r] + x * k + k, colours[line[x]]);

@@ -254,7 +254,8 @@ const std::vector<OptionSpec>& other_options() {
       {"--stats", "", "",
        "at the end, print frames (of the range), emulated seconds, wall\n"
        "seconds and speed on standard error; the window adds a line of the\n"
-       "frames presented, the renderer, the display's rate, the wake-up\n"
+       "frames presented, what draws them (surface or renderer, whether\n"
+       "OpenGL is loaded), the display's rate, the wake-up\n"
        "lateness (p50, p99, worst) and the emulation's share of a core",
        "", set_switch<&Options::stats>},
       {"--help", "-h", "", "print this help and exit", "", set_switch<&Options::help>},

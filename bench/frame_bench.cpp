@@ -1,7 +1,7 @@
 // The host's work on one frame: 32-bit conversion (against a plain copy of the same 256000
 // bytes, the floor any conversion pays to write its output), the text renderer, hashing (XXH3,
-// with FNV-1a as a reference), the adapter's snapshot, the indexed PNG writer and the video's
-// pictures.
+// with FNV-1a as a reference), the adapter's snapshot, the indexed PNG writer, the video's
+// pictures, and the window's scaling on the processor against the plainest scale of the frame.
 #include <benchmark/benchmark.h>
 #include <immintrin.h>
 
@@ -14,6 +14,7 @@
 #include "host/frame/convert.h"
 #include "host/frame/frame_hash.h"
 #include "host/frame/frame_image.h"
+#include "host/frame/sharp_scaler.h"
 #include "host/output/png_writer.h"
 #include "host/video/video_picture.h"
 #include "support/frames.h"
@@ -234,5 +235,60 @@ void BM_VideoPicture(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VideoPicture)->ArgName("scale")->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// The window's picture at 960 x 720 from picture one: a colour table of 32-bit pixels taken to
+// be built.
+constexpr int kWindowW = 960, kWindowH = 720;
+
+std::vector<std::uint32_t> picture_colours(const vga::Frame& frame) {
+  std::vector<std::uint32_t> colours(256);
+  for (int i = 0; i < 256; ++i) {
+    const std::uint8_t* c = &frame.dac[static_cast<std::size_t>(3 * i)];
+    colours[static_cast<std::size_t>(i)] =
+        0xFF000000u | std::uint32_t{host::Expand6To8(c[0])} << 16 |
+        std::uint32_t{host::Expand6To8(c[1])} << 8 | host::Expand6To8(c[2]);
+  }
+  return colours;
+}
+
+// The floor of scaling to the window: nearest neighbour, each source row looked up once through
+// the table into a row of the window's width and copied to the rows that show it, nothing mixed.
+void BM_ScaleFloor(benchmark::State& state) {
+  const vga::Frame frame = qbbench::PictureFrame();
+  const std::vector<std::uint32_t> colours = picture_colours(frame);
+  std::vector<std::uint32_t> row(kWindowW), out(static_cast<std::size_t>(kWindowW) * kWindowH);
+  for (auto _ : state) {
+    int built = -1;
+    for (int i = 0; i < kWindowH; ++i) {
+      const int y = i * vga::kScreenHeight / kWindowH;
+      if (y != built) {
+        const std::uint8_t* line =
+            frame.pixels.data() + static_cast<std::size_t>(y) * vga::kScreenWidth;
+        for (int j = 0; j < kWindowW; ++j)
+          row[static_cast<std::size_t>(j)] = colours[line[j * vga::kScreenWidth / kWindowW]];
+        built = y;
+      }
+      std::memcpy(out.data() + static_cast<std::size_t>(i) * kWindowW, row.data(), 4 * kWindowW);
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScaleFloor)->Unit(benchmark::kMicrosecond);
+
+// The window's own scaling on the processor, sharp, to the same size.
+void BM_SharpScale(benchmark::State& state) {
+  const vga::Frame frame = qbbench::PictureFrame();
+  const std::vector<std::uint32_t> colours = picture_colours(frame);
+  host::SharpScaler scaler(vga::kScreenWidth, vga::kScreenHeight, kWindowW, kWindowH);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(kWindowW) * kWindowH);
+  for (auto _ : state) {
+    scaler.Scale(frame.pixels.data(), colours.data(), reinterpret_cast<std::uint8_t*>(out.data()),
+                 4 * kWindowW);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SharpScale)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -247,29 +247,59 @@ RECORD_RANGE = "3001-3600"
 RECORD_CPU_GOAL = 1.08
 
 
-def window_share(program, data, seconds):
+def window_run(script, program, data, seconds, *extra):
+    """One run of bench/window_cpu.py: (share of a core in %, resident MB, its window: line)."""
+    out = subprocess.run([sys.executable, script, program, "--data", data, "--seconds",
+                          str(seconds), *extra], capture_output=True, text=True, check=True).stdout
+    share = float(re.search(r"([0-9.]+)% of a core", out).group(1))
+    resident = float(re.search(r"resident ([0-9.]+) MB", out).group(1))
+    line = re.search(r"^window: .*$", out, re.M)
+    return share, resident, line.group(0) if line else ""
+
+
+def window_share(program, data, seconds, scale_floor_ns):
     """The window's share of a core on a private Xvfb server (bench/window_cpu.py): playing with
-    the information pinned, and at scene 5 with the X-ray panel and the palette timeline open."""
+    the information pinned, and at scene 5 plain and with the X-ray panel, the palette timeline
+    and the palette view open; the open window against the plain one in the same turn, the plain
+    one's CPU time a frame against the floor of scaling a frame to the window (BM_ScaleFloor),
+    and what the software path keeps resident."""
     if not all(shutil.which(t) for t in ("Xvfb", "xdotool")):
         info("the window's share of a core: no Xvfb or xdotool", 0, "")
         return
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_cpu.py")
-    for extra, label, limit in [
-            ([], "information pinned", WINDOW_SHARE_PERCENT),
-            (["--press", "x,t", "--", "--start", "9000"], "X-ray and timeline open at scene 5",
-             WINDOW_XRAY_SHARE_PERCENT)]:
-        out = subprocess.run([sys.executable, script, program, "--data", data, "--seconds",
-                              str(seconds), "--pin", *extra], capture_output=True, text=True,
-                             check=True).stdout
-        share = float(re.search(r"([0-9.]+)% of a core", out).group(1))
-        goal(f"the window at 960x720, {label}, Xvfb: share of a core over {seconds} s", share,
-             limit, " %")
+    pinned, _, _ = window_run(script, program, data, seconds, "--pin")
+    goal(f"the window at 960x720, information pinned, Xvfb: share of a core over {seconds} s",
+         pinned, WINDOW_SHARE_PERCENT, " %")
+    # Plain and open take turns, so that both see the same load; the medians of three each.
+    plains, opens = [], []
+    for _ in range(3):
+        plains.append(window_run(script, program, data, seconds / 3, "--", "--start", "9000"))
+        opens.append(window_run(script, program, data, seconds / 3, "--pin", "--press", "x,t,p",
+                                "--", "--start", "9000"))
+    plain, open_ = median(p[0] for p in plains), median(o[0] for o in opens)
+    goal(f"the window at 960x720, X-ray, timeline and palette open at scene 5, Xvfb: share of a "
+         f"core over {seconds} s", open_, WINDOW_XRAY_SHARE_PERCENT, " %")
+    goal("  X-ray, timeline and palette open / plain playing at scene 5 (medians of 3, in turns)",
+         open_ / plain, 1.25, "x")
+    per_frame_ns = plain / 100 * FRAME_S * 1e9
+    goal("  plain playing: CPU a frame / scaling a frame to 960x720, nearest (BM_ScaleFloor)",
+         per_frame_ns / scale_floor_ns, 2.0, "x")
+    info("  plain playing at scene 5", plain, " %",
+         f"{per_frame_ns / 1e3:.0f} us a frame; the floor {scale_floor_ns / 1e3:.0f} us")
+    resident = max(r[1] for r in plains + opens)
+    goal("  the window's resident memory, software path (the most of its runs)", resident, 60,
+         " MB")
+    drawn = re.search(r"drawn by ([^;]*);", plains[0][2])
+    rows.append(("PASS" if drawn and "no OpenGL loaded" in drawn.group(1) else "FAIL",
+                 "  on Xvfb no OpenGL library is loaded (--stats: drawn by ...)", "",
+                 drawn.group(1) if drawn else plains[0][2]))
 
 
 # The player's goal: at most a tenth of a core. Measured 7.4 % to 9.6 % since the program scales
 # into the window's own surface; 137 % when llvmpipe did it.
 WINDOW_SHARE_PERCENT = 10
-# With the X-ray panel and the palette timeline open: at most 12 % (11.2 % and 11.9 % measured).
+# With the X-ray panel, the palette timeline and the palette view open: at most 12 % (11.2 % and
+# 11.9 % measured with the first two).
 WINDOW_XRAY_SHARE_PERCENT = 12
 
 
@@ -351,7 +381,7 @@ def main():
             os.sync()
             goal("--png of every frame, one core: CPU per frame", 1e3 * cpu / frames, 0.10, " ms")
             info("  its wall time", wall, " s", f"max RSS {rss / 1024:.1f} MB")
-            window_share(program, data, 30)
+            window_share(program, data, 30, ns(bench["BM_ScaleFloor"]))
             web_page(page)
 
     info("memcpy of a 32-bit frame (256000 bytes), the floor", floor / 1e3, " us")
@@ -379,6 +409,10 @@ def main():
         if name in bench:
             info(f"a video's picture at --scale {scale} (YUV 4:2:0)", ns(bench[name]) / 1e3, " us",
                  f"{100 * ns(bench[name]) / 1e3 / FRAME_US:.2f}% of a frame")
+    if "BM_SharpScale" in bench:
+        info("the window's sharp scale to 960x720 on the processor", ns(bench["BM_SharpScale"]) / 1e3,
+             " us", f"{ns(bench['BM_SharpScale']) / ns(bench['BM_ScaleFloor']):.2f}x the nearest "
+             f"scale (BM_ScaleFloor, {ns(bench['BM_ScaleFloor']) / 1e3:.0f} us)")
     info("LoadPicture(mirran.000)", ns(bench["BM_LoadPicture"]) / 1e3, " us")
     seeks = {int(name.split("/")[1]): b for name, b in bench.items()
              if name.startswith("BM_SeekBackTo/")}

@@ -10,7 +10,8 @@ PROGRAM defaults to build/src/host/quentaribol, DIR to build/data. The window is
 (with xdotool) once the window is up, so that the on-screen information stays visible; --press
 x,t presses those keys as well (the X-ray panel and the palette timeline), and leaves out the
 three seconds after them, while the run is described. The first two seconds (start-up, the
-window appearing) are left out of the span.
+window appearing) are left out of the span. At the end of the span it prints the program's
+resident memory (VmRSS) and, with the --stats line, what drew the picture.
 """
 
 import os
@@ -25,6 +26,14 @@ def cpu_seconds(pid):
         fields = stat.read().rsplit(")", 1)[1].split()
     # utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def resident_mb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
 
 
 def start_xvfb():
@@ -76,11 +85,13 @@ def main():
         cpu0, wall0 = cpu_seconds(demo.pid), time.monotonic()
         time.sleep(seconds)
         cpu1, wall1 = cpu_seconds(demo.pid), time.monotonic()
+        resident = resident_mb(demo.pid)
         demo.send_signal(signal.SIGTERM)
         _, err = demo.communicate(timeout=30)
         share = 100.0 * (cpu1 - cpu0) / (wall1 - wall0)
         print(f"{share:.1f}% of a core over {wall1 - wall0:.1f} s "
               f"({cpu1 - cpu0:.2f} s of CPU time)")
+        print(f"resident {resident:.1f} MB")
         for line in err.splitlines():
             if line.startswith("window:"):
                 print(line)

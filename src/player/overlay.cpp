@@ -242,9 +242,10 @@ void Overlay::draw_timeline(Canvas& canvas, const Layout& layout, const Transpor
 void Overlay::draw_palette(Canvas& canvas, const Layout& layout, const Presented& picture) const {
   const int s = layout.scale, m = 8 * s, c = layout.cell;
   const std::array<Rgba, 256> colours = ShownColours(picture.dac, -1);
-  canvas.Fill({layout.palette.x - s, layout.palette.y - s, layout.palette.w + 2 * s,
-               layout.palette.h + 2 * s},
-              kPanel);
+  // The cells cover the grid whole: its backdrop shows only in the ring around them.
+  canvas.Outline({layout.palette.x - s, layout.palette.y - s, layout.palette.w + 2 * s,
+                  layout.palette.h + 2 * s},
+                 s, kPanel);
   int hover = -1;
   if (pointer_ && layout.palette.Contains(pointer_x_, pointer_y_)) {
     hover = (pointer_y_ - layout.palette.y) / c * 16 + (pointer_x_ - layout.palette.x) / c;

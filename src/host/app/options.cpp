@@ -28,7 +28,10 @@ std::string speed_list() {
   for (std::size_t i = 0; i < player::kSpeeds.size(); ++i) {
     const player::Speed s = player::kSpeeds[i];
     if (i > 0) list += i + 1 == player::kSpeeds.size() ? " or " : ", ";
-    list += std::to_string(s.num) + (s.den == 1 ? "" : "/" + std::to_string(s.den));
+    list += std::to_string(s.num);
+    if (s.den == 1) continue;
+    list += '/';
+    list += std::to_string(s.den);
   }
   return list;
 }
@@ -332,7 +335,8 @@ const std::vector<OptionSpec>& other_options() {
       {"--stats", "", "",
        "at the end, print frames (of the range), emulated seconds, wall\n"
        "seconds and speed on standard error; the window adds a line of the\n"
-       "frames presented, the renderer, the display's rate, the wake-up\n"
+       "frames presented, what draws them (surface or renderer, whether\n"
+       "OpenGL is loaded), the display's rate, the wake-up\n"
        "lateness (p50, p99, worst) and the emulation's share of a core",
        "", set_switch<&Options::stats>},
       {"--help", "-h", "", "print this help and exit", "", set_switch<&Options::help>},

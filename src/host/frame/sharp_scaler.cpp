@@ -2,7 +2,12 @@
 #include "host/frame/sharp_scaler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 namespace host {
@@ -16,22 +21,93 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   return (a & 0xFF000000) | rb | g;
 }
 
-// Apart, with its pointers known not to overlap, so that the compiler vectorises it.
-void mix_rows(std::uint32_t* __restrict to, const std::uint32_t* __restrict a,
-              const std::uint32_t* __restrict b, std::uint32_t w, int n) {
-  for (int j = 0; j < n; ++j)
-    to[j] = mix(a[j], b[j], w);
+// Four pixels at once, in the compiler's vectors where the machine has them (else a word at a
+// time), the products taken in 16-bit lanes: a channel times a weight and its counterpart times
+// the rest of 256 stays below 65536.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
+
+// Four pixels stored; where the machine can, past the caches when streaming: the window's rows are
+// read next by the display, not here, and a store that misses the cache would first fetch the
+// line it overwrites whole.
+inline void store4(std::uint32_t* to, Pixels4 v, bool stream) {
+#ifdef __SSE2__
+  if (stream && (reinterpret_cast<std::uintptr_t>(to) & 15) == 0) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to), reinterpret_cast<__m128i>(v));
+    return;
+  }
+#else
+  (void)stream;
+#endif
+  std::memcpy(to, &v, sizeof v);
 }
 
-void dim_rows(std::uint32_t* __restrict to, const std::uint32_t* __restrict from,
-              std::uint32_t level, int n) {
-  for (int j = 0; j < n; ++j)
-    to[j] = SharpScaler::Dim(from[j], level);
+inline Pixels4 times(Pixels4 n, std::uint32_t w) {
+  return reinterpret_cast<Pixels4>(reinterpret_cast<Lanes16>(n) * static_cast<std::uint16_t>(w));
+}
+
+// mix for four pixels, 0 < w < 256: red and blue a 16-bit lane each, then green and alpha.
+inline Pixels4 mix4(Pixels4 a, Pixels4 b, std::uint32_t w) {
+  const std::uint32_t v = 256 - w;
+  const Pixels4 rb =
+      ((times(a & 0xFF00FFu, v) + times(b & 0xFF00FFu, w) + 0x800080u) >> 8) & 0xFF00FFu;
+  const Pixels4 g =
+      (times((a >> 8) & 0xFF00FFu, v) + times((b >> 8) & 0xFF00FFu, w) + 0x800080u) & 0xFF00u;
+  return (a & 0xFF000000u) | rb | g;
+}
+
+void mix_rows(std::uint32_t* __restrict to, const std::uint32_t* __restrict a,
+              const std::uint32_t* __restrict b, std::uint32_t w, int n, bool stream) {
+  int j = 0;
+  for (; j + 4 <= n; j += 4) {
+    Pixels4 pa, pb;
+    std::memcpy(&pa, a + j, sizeof pa);
+    std::memcpy(&pb, b + j, sizeof pb);
+    store4(to + j, mix4(pa, pb, w), stream);
+  }
+  for (; j < n; ++j)
+    to[j] = mix(a[j], b[j], w);
 }
 
 void dim_in_place(std::uint32_t* row, std::uint32_t level, int n) {
   for (int j = 0; j < n; ++j)
     row[j] = SharpScaler::Dim(row[j], level);
+}
+
+// A row of n source pixels, each K times across, into count rows: four source pixels at a time
+// make 4 K output pixels, stored whole into each row.
+template <int K>
+void spread(const std::uint8_t* line, const std::uint32_t* colours, int n, std::uint32_t* const* to,
+            int count, bool stream) {
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const std::uint32_t c[4] = {colours[line[x]], colours[line[x + 1]], colours[line[x + 2]],
+                                colours[line[x + 3]]};
+    Pixels4 out[K];
+    for (int q = 0; q < K; ++q)
+      out[q] = Pixels4{c[4 * q / K], c[(4 * q + 1) / K], c[(4 * q + 2) / K], c[(4 * q + 3) / K]};
+    for (int r = 0; r < count; ++r) {
+      for (int q = 0; q < K; ++q)
+        store4(to[r] + x * K + 4 * q, out[q], stream);
+    }
+  }
+  for (; x < n; ++x) {
+    for (int r = 0; r < count; ++r)
+      std::fill(to[r] + x * K, to[r] + x * K + K, colours[line[x]]);
+  }
+}
+
+// The same for any whole multiple k.
+void spread_row(int k, const std::uint8_t* line, const std::uint32_t* colours, int n,
+                std::uint32_t* const* to, int count, bool stream) {
+  using Spread =
+      void (*)(const std::uint8_t*, const std::uint32_t*, int, std::uint32_t* const*, int, bool);
+  constexpr Spread kSpreads[] = {spread<1>, spread<2>, spread<3>, spread<4>, spread<5>, spread<6>};
+  if (k >= 1 && k <= 6) return kSpreads[k - 1](line, colours, n, to, count, stream);
+  for (int x = 0; x < n; ++x) {
+    for (int r = 0; r < count; ++r)
+      std::fill(to[r] + x * k, to[r] + x * k + k, colours[line[x]]);
+  }
 }
 
 }  // namespace
@@ -80,8 +156,8 @@ const std::uint32_t* SharpScaler::row(int y, int slot, const std::uint8_t* indic
   const std::uint8_t* line = indices + static_cast<std::size_t>(y) * source_w_;
   if (exact_across_ > 0) {
     // A whole multiple across: each source pixel k times.
-    for (int x = 0; x < source_w_; ++x, out += exact_across_)
-      std::fill(out, out + exact_across_, colours[line[x]]);
+    std::uint32_t* const one[1] = {out};
+    spread_row(exact_across_, line, colours, source_w_, one, 1, false);
     row_of_[slot] = y;
     return rows_[slot].data();
   }
@@ -94,29 +170,63 @@ const std::uint32_t* SharpScaler::row(int y, int slot, const std::uint8_t* indic
   return out;
 }
 
+void SharpScaler::write_rows(int y, std::uint32_t* const* to, int count, std::uint32_t level,
+                             const std::uint8_t* indices, const std::uint32_t* colours) {
+  const std::uint8_t* line = indices + static_cast<std::size_t>(y) * source_w_;
+  if (exact_across_ > 0) {
+    // Each source pixel k times across each row, its colour darkened once in the table.
+    std::uint32_t dimmed[256];
+    if (level < 256) {
+      for (int c = 0; c < 256; ++c)
+        dimmed[c] = Dim(colours[c], level);
+      colours = dimmed;
+    }
+    spread_row(exact_across_, line, colours, source_w_, to, count, true);
+    return;
+  }
+  for (int j = 0; j < w_; ++j) {
+    const std::uint32_t a = colours[line[across_.first[j]]];
+    const std::uint32_t w = across_.weight[j];
+    std::uint32_t c = w == 0 ? a : mix(a, colours[line[across_.first[j] + 1]], w);
+    if (level < 256) c = Dim(c, level);
+    for (int r = 0; r < count; ++r)
+      to[r][j] = c;
+  }
+}
+
 void SharpScaler::Scale(const std::uint8_t* indices, const std::uint32_t* colours,
                         std::uint8_t* out, std::ptrdiff_t pitch) {
   row_of_[0] = row_of_[1] = -1;
-  const std::size_t bytes = static_cast<std::size_t>(w_) * 4;
-  for (int i = 0; i < h_; ++i) {
-    auto* to = reinterpret_cast<std::uint32_t*>(out + i * pitch);
+  const auto level_of = [&](int i) -> std::uint32_t {
+    return levels_.empty() ? 256 : levels_[static_cast<std::size_t>(i)];
+  };
+  const auto row_at = [&](int i) { return reinterpret_cast<std::uint32_t*>(out + i * pitch); };
+  for (int i = 0; i < h_;) {
     const int y = down_.first[i];
-    // Source rows alternate between the two slots, so a row is converted once.
-    const std::uint32_t* a = row(y, y % 2, indices, colours);
+    const std::uint32_t level = level_of(i);
     const std::uint32_t w = down_.weight[i];
-    const std::uint32_t level = levels_.empty() ? 256 : levels_[static_cast<std::size_t>(i)];
-    const bool dark = level < 256;
     if (w == 0) {
-      if (dark) {
-        dim_rows(to, a, level, w_);
-      } else {
-        std::memcpy(to, a, bytes);
-      }
+      // The run of output rows that show this source row unmixed at one level, written together
+      // straight from the indices.
+      constexpr int kMost = 16;
+      std::uint32_t* to[kMost];
+      int count = 0;
+      while (i < h_ && count < kMost && down_.first[i] == y && down_.weight[i] == 0 &&
+             level_of(i) == level)
+        to[count++] = row_at(i++);
+      write_rows(y, to, count, level, indices, colours);
       continue;
     }
-    mix_rows(to, a, row(y + 1, (y + 1) % 2, indices, colours), w, w_);
-    if (dark) dim_in_place(to, level, w_);
+    // Source rows alternate between the two slots, so a row is converted once.
+    std::uint32_t* to = row_at(i);
+    mix_rows(to, row(y, y % 2, indices, colours), row(y + 1, (y + 1) % 2, indices, colours), w, w_,
+             level >= 256);
+    if (level < 256) dim_in_place(to, level, w_);
+    ++i;
   }
+#ifdef __SSE2__
+  _mm_sfence();  // the streamed rows seen before whatever is done with them next
+#endif
 }
 
 }  // namespace host

@@ -43,6 +43,9 @@ class SharpScaler {
  private:
   const std::uint32_t* row(int y, int slot, const std::uint8_t* indices,
                            const std::uint32_t* colours);
+  // Source row y, unmixed, into the count rows to, at level / 256 of its brightness.
+  void write_rows(int y, std::uint32_t* const* to, int count, std::uint32_t level,
+                  const std::uint8_t* indices, const std::uint32_t* colours);
 
   int source_w_, source_h_, w_, h_;
   int exact_across_ = 0;  // the multiple, when the width is a whole multiple

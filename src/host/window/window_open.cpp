@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/window/x11_display.h"
+
 namespace host {
 namespace {
 
@@ -23,6 +25,14 @@ bool is_xrgb(const SDL_Surface* surface) {
   return surface != nullptr && surface->format->BytesPerPixel == 4 &&
          surface->format->Rmask == 0xFF0000 && surface->format->Gmask == 0xFF00 &&
          surface->format->Bmask == 0xFF;
+}
+
+// Whether OpenGL would be drawn by the processor here, known without making a renderer: Mesa told
+// so, or an X server that offers no direct rendering.
+bool gl_only_in_software(SDL_Window* window) {
+  const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (forced != nullptr && *forced != '\0' && std::string(forced) != "0") return true;
+  return X11GlOnlyInSoftware(window);
 }
 
 }  // namespace
@@ -76,15 +86,22 @@ bool Open(const WindowSettings& settings, OpenWindow& open) {
     return false;
   }
   SDL_Window* window = open.window.get();
-  open.renderer.reset(SDL_CreateRenderer(window, -1, 0));
-  if (!open.renderer) {
-    NoWindow("cannot draw into a window");
-    return false;
+  const bool asked_by_name = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (!asked_by_name && gl_only_in_software(window)) {
+    // No renderer is made to find out what is known already: making one loads the whole OpenGL
+    // stack (llvmpipe, tens of megabytes), which stays loaded once the renderer is gone.
+    open.scale_on_cpu = true;
+  } else {
+    open.renderer.reset(SDL_CreateRenderer(window, -1, 0));
+    if (!open.renderer) {
+      NoWindow("cannot draw into a window");
+      return false;
+    }
+    open.scale_on_cpu = DrawsInSoftware(open.renderer.get());
   }
   // A renderer that draws in software anyway gives way to the window's own surface, with the
   // scaling done here; unless a renderer was asked for by name.
-  open.scale_on_cpu = DrawsInSoftware(open.renderer.get());
-  if (open.scale_on_cpu && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
+  if (open.scale_on_cpu && !asked_by_name) {
     open.renderer.reset();
     // Straight to the display (X11's shared memory), not emulated with an OpenGL texture,
     // which would bring llvmpipe back.

@@ -10,9 +10,9 @@
 
 namespace host {
 
-// One line on standard error: presented of shown frames, the renderer (none: the window's
-// surface) and the display's rate, the player's wake-up lateness and the emulation's share of a
-// core.
+// One line on standard error: presented of shown frames, what draws them (the window's surface
+// or a renderer, who scales, whether OpenGL is loaded) and the display's rate, the player's wake-up
+// lateness and the emulation's share of a core.
 void PrintWindowStats(SDL_Window* window, SDL_Renderer* renderer, bool scale_on_cpu,
                       std::uint64_t presented, std::uint64_t shown,
                       const player::Player& transport);

@@ -72,4 +72,19 @@ int X11Connection(SDL_Window* window) {
   return -1;
 }
 
+bool X11GlOnlyInSoftware(SDL_Window* window) {
+#ifdef QB_HAVE_X11
+  Display* display = display_of(window);
+  if (display == nullptr) return false;
+  for (const char* direct : {"DRI3", "DRI2", "NV-GLX"}) {
+    int opcode = 0, event = 0, error = 0;
+    if (XQueryExtension(display, direct, &opcode, &event, &error)) return false;
+  }
+  return true;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
 }  // namespace host

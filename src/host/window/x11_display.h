@@ -19,4 +19,9 @@ bool X11DisplayLost();
 // The X connection's descriptor, to wait on; -1 when the window is not on X.
 int X11Connection(SDL_Window* window);
 
+// Whether OpenGL in this window could only be drawn by the processor: an X server offering no
+// direct rendering (no DRI3, DRI2 or NVIDIA's GLX), such as Xvfb or a remote display, where Mesa
+// would load llvmpipe. False elsewhere, where only a renderer made and asked can tell.
+bool X11GlOnlyInSoftware(SDL_Window* window);
+
 }  // namespace host

@@ -11,6 +11,7 @@
 #include "player/overlay_colours.h"
 #include "player/palette_timeline_view.h"
 #include "player/pixel_reading.h"
+#include "player/timeline_marks.h"
 #include "player/xray_panel.h"
 
 namespace player {
@@ -88,7 +89,8 @@ Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out, OpenPa
   layout.timeline = {band_x + m, layout.timeline_hit.y + m + 3 * s, std::max(1, band_w - 2 * m),
                      4 * s};
   // The strip, entry marks in a gutter to its left, chapter names above and frame marks below.
-  const int gutter = 4 * kGlyphWidth * s;
+  const int gutter = layout.band_below ? 4 * kGlyphWidth * s : 0;
+  layout.timeline_gutter = gutter;
   const int strip_h = layout.band_below ? band_h - bar_h - 2 * gh - 16 * s
                                         : 256 * std::max(1, std::min(s, picture.h / 2 / 256));
   layout.palette_timeline = {band_x + gutter, layout.timeline_hit.y - gh - 8 * s - strip_h,
@@ -150,6 +152,12 @@ bool Overlay::Apply(Action action, std::int64_t now_ns) {
     case Action::ToggleTimeline:
       timeline_ = !timeline_;
       return true;
+    case Action::TimelineZoomIn:
+      zoom_ = std::max(zoom_ - 1, kTimelineZoomIn);
+      return true;
+    case Action::TimelineZoomOut:
+      zoom_ = std::min(zoom_ + 1, kTimelineZoomOut);
+      return true;
     case Action::Close:
       if (prompt_.open()) {
         prompt_.Close();
@@ -184,7 +192,7 @@ std::optional<std::uint64_t> Overlay::ClickAt(int x, int y, const Layout& layout
     return std::nullopt;
   }
   if (timeline_ && layout.palette_timeline.Contains(x, y))
-    return TimelineFrameAt(layout.palette_timeline, playhead, kDemoFrames, x, y);
+    return TimelineFrameAt(layout.palette_timeline, playhead, kDemoFrames, x, y, zoom_);
   if (layout.timeline_hit.Contains(x, y)) {
     const Rect& bar = layout.timeline;
     const int at = std::clamp(x - bar.x, 0, bar.w - 1);
@@ -395,8 +403,15 @@ void Overlay::draw_xray(Canvas& canvas, const Layout& layout, const Presented& p
                         const TransportState& state) const {
   const std::uint64_t frame = xray_frame(picture, state);
   if (xray_ && picture.xray != nullptr) DrawChangedPixels(canvas, picture.rect, *picture.xray);
-  if (timeline_ && picture.history != nullptr && picture.history->frames() > 0)
-    timeline_view_.Draw(canvas, layout.palette_timeline, *picture.history, frame, layout.scale);
+  if (timeline_ && picture.history != nullptr && picture.history->frames() > 0) {
+    const Rect& strip = layout.palette_timeline;
+    timeline_view_.Draw(canvas, strip, *picture.history, frame, layout.scale, zoom_);
+    if (layout.band_below) {
+      DrawTimelineMarks(canvas, strip, layout.timeline_gutter,
+                        TimelineSpan::Around(frame, strip.w, picture.history->frames(), zoom_),
+                        frame, picture.history->frames(), layout.scale);
+    }
+  }
   if (!xray_) return;
   std::vector<std::string> lines = XrayText(picture, state);
   if (layout.column_beside) {

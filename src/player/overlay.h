@@ -52,6 +52,7 @@ struct Layout {
   Rect xray, palette_timeline;  // the X-ray panel's corner, the palette timeline's strip
   int cell = 0;                 // of the palette grid
   int text_chars = 0;           // of a line of the palette view's text
+  int timeline_gutter = 0;      // left of the strip, for its entry marks
   // Whether the timeline's band lies below the picture and the panels in a column beside it
   // (else over the picture, where the host left no room for them).
   bool band_below = false, column_beside = false;
@@ -128,6 +129,7 @@ class Overlay {
   bool help_open() const { return help_; }
   bool xray_open() const { return xray_; }
   bool timeline_open() const { return timeline_; }
+  int timeline_zoom() const { return zoom_; }
   // The panels that want room around the picture, and the layout with them.
   OpenPanels panels() const;
   Layout LayoutOn(int width, int height, Rect picture) const {
@@ -156,6 +158,7 @@ class Overlay {
   bool pointer_ = false;
   int pointer_x_ = 0, pointer_y_ = 0;
   int marked_ = -1;
+  int zoom_ = 0;  // the palette timeline's
   std::int64_t marked_ns_ = 0;
   Prompt prompt_;
   std::string said_, save_place_;

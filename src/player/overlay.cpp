@@ -83,8 +83,16 @@ Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out, OpenPa
   const int band_h = BandHeight(height);
   layout.band_below = panels.below && height - (picture.y + picture.h) >= band_h;
   const int foot = layout.band_below ? picture.y + picture.h + band_h : picture.y + picture.h;
-  const int band_x = layout.band_below ? m : picture.x,
-            band_w = layout.band_below ? width - 2 * m : picture.w;
+  // The column beside the picture where it fits, the whole height of the output, else the
+  // panels over the picture's right and left.
+  layout.column_beside = panels.beside && ColumnFits(width, height, picture);
+  const int column_x = picture.x + picture.w + m;
+  const int column_w = width - column_x - m;
+  // The band under the picture, as far as the column.
+  const int band_x = layout.band_below ? m : picture.x;
+  const int band_w = !layout.band_below     ? picture.w
+                     : layout.column_beside ? column_x - 2 * m
+                                            : width - 2 * m;
   layout.timeline_hit = {band_x, foot - bar_h, band_w, bar_h};
   layout.timeline = {band_x + m, layout.timeline_hit.y + m + 3 * s, std::max(1, band_w - 2 * m),
                      4 * s};
@@ -95,11 +103,6 @@ Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out, OpenPa
                                         : 256 * std::max(1, std::min(s, picture.h / 2 / 256));
   layout.palette_timeline = {band_x + gutter, layout.timeline_hit.y - gh - 8 * s - strip_h,
                              std::max(1, band_w - gutter), strip_h};
-  // The column beside the picture where it fits, else the panels over the picture's right and
-  // left.
-  layout.column_beside = panels.beside && ColumnFits(width, height, picture);
-  const int column_x = picture.x + picture.w + m;
-  const int column_w = width - column_x - m;
   if (layout.column_beside) {
     layout.cell = std::max(6 * s, std::min(column_w, picture.h / 2) / 16);
   } else {

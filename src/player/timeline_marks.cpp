@@ -63,25 +63,29 @@ void DrawTimelineMarks(Canvas& canvas, Rect strip, int gutter, const TimelineSpa
     canvas.Text(x0 + 2 * s, names_y, name, s, kDim);
   }
   canvas.Text(zoom_x, names_y, zoom, s, kDim);
-  // Frame marks below, numbered with their times.
+  // Frame marks below, numbered with their times, and the playhead's frame over them, kept
+  // inside the strip's width; the marks its label would cover are left out.
   const int marks_y = strip.y + strip.h + 8 * s;
-  const std::uint64_t step = MarkStep(span, 14 * gw);
+  const bool head = playhead >= 1 && playhead <= frames && span.ColumnOf(playhead) >= span.first;
+  const std::string head_text = std::to_string(playhead) + " " + TimeText(playhead);
+  const int head_w = TextWidth(head_text, s) + 4 * s;
+  const int head_x =
+      head ? std::clamp(x_of(playhead) - head_w / 2, strip.x, strip.x + strip.w - head_w) : 0;
+  const std::uint64_t step = MarkStep(span, 11 * gw);
   for (std::uint64_t frame = (span.FrameAt(span.first) + step - 1) / step * step; frame <= last;
        frame += step) {
     if (frame == 0) continue;
     const int x = x_of(frame);
     canvas.Fill({x, strip.y + strip.h, s, 4 * s}, kDim);
-    const std::string text = std::to_string(frame) + " " + TimeText(frame).substr(0, 6);
-    if (x + TextWidth(text, s) <= strip.x + strip.w) canvas.Text(x + 2 * s, marks_y, text, s, kDim);
+    // The time to the second, or to the tenth where marks are closer than a second.
+    const std::string time = TimeText(frame);
+    const std::string text =
+        std::to_string(frame) + " " + time.substr(0, time.find('.') + (step < 71 ? 2 : 0));
+    const int end = x + 2 * s + TextWidth(text, s);
+    if (end > strip.x + strip.w || (head && x < head_x + head_w && end > head_x)) continue;
+    canvas.Text(x + 2 * s, marks_y, text, s, kDim);
   }
-  // The playhead's frame over them, kept inside the strip's width.
-  if (playhead >= 1 && playhead <= frames && span.ColumnOf(playhead) >= span.first) {
-    const std::string text = "frame " + std::to_string(playhead) + "  " + TimeText(playhead);
-    const int tw = TextWidth(text, s) + 4 * s;
-    const int x = std::clamp(x_of(playhead) - tw / 2, strip.x, strip.x + strip.w - tw);
-    canvas.Fill({x, marks_y, tw, gh}, Rgba{0, 0, 0, 255});
-    canvas.Text(x + 2 * s, marks_y, text, s, kAccent);
-  }
+  if (head) canvas.Text(head_x + 2 * s, marks_y, head_text, s, kAccent);
 }
 
 }  // namespace player

@@ -12,27 +12,16 @@
 #include "player/picture_rect.h"
 #include "player/pixel_reading.h"
 #include "player/timeline_marks.h"
+#include "player/turning_tables.h"
 
 namespace {
 
 using player::Action;
 using player::Rect;
+using qbtest::TurningEveryOtherFrame;
 
 bool Overlaps(const Rect& a, const Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-// Entries 1 to 10 turn down one every other frame; the rest stay black.
-void TurningEveryOtherFrame(player::TableHistory& history, int frames) {
-  for (int f = 1; f <= frames; ++f) {
-    xray::Table table{};
-    for (int e = 1; e <= 10; ++e) {
-      const int colour = (e - 1 + f / 2) % 10;
-      table[3 * e] = static_cast<std::uint8_t>(6 * colour), table[3 * e + 1] = 1;
-      table[3 * e + 2] = static_cast<std::uint8_t>(63 - colour);
-    }
-    history.Add(table.data());
-  }
 }
 
 TEST(Beside, NothingOfThePictureIsCoveredFrom960x720Up) {

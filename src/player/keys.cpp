@@ -40,10 +40,11 @@ constexpr KeyBinding kBindings[] = {
      "Looping, the demo starts again from power-on after its last frame."},
     {"Tab", A::ToggleInfo, false, D::None, "pin the information / unpin it"},
     {"P", A::TogglePalette, false, D::None, "palette view; click an entry to mark it",
-     "The 256 entries of the colour table as a 16x16 grid over the picture, live, the entries "
+     "The 256 entries of the colour table as a 16x16 grid, live, beside the picture where the "
+     "window is wide enough (else over it), the entries "
      "changed since the previous frame outlined, the entry under the mouse with its 6-bit red, "
      "green and blue, and the picture's pixel under the mouse: its entry, the range that holds it "
-     "and how that range moves now. Beside the picture where the window is wide enough. The marked "
+     "and how that range moves now. The marked "
      "entry's pixels blink; a second click, or Esc, clears the mark."},
     {"X", A::ToggleXray, false, D::None, "X-ray: table changes, changed pixels",
      "The frame's colour-table change in words (the ranges that turn, step or are set), the "

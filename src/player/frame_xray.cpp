@@ -13,23 +13,8 @@ namespace {
 constexpr std::size_t kMostOps = 6;
 constexpr std::size_t kLineChars = 46;
 
-// Words wrapped at spaces to lines of at most width characters, the later ones indented.
 void wrap(const std::string& text, std::vector<std::string>& lines) {
-  std::size_t start = 0;
-  std::string indent;
-  while (start < text.size()) {
-    const std::size_t room = kLineChars - indent.size();
-    std::size_t end = text.size();
-    if (end - start > room) {
-      end = text.rfind(' ', start + room);
-      if (end == std::string::npos || end <= start) end = start + room;
-    }
-    lines.push_back(indent + text.substr(start, end - start));
-    start = end;
-    while (start < text.size() && text[start] == ' ')
-      ++start;
-    indent = "    ";
-  }
+  WrapWords(text, kLineChars, lines);
 }
 
 }  // namespace
@@ -107,6 +92,39 @@ void ChangedPixels(const vga::Frame& before, const vga::Frame& after,
   vga::RenderText(after, b.data());
   for (std::size_t i = 0; i < n; ++i)
     out[i] = a[i] != b[i] ? 1 : 0;
+}
+
+void WrapWords(const std::string& text, std::size_t chars, std::vector<std::string>& lines) {
+  std::size_t start = 0;
+  std::string indent;
+  while (start < text.size()) {
+    const std::size_t room = chars > indent.size() + 1 ? chars - indent.size() : 1;
+    std::size_t end = text.size();
+    if (end - start > room) {
+      end = text.rfind(' ', start + room);
+      if (end == std::string::npos || end <= start) end = start + room;
+    }
+    lines.push_back(indent + text.substr(start, end - start));
+    start = end;
+    while (start < text.size() && text[start] == ' ')
+      ++start;
+    indent = "    ";
+  }
+}
+
+std::vector<std::string> Rewrapped(const std::vector<std::string>& lines, std::size_t chars) {
+  std::vector<std::string> joined;
+  for (const std::string& line : lines) {
+    if (!joined.empty() && line.starts_with("    ")) {
+      joined.back() += line.substr(3);
+    } else {
+      joined.push_back(line);
+    }
+  }
+  std::vector<std::string> out;
+  for (const std::string& line : joined)
+    WrapWords(line, chars, out);
+  return out;
 }
 
 std::string GlyphText(std::string text) {

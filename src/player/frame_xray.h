@@ -63,6 +63,11 @@ std::vector<std::string> XrayPanelLines(std::uint64_t frame, const xray::Ops* op
                                         std::span<const xray::GroupedLine* const> grouped,
                                         std::uint64_t ops_frame = 0);
 
+// Words wrapped at spaces to lines of at most chars characters, the later ones indented.
+void WrapWords(const std::string& text, std::size_t chars, std::vector<std::string>& lines);
+// Lines wrapped so again at another width, each indented line joined to the one before first.
+std::vector<std::string> Rewrapped(const std::vector<std::string>& lines, std::size_t chars);
+
 // Text in the console's glyphs: an en dash as a hyphen.
 std::string GlyphText(std::string text);
 

@@ -40,9 +40,11 @@ constexpr KeyBinding kBindings[] = {
      "Looping, the demo starts again from power-on after its last frame."},
     {"Tab", A::ToggleInfo, false, D::None, "pin the information / unpin it"},
     {"P", A::TogglePalette, false, D::None, "palette view; click an entry to mark it",
-     "The 256 entries of the colour table as a 16x16 grid over the picture, live, the entries "
+     "The 256 entries of the colour table as a 16x16 grid, live, beside the picture where the "
+     "window is wide enough (else over it), the entries "
      "changed since the previous frame outlined, the entry under the mouse with its 6-bit red, "
-     "green and blue, and the colour index of the picture's pixel under the mouse. The marked "
+     "green and blue, and the picture's pixel under the mouse: its entry, the range that holds it "
+     "and how that range moves now. The marked "
      "entry's pixels blink; a second click, or Esc, clears the mark."},
     {"X", A::ToggleXray, false, D::None, "X-ray: table changes, changed pixels",
      "The frame's colour-table change in words (the ranges that turn, step or are set), the "
@@ -52,6 +54,12 @@ constexpr KeyBinding kBindings[] = {
     {"T", A::ToggleTimeline, false, D::None, "palette timeline; click it to go there",
      "The colour table over time around the playhead, one column a frame, the chapters' "
      "boundaries ticked; a click on it goes to the frame under the pointer."},
+    {"=", A::TimelineZoomIn, true, D::None, "palette timeline: zoom in",
+     "Up to 4 columns a frame; - zooms out, up to 64 frames a column, the whole run in a wide "
+     "window. The strip's band names the chapters above it and marks the entries 0, 64, 128, "
+     "192 and 255 on its left and the frames and times below it, the playhead's own among "
+     "them."},
+    {"-", A::TimelineZoomOut, true, D::None, "palette timeline: zoom out"},
     {"C", A::SavePaletteFile, false, D::SavePaletteFile, "save the colour table as a .gpl",
      "The frame on screen's colour table as a GIMP palette beside the F12 picture, named "
      "quentaribol-frame-NNNNNN.gpl after its number."},

@@ -48,6 +48,8 @@ enum class Action : std::uint8_t {
   ToggleXray,
   ToggleTimeline,
   SavePaletteFile,
+  TimelineZoomIn,  // the palette timeline's, around the playhead
+  TimelineZoomOut,
   Count  // not an action: how many there are
 };
 

@@ -10,6 +10,8 @@
 #include "player/frame_time.h"
 #include "player/overlay_colours.h"
 #include "player/palette_timeline_view.h"
+#include "player/pixel_reading.h"
+#include "player/timeline_marks.h"
 #include "player/xray_panel.h"
 
 namespace player {
@@ -41,6 +43,13 @@ std::string loop_text(const LoopSpan& loop) {
   return loop.first != 0 ? "  loop from " + std::to_string(loop.first) : "";
 }
 
+// The frame the X-ray describes: the one whose pixels the host compared, else the position.
+std::uint64_t xray_frame(const Presented& picture, const TransportState& state) {
+  return picture.xray != nullptr && picture.xray->frame != 0
+             ? picture.xray->frame
+             : std::max<std::uint64_t>(state.position, 1);
+}
+
 }  // namespace
 
 std::array<Rgba, 256> ShownColours(const std::uint8_t* dac, int blinking_entry) {
@@ -57,19 +66,11 @@ std::array<Rgba, 256> ShownColours(const std::uint8_t* dac, int blinking_entry) 
   return colours;
 }
 
-Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out) {
+Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out, OpenPanels panels) {
   Layout layout;
-  layout.scale = std::max(1, height / 700);
+  layout.scale = OverlayScale(height);
   const int s = layout.scale, m = 8 * s, gh = kGlyphHeight * s;
   layout.info = {picture.x + m, picture.y + m, 48 * kGlyphWidth * s + 2 * m, 4 * gh + m};
-  layout.timeline_hit = {picture.x, picture.y + picture.h - 10 * s - 2 * m, picture.w,
-                         10 * s + 2 * m};
-  layout.timeline = {picture.x + m, layout.timeline_hit.y + m + 3 * s,
-                     std::max(1, picture.w - 2 * m), 4 * s};
-  layout.cell = std::max(6 * s, picture.h / 2 / 16);
-  const int grid = 16 * layout.cell;
-  layout.palette = {picture.x + picture.w - m - grid, picture.y + m, grid, grid};
-  layout.palette_text = {layout.palette.x, layout.palette.y + grid + s, grid, 2 * gh + m};
   // The title, half a row, the keys, half a row and where the saves go.
   const int rows = 3 + static_cast<int>(HelpLines(left_out).size());
   const int help_w = 60 * kGlyphWidth * s + 2 * m, help_h = rows * gh + 2 * m;
@@ -77,11 +78,59 @@ Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out) {
   const int prompt_w = 46 * kGlyphWidth * s + 2 * m, prompt_h = 2 * gh + m;
   layout.prompt = {picture.x + (picture.w - prompt_w) / 2, picture.y + picture.h / 3, prompt_w,
                    prompt_h};
-  layout.xray = {layout.info.x, layout.info.y + layout.info.h + m, 0, 0};
-  const int strip_h = 256 * std::max(1, std::min(s, picture.h / 2 / 256));
-  layout.palette_timeline = {picture.x, layout.timeline_hit.y - strip_h - 8 * s, picture.w,
-                             strip_h};
+  const int bar_h = 10 * s + 2 * m;
+  // The band below the picture where the picture left room for it, else over its foot.
+  const int band_h = BandHeight(height);
+  layout.band_below = panels.below && height - (picture.y + picture.h) >= band_h;
+  const int foot = layout.band_below ? picture.y + picture.h + band_h : picture.y + picture.h;
+  // The column beside the picture where it fits, the whole height of the output, else the
+  // panels over the picture's right and left.
+  layout.column_beside = panels.beside && ColumnFits(width, height, picture);
+  const int column_x = picture.x + picture.w + m;
+  const int column_w = width - column_x - m;
+  // The band under the picture, as far as the column.
+  const int band_x = layout.band_below ? m : picture.x;
+  const int band_w = !layout.band_below     ? picture.w
+                     : layout.column_beside ? column_x - 2 * m
+                                            : width - 2 * m;
+  layout.timeline_hit = {band_x, foot - bar_h, band_w, bar_h};
+  layout.timeline = {band_x + m, layout.timeline_hit.y + m + 3 * s, std::max(1, band_w - 2 * m),
+                     4 * s};
+  // The strip, entry marks in a gutter to its left, chapter names above and frame marks below.
+  const int gutter = layout.band_below ? 4 * kGlyphWidth * s : 0;
+  layout.timeline_gutter = gutter;
+  const int strip_h = layout.band_below ? band_h - bar_h - 2 * gh - 16 * s
+                                        : 256 * std::max(1, std::min(s, picture.h / 2 / 256));
+  layout.palette_timeline = {band_x + gutter, layout.timeline_hit.y - gh - 8 * s - strip_h,
+                             std::max(1, band_w - gutter), strip_h};
+  if (layout.column_beside) {
+    layout.cell = std::max(6 * s, std::min(column_w, picture.h / 2) / 16);
+  } else {
+    layout.cell = std::max(6 * s, picture.h / 2 / 16);
+  }
+  const int grid = 16 * layout.cell;
+  if (layout.column_beside) {
+    layout.palette = {column_x, picture.y + s, grid, grid};
+    layout.palette_text = {column_x, layout.palette.y + grid + s, column_w, 4 * gh + m};
+    layout.text_chars = std::max(8, (column_w - m) / (kGlyphWidth * s));
+    const int top =
+        panels.palette ? layout.palette_text.y + layout.palette_text.h + m : picture.y + s;
+    layout.xray = {column_x, top, column_w, 0};
+  } else {
+    layout.palette = {picture.x + picture.w - m - grid, picture.y + m, grid, grid};
+    layout.palette_text = {layout.palette.x, layout.palette.y + grid + s, grid, 4 * gh + m};
+    layout.text_chars = std::max(8, (grid - m) / (kGlyphWidth * s));
+    layout.xray = {layout.info.x, layout.info.y + layout.info.h + m, 0, 0};
+  }
   return layout;
+}
+
+OpenPanels Overlay::panels() const {
+  OpenPanels panels;
+  panels.below = timeline_;
+  panels.beside = xray_ || palette_;
+  panels.palette = palette_;
+  return panels;
 }
 
 bool Overlay::Apply(Action action, std::int64_t now_ns) {
@@ -105,6 +154,12 @@ bool Overlay::Apply(Action action, std::int64_t now_ns) {
       return true;
     case Action::ToggleTimeline:
       timeline_ = !timeline_;
+      return true;
+    case Action::TimelineZoomIn:
+      zoom_ = std::max(zoom_ - 1, kTimelineZoomIn);
+      return true;
+    case Action::TimelineZoomOut:
+      zoom_ = std::min(zoom_ + 1, kTimelineZoomOut);
       return true;
     case Action::Close:
       if (prompt_.open()) {
@@ -140,7 +195,7 @@ std::optional<std::uint64_t> Overlay::ClickAt(int x, int y, const Layout& layout
     return std::nullopt;
   }
   if (timeline_ && layout.palette_timeline.Contains(x, y))
-    return TimelineFrameAt(layout.palette_timeline, playhead, kDemoFrames, x, y);
+    return TimelineFrameAt(layout.palette_timeline, playhead, kDemoFrames, x, y, zoom_);
   if (layout.timeline_hit.Contains(x, y)) {
     const Rect& bar = layout.timeline;
     const int at = std::clamp(x - bar.x, 0, bar.w - 1);
@@ -239,7 +294,8 @@ void Overlay::draw_timeline(Canvas& canvas, const Layout& layout, const Transpor
   canvas.Fill({at - s, bar.y - 4 * s, 3 * s, bar.h + 8 * s}, Canvas::Faded(kAccent, alpha));
 }
 
-void Overlay::draw_palette(Canvas& canvas, const Layout& layout, const Presented& picture) const {
+void Overlay::draw_palette(Canvas& canvas, const Layout& layout, const Presented& picture,
+                           const TransportState& state) const {
   const int s = layout.scale, m = 8 * s, c = layout.cell;
   const std::array<Rgba, 256> colours = ShownColours(picture.dac, -1);
   // The cells cover the grid whole: its backdrop shows only in the ring around them.
@@ -284,14 +340,29 @@ void Overlay::draw_palette(Canvas& canvas, const Layout& layout, const Presented
     std::snprintf(text, sizeof text, "entry: point at the grid");
   }
   line(canvas, layout, x, y, text, kInk, 256);
-  const Rect& p = picture.rect;
-  if (pointer_ && hover < 0 && p.Contains(pointer_x_, pointer_y_) && picture.indices != nullptr) {
-    const int px = (pointer_x_ - p.x) * picture.width / p.w;
-    const int py = (pointer_y_ - p.y) * picture.height / p.h;
-    std::snprintf(text, sizeof text, "pixel %d,%d: %d", px, py,
-                  picture.indices[static_cast<std::size_t>(py) * picture.width + px]);
-    line(canvas, layout, x, y, text, kDim, 256);
+  std::vector<std::string> lines;
+  if (hover >= 0) {
+    WrapWords(EntryReading(hover, picture.history, xray_frame(picture, state)),
+              static_cast<std::size_t>(layout.text_chars), lines);
+  } else {
+    lines = PointerText(picture, state, layout.text_chars);
   }
+  for (const std::string& text_line : lines)
+    line(canvas, layout, x, y, text_line, kDim, 256);
+}
+
+std::vector<std::string> Overlay::PointerText(const Presented& picture, const TransportState& state,
+                                              int chars) const {
+  std::vector<std::string> lines;
+  const Rect& p = picture.rect;
+  if (!pointer_ || !p.Contains(pointer_x_, pointer_y_) || picture.indices == nullptr) return lines;
+  const int px = (pointer_x_ - p.x) * picture.width / p.w;
+  const int py = (pointer_y_ - p.y) * picture.height / p.h;
+  const int entry = picture.indices[static_cast<std::size_t>(py) * picture.width + px];
+  WrapWords("pixel " + std::to_string(px) + "," + std::to_string(py) + ", " +
+                EntryReading(entry, picture.history, xray_frame(picture, state)),
+            static_cast<std::size_t>(std::max(chars, 8)), lines);
+  return lines;
 }
 
 void Overlay::draw_help(Canvas& canvas, const Layout& layout) const {
@@ -327,17 +398,6 @@ void Overlay::draw_prompt(Canvas& canvas, const Layout& layout) const {
   }
 }
 
-namespace {
-
-// The frame the X-ray describes: the one whose pixels the host compared, else the position.
-std::uint64_t xray_frame(const Presented& picture, const TransportState& state) {
-  return picture.xray != nullptr && picture.xray->frame != 0
-             ? picture.xray->frame
-             : std::max<std::uint64_t>(state.position, 1);
-}
-
-}  // namespace
-
 std::vector<std::string> Overlay::XrayText(const Presented& picture,
                                            const TransportState& state) const {
   return XrayPanelText(xray_frame(picture, state), picture.xray, picture.history);
@@ -347,18 +407,34 @@ void Overlay::draw_xray(Canvas& canvas, const Layout& layout, const Presented& p
                         const TransportState& state) const {
   const std::uint64_t frame = xray_frame(picture, state);
   if (xray_ && picture.xray != nullptr) DrawChangedPixels(canvas, picture.rect, *picture.xray);
-  if (timeline_ && picture.history != nullptr && picture.history->frames() > 0)
-    timeline_view_.Draw(canvas, layout.palette_timeline, *picture.history, frame, layout.scale);
-  if (xray_)
-    DrawXrayPanel(canvas, layout.xray.x, layout.xray.y, XrayText(picture, state), layout.scale);
+  if (timeline_ && picture.history != nullptr && picture.history->frames() > 0) {
+    const Rect& strip = layout.palette_timeline;
+    timeline_view_.Draw(canvas, strip, *picture.history, frame, layout.scale, zoom_);
+    if (layout.band_below) {
+      DrawTimelineMarks(canvas, strip, layout.timeline_gutter,
+                        TimelineSpan::Around(frame, strip.w, picture.history->frames(), zoom_),
+                        frame, picture.history->frames(), layout.scale);
+    }
+  }
+  if (!xray_) return;
+  std::vector<std::string> lines = XrayText(picture, state);
+  if (layout.column_beside) {
+    lines = Rewrapped(lines, static_cast<std::size_t>(layout.text_chars));
+    // Without the palette view, the pixel under the pointer is read here.
+    if (!palette_) {
+      for (std::string& text : PointerText(picture, state, layout.text_chars))
+        lines.push_back(std::move(text));
+    }
+  }
+  DrawXrayPanel(canvas, layout.xray.x, layout.xray.y, lines, layout.scale);
 }
 
 void Overlay::Draw(Canvas& canvas, const Presented& picture, const TransportState& state,
                    std::int64_t now_ns) const {
-  const Layout layout = LayoutFor(canvas.width, canvas.height, picture.rect, left_out_);
+  const Layout layout = LayoutOn(canvas.width, canvas.height, picture.rect);
   const int alpha = info_alpha(now_ns);
   draw_xray(canvas, layout, picture, state);
-  if (palette_ && picture.dac != nullptr) draw_palette(canvas, layout, picture);
+  if (palette_ && picture.dac != nullptr) draw_palette(canvas, layout, picture, state);
   if (alpha > 0) {
     draw_timeline(canvas, layout, state, alpha);
     draw_info(canvas, layout, state, now_ns, alpha);

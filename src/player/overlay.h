@@ -21,6 +21,7 @@
 #include "player/frame_xray.h"
 #include "player/keys.h"
 #include "player/palette_timeline_view.h"
+#include "player/picture_rect.h"
 #include "player/player.h"
 #include "player/prompt.h"
 #include "player/table_history.h"
@@ -50,9 +51,20 @@ struct Layout {
   Rect info, timeline, timeline_hit, palette, palette_text, help, prompt;
   Rect xray, palette_timeline;  // the X-ray panel's corner, the palette timeline's strip
   int cell = 0;                 // of the palette grid
+  int text_chars = 0;           // of a line of the palette view's text
+  int timeline_gutter = 0;      // left of the strip, for its entry marks
+  // Whether the timeline's band lies below the picture and the panels in a column beside it
+  // (else over the picture, where the host left no room for them).
+  bool band_below = false, column_beside = false;
+};
+// Which panels are open, for the layout: the palette view's is read apart, as the X-ray panel
+// goes below it in the column.
+struct OpenPanels : Panels {
+  bool palette = false;
 };
 // The help card holds the lines of what the host offers.
-Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out = {});
+Layout LayoutFor(int width, int height, Rect picture, ActionSet left_out = {},
+                 OpenPanels panels = {});
 
 class Overlay {
  public:
@@ -107,11 +119,22 @@ class Overlay {
   // The X-ray panel's lines as Draw writes them.
   std::vector<std::string> XrayText(const Presented& picture, const TransportState& state) const;
 
+  // The pixel under the pointer read in the X-ray's terms, in lines of at most chars: its place,
+  // its entry, the range that holds the entry and how it moves now. Empty off the picture.
+  std::vector<std::string> PointerText(const Presented& picture, const TransportState& state,
+                                       int chars) const;
+
   bool info_pinned() const { return pinned_; }
   bool palette_open() const { return palette_; }
   bool help_open() const { return help_; }
   bool xray_open() const { return xray_; }
   bool timeline_open() const { return timeline_; }
+  int timeline_zoom() const { return zoom_; }
+  // The panels that want room around the picture, and the layout with them.
+  OpenPanels panels() const;
+  Layout LayoutOn(int width, int height, Rect picture) const {
+    return LayoutFor(width, height, picture, left_out_, panels());
+  }
 
  private:
   int info_alpha(std::int64_t now_ns) const;  // 0 to 256
@@ -122,7 +145,8 @@ class Overlay {
                  std::int64_t now_ns, int alpha) const;
   void draw_timeline(Canvas& canvas, const Layout& layout, const TransportState& state,
                      int alpha) const;
-  void draw_palette(Canvas& canvas, const Layout& layout, const Presented& picture) const;
+  void draw_palette(Canvas& canvas, const Layout& layout, const Presented& picture,
+                    const TransportState& state) const;
   void draw_help(Canvas& canvas, const Layout& layout) const;
   void draw_prompt(Canvas& canvas, const Layout& layout) const;
   void draw_xray(Canvas& canvas, const Layout& layout, const Presented& picture,
@@ -134,6 +158,7 @@ class Overlay {
   bool pointer_ = false;
   int pointer_x_ = 0, pointer_y_ = 0;
   int marked_ = -1;
+  int zoom_ = 0;  // the palette timeline's
   std::int64_t marked_ns_ = 0;
   Prompt prompt_;
   std::string said_, save_place_;

@@ -16,10 +16,29 @@ constexpr Rgba kHead = colours::kAccent;
 
 }  // namespace
 
+std::uint64_t TimelineSpan::ColumnOf(std::uint64_t frame) const {
+  const std::uint64_t f = std::max<std::uint64_t>(frame, 1) - 1;
+  return zoom >= 0 ? f >> zoom : f << -zoom;
+}
+
+std::uint64_t TimelineSpan::FrameAt(std::uint64_t column) const {
+  return (zoom >= 0 ? column << zoom : column >> -zoom) + 1;
+}
+
+TimelineSpan TimelineSpan::Around(std::uint64_t playhead, int columns, std::uint64_t frames,
+                                  int zoom) {
+  TimelineSpan span;
+  span.zoom = zoom;
+  const std::uint64_t w = static_cast<std::uint64_t>(std::max(columns, 1)), half = w / 2;
+  const std::uint64_t total = frames == 0 ? 0 : span.ColumnOf(frames) + span.Width();
+  const std::uint64_t at = span.ColumnOf(playhead);
+  if (total > w && at > half) span.first = std::min(at - half, total - w);
+  return span;
+}
+
 std::uint64_t TimelineFirstFrame(std::uint64_t playhead, int columns, std::uint64_t frames) {
-  const std::uint64_t half = static_cast<std::uint64_t>(std::max(columns, 1)) / 2;
-  if (frames <= static_cast<std::uint64_t>(columns) || playhead <= half + 1) return 1;
-  return std::min(playhead - half, frames - static_cast<std::uint64_t>(columns) + 1);
+  const TimelineSpan span = TimelineSpan::Around(playhead, columns, frames);
+  return span.FrameAt(span.first);
 }
 
 void DrawPaletteTimeline(Canvas& canvas, Rect rect, const TableHistory& history,
@@ -28,13 +47,15 @@ void DrawPaletteTimeline(Canvas& canvas, Rect rect, const TableHistory& history,
   view.Draw(canvas, rect, history, playhead, scale);
 }
 
-void PaletteTimelineView::draw_frames(const TableHistory& history, std::uint64_t first,
-                                      std::uint64_t last) {
+void PaletteTimelineView::draw_columns(const TableHistory& history, std::uint64_t first,
+                                       std::uint64_t last) {
+  const TimelineSpan span{zoom_, 0};
   const int r = order_ & 3, g = order_ >> 2 & 3, b = order_ >> 4 & 3, a = order_ >> 6 & 3;
   const std::size_t stride = static_cast<std::size_t>(w_) * 4;
-  for (std::uint64_t frame = first; frame <= last; ++frame) {
+  for (std::uint64_t column = first; column <= last; ++column) {
+    const std::uint64_t frame = span.FrameAt(column);
     const xray::Table* table = frame <= frames_ ? &history.table(frame) : nullptr;
-    const std::size_t x = static_cast<std::size_t>(frame % static_cast<std::uint64_t>(w_));
+    const std::size_t x = static_cast<std::size_t>(column % static_cast<std::uint64_t>(w_));
     for (int y = 0; y < h_; ++y) {
       std::uint8_t* p = strip_.data() + static_cast<std::size_t>(y) * stride + 4 * x;
       const int entry = y * 256 / h_;
@@ -47,21 +68,22 @@ void PaletteTimelineView::draw_frames(const TableHistory& history, std::uint64_t
 }
 
 void PaletteTimelineView::Draw(Canvas& canvas, Rect rect, const TableHistory& history,
-                               std::uint64_t playhead, int scale) {
+                               std::uint64_t playhead, int scale, int zoom) {
   if (rect.w <= 0 || rect.h <= 0) return;
   const std::uint64_t frames = history.frames();
-  const std::uint64_t first = TimelineFirstFrame(playhead, rect.w, frames);
+  const TimelineSpan span = TimelineSpan::Around(playhead, rect.w, frames, zoom);
+  const std::uint64_t first = span.first;
   const std::uint64_t w = static_cast<std::uint64_t>(rect.w);
   const int order = canvas.r | canvas.g << 2 | canvas.b << 4 | canvas.a << 6;
   const std::size_t stride = static_cast<std::size_t>(rect.w) * 4;
-  if (rect.w != w_ || rect.h != h_ || frames != frames_ || order != order_) {
-    w_ = rect.w, h_ = rect.h, frames_ = frames, order_ = order;
+  if (rect.w != w_ || rect.h != h_ || frames != frames_ || order != order_ || zoom != zoom_) {
+    w_ = rect.w, h_ = rect.h, frames_ = frames, order_ = order, zoom_ = zoom;
     strip_.assign(stride * static_cast<std::size_t>(h_), 0);
-    draw_frames(history, first, first + w - 1);
+    draw_columns(history, first, first + w - 1);
   } else if (first > first_) {
-    draw_frames(history, std::max(first, first_ + w), first + w - 1);
+    draw_columns(history, std::max(first, first_ + w), first + w - 1);
   } else if (first < first_) {
-    draw_frames(history, first, std::min(first_ - 1, first + w - 1));
+    draw_columns(history, first, std::min(first_ - 1, first + w - 1));
   }
   first_ = first;
   // Opaque: straight into the canvas, a row at a time in two pieces, from the ring's column of
@@ -79,26 +101,32 @@ void PaletteTimelineView::Draw(Canvas& canvas, Rect rect, const TableHistory& hi
       x += n;
     }
   }
-  const auto column = [&](std::uint64_t frame) { return rect.x + static_cast<int>(frame - first); };
+  const auto column = [&](std::uint64_t frame) {
+    return rect.x + static_cast<int>(span.ColumnOf(frame) - first);
+  };
+  const auto shown = [&](std::uint64_t frame) {
+    const std::uint64_t c = span.ColumnOf(frame);
+    return c >= first && c < first + w;
+  };
   for (const Chapter& chapter : Chapters()) {
-    if (chapter.first > first && chapter.first < first + static_cast<std::uint64_t>(rect.w)) {
+    if (shown(chapter.first) && span.ColumnOf(chapter.first) > first) {
       canvas.Fill({column(chapter.first), rect.y - 4 * scale, scale, 4 * scale}, kTick);
       canvas.Fill({column(chapter.first), rect.y + rect.h, scale, 4 * scale}, kTick);
     }
   }
-  if (playhead >= first && playhead < first + static_cast<std::uint64_t>(rect.w)) {
-    const int at = column(playhead);
-    canvas.Fill({at - scale, rect.y - 6 * scale, 3 * scale, 6 * scale}, kHead);
-    canvas.Fill({at - scale, rect.y + rect.h, 3 * scale, 6 * scale}, kHead);
-    canvas.Fill({at, rect.y, 1, rect.h}, Rgba{255, 204, 64, 160});
+  if (playhead >= 1 && shown(playhead)) {
+    const int at = column(playhead), cw = span.Width();
+    canvas.Fill({at - scale, rect.y - 6 * scale, 2 * scale + cw, 6 * scale}, kHead);
+    canvas.Fill({at - scale, rect.y + rect.h, 2 * scale + cw, 6 * scale}, kHead);
+    canvas.Fill({at, rect.y, cw, rect.h}, Rgba{255, 204, 64, 160});
   }
 }
 
 std::optional<std::uint64_t> TimelineFrameAt(Rect rect, std::uint64_t playhead,
-                                             std::uint64_t frames, int x, int y) {
+                                             std::uint64_t frames, int x, int y, int zoom) {
   if (!rect.Contains(x, y)) return std::nullopt;
-  const std::uint64_t frame =
-      TimelineFirstFrame(playhead, rect.w, frames) + static_cast<std::uint64_t>(x - rect.x);
+  const TimelineSpan span = TimelineSpan::Around(playhead, rect.w, frames, zoom);
+  const std::uint64_t frame = span.FrameAt(span.first + static_cast<std::uint64_t>(x - rect.x));
   if (frame > frames) return std::nullopt;
   return frame;
 }

@@ -48,4 +48,35 @@ Rect PictureRect(int out_w, int out_h, int width, int height, bool square_pixels
   return rect;
 }
 
+int OverlayScale(int out_h) {
+  return std::max(1, out_h / 700);
+}
+
+int BandHeight(int out_h) {
+  const int s = OverlayScale(out_h);
+  const int strip = std::clamp(out_h / 4, 128 * s, 256 * s);
+  // Chapter names, the strip with its ticks, the frame marks, the bar of the whole run.
+  return kGlyphHeight * s + 8 * s + strip + 8 * s + kGlyphHeight * s + 26 * s;
+}
+
+int ColumnWidth(int out_h) {
+  const int s = OverlayScale(out_h);
+  return 34 * kGlyphWidth * s + 16 * s;
+}
+
+bool ColumnFits(int out_w, int out_h, Rect picture) {
+  return out_w - (picture.x + picture.w) >= ColumnWidth(out_h);
+}
+
+Rect PictureRect(int out_w, int out_h, int width, int height, bool square_pixels,
+                 bool whole_multiples, Panels panels) {
+  const int below = panels.below ? std::min(BandHeight(out_h), out_h / 2) : 0;
+  int beside = panels.beside ? ColumnWidth(out_h) : 0;
+  // Too narrow: the picture keeps at least half the width, the panels go over it.
+  if (out_w - beside < out_w / 2) beside = 0;
+  Rect rect =
+      PictureRect(out_w - beside, out_h - below, width, height, square_pixels, whole_multiples);
+  return rect;
+}
+
 }  // namespace player

@@ -57,6 +57,9 @@ constexpr PageKey kPageKeys[] = {
     {"T", "T"},
     {"c", "C"},
     {"C", "C"},
+    {"=", "="},
+    {"+", "="},
+    {"-", "-"},
 };
 
 constexpr std::pair<std::string_view, Action> kButtonNames[] = {

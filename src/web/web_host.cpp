@@ -180,7 +180,7 @@ CanvasLayout WebHost::place_picture() {
   const player::Presented presented = canvas_.Presented({});
   const player::Rect rect =
       player::PictureRect(layout.width, layout.height, presented.width, presented.height,
-                          square_pixels_, look_.whole_multiples);
+                          square_pixels_, look_.whole_multiples, overlay_.panels());
   std::string shaded_rows = ShadedRowsText(look_, presented.height, rect.h);
   if (rect != player::Rect{layout.x, layout.y, layout.w, layout.h} || shaded_rows != shaded_rows_) {
     PlacePicture(rect.x, rect.y, rect.w, rect.h, shaded_rows);
@@ -212,13 +212,13 @@ void WebHost::draw_overlay(const CanvasLayout& layout, std::int64_t now_ns) {
   const auto stride = static_cast<std::size_t>(layout.width) * 4;
   layer_.resize(stride * static_cast<std::size_t>(layout.height));
   // What the overlay may draw on: the picture and the help card in the middle of the canvas;
-  // all of it when the canvas changed.
-  const player::Layout parts =
-      player::LayoutFor(layout.width, layout.height, picture, overlay_.left_out());
+  // all of it when the canvas changed or panels lie beside or below the picture.
+  const player::Layout parts = overlay_.LayoutOn(layout.width, layout.height, picture);
   int x0 = std::min(picture.x, parts.help.x), y0 = std::min(picture.y, parts.help.y);
   int x1 = std::max(picture.x + picture.w, parts.help.x + parts.help.w);
   int y1 = std::max(picture.y + picture.h, parts.help.y + parts.help.h);
-  if (moved || !overlay_shown_) x0 = 0, y0 = 0, x1 = layout.width, y1 = layout.height;
+  if (moved || !overlay_shown_ || parts.band_below || parts.column_beside)
+    x0 = 0, y0 = 0, x1 = layout.width, y1 = layout.height;
   x0 = std::clamp(x0, 0, layout.width), x1 = std::clamp(x1, x0, layout.width);
   y0 = std::clamp(y0, 0, layout.height), y1 = std::clamp(y1, y0, layout.height);
   for (int y = y0; y < y1; ++y) {
@@ -398,9 +398,8 @@ void WebHost::click(double x, double y) {
   overlay_changed_ = true;
   const std::int64_t now = NowNs();
   overlay_.Poke(now);
-  const player::Layout parts = player::LayoutFor(
-      layout_.width, layout_.height, player::Rect{layout_.x, layout_.y, layout_.w, layout_.h},
-      overlay_.left_out());
+  const player::Layout parts = overlay_.LayoutOn(
+      layout_.width, layout_.height, player::Rect{layout_.x, layout_.y, layout_.w, layout_.h});
   if (const std::optional<std::uint64_t> frame = overlay_.ClickAt(
           static_cast<int>(x), static_cast<int>(y), parts, now, player_.position())) {
     player_.SeekTo(*frame);

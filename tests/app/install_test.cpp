@@ -115,7 +115,10 @@ TEST_F(Installed, ManualPageListsEveryKey) {
   const std::string page = qbtest::FileText(*root_ / "prefix/share/man/man6/quentaribol.6");
   for (const player::HelpLine& line : player::HelpLines()) {
     SCOPED_TRACE(line.keys);
-    const std::string first = "\"" + line.keys.substr(0, line.keys.find(", ")) + "\"";
+    // A hyphen as roff writes it.
+    std::string key = line.keys.substr(0, line.keys.find(", "));
+    if (key == "-") key = "\\-";
+    const std::string first = "\"" + key + "\"";
     EXPECT_TRUE(page.find(".TP\n.B " + first + "\n") != std::string::npos ||
                 page.find(".TP\n.BR " + first + " \", \" ") != std::string::npos);
     std::string said = line.description.substr(0, line.description.find('-'));

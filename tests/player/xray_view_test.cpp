@@ -12,6 +12,7 @@
 #include "player/palette_file.h"
 #include "player/palette_timeline_view.h"
 #include "player/table_history.h"
+#include "player/turning_tables.h"
 #include "player/xray_panel.h"
 
 namespace {
@@ -92,15 +93,7 @@ TEST(XrayPanel, WordsForAFrame) {
 // tick's turn and its frame, as the "now:" line says it turns; on a tick, the tick's own.
 TEST(XrayPanel, AFrameBetweenTicksShowsTheLastTick) {
   player::TableHistory history;
-  for (int f = 1; f <= 40; ++f) {
-    xray::Table table{};
-    for (int e = 1; e <= 10; ++e) {
-      const int colour = (e - 1 + f / 2) % 10;
-      table[3 * e] = static_cast<std::uint8_t>(6 * colour), table[3 * e + 1] = 1;
-      table[3 * e + 2] = static_cast<std::uint8_t>(63 - colour);
-    }
-    history.Add(table.data());
-  }
+  qbtest::TurningEveryOtherFrame(history, 40);
   ASSERT_TRUE(history.Analyse(100));
   const std::string between = Joined(player::XrayPanelText(21, nullptr, &history));
   EXPECT_NE(between.find("table: as at frame 20: 1-10 turn down 1\n"), std::string::npos)

@@ -388,14 +388,16 @@ def test_overlay_palette_and_timeline(browser):
     # The palette view: 256 entries of at least 6 x 6 pixels.
     browser.wait_for(f"{drawn} > 256 * 36")
     browser.screenshot(shot("palette-view"))
-    # A click in the middle of the timeline goes to the middle of the run.
+    # A click in the middle of the timeline goes to the middle of the run (the palette view beside
+    # the picture moved it left: the middle of the picture's width).
     x, y, w, h = browser.evaluate("(() => { const r = document.getElementById('screen')"
                                   ".getBoundingClientRect(); return [r.x, r.y, r.width,"
                                   " r.height]; })()")
     layout = browser.evaluate("qbPage.layout()")  # device pixels: canvas, then picture
     picture_bottom = (layout[3] + layout[5]) * h / layout[1]
+    picture_middle = (layout[2] + layout[4] / 2) * w / layout[0]
     for kind in ("mousePressed", "mouseReleased"):
-        browser.call("Input.dispatchMouseEvent", type=kind, x=x + w / 2,
+        browser.call("Input.dispatchMouseEvent", type=kind, x=x + picture_middle,
                      y=y + picture_bottom - 8, button="left", clickCount=1)
     browser.wait_for("Math.abs(quentaribol.frame() - 12741) < 260")
     assert browser.evaluate("quentaribol.state().paused")

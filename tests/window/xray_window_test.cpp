@@ -109,8 +109,12 @@ TEST_F(XrayWindow, SavesTheColourTableAndSeeksFromTheTimeline) {
   ASSERT_GE(png.size(), 24u);
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x03\xC0\0\0\x02\xD0", 8));
 
-  // 960 x 720, the picture filling it.
-  const player::Layout layout = player::LayoutFor(960, 720, {0, 0, 960, 720});
+  // 960 x 720, the picture moved up to leave the timeline's band below it.
+  player::OpenPanels open;
+  open.below = true;
+  const player::Rect picture = player::PictureRect(960, 720, 320, 200, false, false, open);
+  const player::Layout layout = player::LayoutFor(960, 720, picture, {}, open);
+  ASSERT_TRUE(layout.band_below);
   const player::Rect& strip = layout.palette_timeline;
   const int column = 40;
   const std::uint64_t target =

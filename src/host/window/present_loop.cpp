@@ -98,6 +98,7 @@ void PresentLoop::draw(std::int64_t now) {
       p_.overlay.Draw(canvas, picture, now_state, now);
     };
   }
+  p_.presenter.SetPanels(p_.overlay.panels());
   p_.presenter.Draw(painter);
   p_.presenter.Present();  // waits for the display's refresh, where it can
   redraw_ = false;

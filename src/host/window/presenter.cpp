@@ -66,7 +66,7 @@ void Presenter::Upload(const vga::Frame& frame, int blinking_entry) {
 
 void Presenter::Place(int out_w, int out_h) {
   rect_ = uploaded_ ? player::PictureRect(out_w, out_h, current_w_, current_h_, square_pixels_,
-                                          look_.whole_multiples)
+                                          look_.whole_multiples, panels_)
                     : PixelRect{};
 }
 

@@ -56,6 +56,8 @@ class Presenter {
   virtual void Present() = 0;
   // Takes effect at the next Draw.
   void SetLook(player::Look look) { look_ = look; }
+  // The panels the picture leaves room for (player::PictureRect); takes effect at the next Draw.
+  void SetPanels(player::Panels panels) { panels_ = panels; }
   player::Look look() const { return look_; }
   // What Draw puts on the screen, drawn again by the processor at OutputSize(): 8-bit RGB,
   // three bytes a pixel, rows of width * 3 bytes. Empty before the first upload.
@@ -89,6 +91,7 @@ class Presenter {
  private:
   bool square_pixels_;
   player::Look look_;
+  player::Panels panels_;
   bool uploaded_ = false;
   int current_w_ = 0, current_h_ = 0;
   const std::uint8_t* indices_ = nullptr;

@@ -114,7 +114,7 @@ void WindowInput::on_click(const SDL_MouseButtonEvent& button) {
   const auto [x, y] = to_output(button.x, button.y);
   const auto [ow, oh] = presenter_.OutputSize();
   const PixelRect p = presenter_.picture_rect();
-  const player::Layout layout = player::LayoutFor(ow, oh, {p.x, p.y, p.w, p.h});
+  const player::Layout layout = overlay_.LayoutOn(ow, oh, {p.x, p.y, p.w, p.h});
   overlay_.PointerAt(x, y);
   std::uint64_t playhead = 0;
   {

@@ -68,9 +68,9 @@ double FrameClock::At(std::uint64_t frame) const {
 }
 
 double FrameClock::Span(std::uint64_t n, std::uint64_t first, std::uint64_t last) const {
-  if (last < first) return 0;
-  const double whole = At(last + 1) - At(first);
-  return whole * static_cast<double>(n) / static_cast<double>(last + 1 - first);
+  // The mean time from one of the frames to the next; one frame's own duration alone.
+  const double whole = last > first ? At(last) - At(first) : At(first + 1) - At(first);
+  return whole * static_cast<double>(n) / static_cast<double>(last > first ? last - first : 1);
 }
 
 bool FrameClock::Varies() const {

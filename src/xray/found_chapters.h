@@ -31,7 +31,7 @@ struct FrameClock {
   std::vector<double> starts;
   // When frame n (from 1) begins; past the last, the end.
   double At(std::uint64_t frame) const;
-  // n frames as time, at the mean frame duration of frames first..last.
+  // n frames as time, at the mean time from one frame to the next over first..last.
   double Span(std::uint64_t n, std::uint64_t first, std::uint64_t last) const;
   // Whether the frames last different times (a GIF's delays).
   bool Varies() const;

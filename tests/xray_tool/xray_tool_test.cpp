@@ -110,6 +110,116 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Reading,
                                   std::get<1>(param_info.param);
                          });
 
+// The grouped reading of each change, as GIF and as FLC: the lines' words, one chapter each.
+struct GroupedCase {
+  const char* name;
+  Change change;
+  std::vector<std::string> texts;  // the lines, in order
+};
+
+const GroupedCase kGroupedCases[] = {
+    {"rotation_every_frame", Change::kRotateEveryFrame, {"16–47 turn up 1, every frame, 67 times"}},
+    {"rotation_every_second_frame",
+     Change::kRotateEverySecond,
+     {"16–47 turn up 1, every 2 frames, 33 times"}},
+    {"fade_one_level_toward_a_colour",
+     Change::kFadeOneLevel,
+     {"64–95 fade to RGB 63 32 0 over 53 frames"}},
+    {"fade_one_level_toward_black",
+     Change::kFadeOneLevelToBlack,
+     {"64–95 fade to black over 63 frames"}},
+    {"fade_four_levels_toward_a_colour",
+     Change::kFadeFourLevels,
+     {"64–95 fade to RGB 63 32 0 over 14 frames"}},
+    {"fade_four_levels_toward_black",
+     Change::kFadeFourLevelsToBlack,
+     {"64–95 fade to black over 16 frames"}},
+    {"one_frame_flash_at_a_period", Change::kFlash, {"entry 200 flash for one frame, 11 times"}},
+    {"two_ranges_opposite_ways",
+     Change::kOpposite,
+     {"16–47 turn up 1 and 48–79 turn down 1, every frame, 67 times"}},
+};
+
+void PrintTo(const GroupedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// The value of a field of a JSON line, as written ("text": the string without its quotes).
+std::string field_of(const std::string& line, const std::string& name) {
+  const std::string key = "\"" + name + "\": ";
+  const std::size_t from = line.find(key);
+  if (from == std::string::npos) return "?";
+  const std::size_t at = from + key.size();
+  if (line[at] == '"') return line.substr(at + 1, line.find('"', at + 1) - at - 1);
+  return line.substr(at, line.find_first_of(",}", at) - at);
+}
+
+class Grouped : public ::testing::TestWithParam<std::tuple<GroupedCase, const char*>> {};
+
+TEST_P(Grouped, TheLinesSayTheChange) {
+  const auto& [c, format] = GetParam();
+  const examples::Animation a = examples::Make(c.change, 64, 40, 68, 5);
+  const fs::path file = scratch(std::string(c.name) + format) / (std::string("in.") + format);
+  write_bytes(file, std::string(format) == "gif" ? examples::EncodeGif(a) : examples::EncodeFlc(a));
+  const qbtest::ProgramResult r = xray({file.string(), "--grouped", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = qbtest::Lines(r.out);
+  ASSERT_EQ(lines.size(), c.texts.size()) << r.out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(field_of(lines[i], "text"), c.texts[i]) << lines[i];
+    EXPECT_EQ(field_of(lines[i], "chapter"), "chapter 1") << lines[i];
+  }
+  if (c.change == Change::kFlash) {
+    EXPECT_EQ(field_of(lines[0], "cadence"), "6");
+    EXPECT_EQ(field_of(lines[0], "cadence_s"), "0.3");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Grouped,
+                         ::testing::Combine(::testing::ValuesIn(kGroupedCases),
+                                            ::testing::Values("gif", "flc")),
+                         [](const auto& param_info) {
+                           return std::string(std::get<0>(param_info.param).name) + "_" +
+                                  std::get<1>(param_info.param);
+                         });
+
+// Where the set of operations changes for good, a chapter begins: the showcase's fade ends at
+// frame 54 while its rotation goes on; its flash, now and then, makes none.
+TEST(XrayTool, ChaptersAreFoundWhereTheOperationsChange) {
+  const examples::Animation a = examples::Make(Change::kShowcase, 64, 40, 120, 5);
+  const fs::path file = scratch("chapters") / "in.flc";
+  write_bytes(file, examples::EncodeFlc(a));
+  const qbtest::ProgramResult r = xray({file.string(), "--grouped", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> firsts;
+  for (const std::string& line : qbtest::Lines(r.out)) {
+    if (field_of(line, "kind") == "turn")
+      firsts.push_back(field_of(line, "chapter") + " " + field_of(line, "first"));
+  }
+  EXPECT_EQ(firsts, (std::vector<std::string>{"chapter 1 2", "chapter 2 55"})) << r.out;
+}
+
+// Delays that vary: the cadence in time as well as in frames, and captions timed to the delays.
+TEST(XrayTool, GroupedLinesAndCaptionsTakeTheGifsDelays) {
+  examples::Animation a = examples::Make(Change::kRotateEverySecond, 16, 8, 9, 5);
+  a.delays_cs = {10, 5, 10, 5, 10, 5, 10, 5, 10};
+  const fs::path dir = scratch("grouped_delays");
+  write_bytes(dir / "in.gif", examples::EncodeGif(a));
+  const qbtest::ProgramResult r =
+      xray({(dir / "in.gif").string(), "--grouped", "-", "--captions", (dir / "in.vtt").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = qbtest::Lines(r.out);
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  EXPECT_EQ(field_of(lines[0], "text"), "16–47 turn up 1, every 2 frames (0.15 s), 4 times");
+  EXPECT_EQ(field_of(lines[0], "cadence_s"), "0.15");
+  EXPECT_EQ(field_of(lines[0], "first_s"), "0.15");  // frame 3, after 10 and 5 hundredths
+  std::ifstream vtt(dir / "in.vtt");
+  const std::string captions((std::istreambuf_iterator<char>(vtt)),
+                             std::istreambuf_iterator<char>());
+  // One cue to the last frame's start, after 10 + 5 + ... + 5 hundredths.
+  EXPECT_EQ(captions, "WEBVTT\n\n00:00:00.000 --> 00:00:00.600\n16–47 turn up 1\n") << captions;
+}
+
 TEST(XrayTool, GifDelaysAreReadAsTime) {
   examples::Animation a = examples::Make(Change::kRotateEveryFrame, 16, 8, 4, 5);
   a.delays_cs = {5, 10, 20, 7};

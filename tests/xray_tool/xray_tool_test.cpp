@@ -220,6 +220,68 @@ TEST(XrayTool, GroupedLinesAndCaptionsTakeTheGifsDelays) {
   EXPECT_EQ(captions, "WEBVTT\n\n00:00:00.000 --> 00:00:00.600\n16–47 turn up 1\n") << captions;
 }
 
+std::vector<std::uint8_t> read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A rotation's cycles file, and its ILBM read back by ffmpeg: the first frame's pixels and
+// table, and a CRNG at 20 steps a second (20 x 16384 / 60) moving colours up.
+TEST(XrayTool, CyclesOfARotationAndTheirIlbm) {
+  const examples::Animation a = examples::Make(Change::kOpposite, 64, 40, 30, 5);
+  const fs::path dir = scratch("cycles");
+  write_bytes(dir / "in.flc", examples::EncodeFlc(a));
+  const qbtest::ProgramResult r =
+      xray({(dir / "in.flc").string(), "--cycles", (dir / "cycles.json").string(), "--ilbm",
+            (dir / "first.iff").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      qbtest::FileLines(dir / "cycles.json"),
+      std::vector<std::string>{
+          "{\"cycles\": [{\"first\": 16, \"last\": 47, \"direction\": \"up\", "
+          "\"steps_per_second\": 20, \"from_frame\": 2, \"to_frame\": 30, \"from_s\": 0.05, "
+          "\"to_s\": 1.45, \"constant\": true}, {\"first\": 48, \"last\": 79, \"direction\": "
+          "\"down\", \"steps_per_second\": 20, \"from_frame\": 2, \"to_frame\": 30, "
+          "\"from_s\": 0.05, \"to_s\": 1.45, \"constant\": true}], \"rotations_only\": true}"});
+
+  const std::vector<std::uint8_t> iff = read_bytes(dir / "first.iff");
+  const std::string text(iff.begin(), iff.end());
+  const std::size_t up = text.find("CRNG");
+  ASSERT_NE(up, std::string::npos);
+  const std::size_t down = text.find("CRNG", up + 1);
+  ASSERT_NE(down, std::string::npos);
+  const auto crng = [&](std::size_t at) {
+    const std::uint8_t* c = iff.data() + at + 8;
+    return std::vector<int>{c[2] << 8 | c[3], c[4] << 8 | c[5], c[6], c[7]};
+  };
+  EXPECT_EQ(crng(up), (std::vector<int>{5461, 1, 16, 47}));
+  EXPECT_EQ(crng(down), (std::vector<int>{5461, 3, 48, 79}));
+
+  const qbtest::ProgramResult decoded = qbtest::Run(
+      qbtest::Command({"ffmpeg", "-v", "error", "-i", (dir / "first.iff").string(), "-f",
+                       "rawvideo", "-pix_fmt", "pal8", (dir / "first.raw").string()}));
+  ASSERT_EQ(decoded.status, 0) << decoded.err;
+  const std::vector<std::uint8_t> raw = read_bytes(dir / "first.raw");
+  ASSERT_EQ(raw.size(), a.picture.size() + 1024);
+  EXPECT_TRUE(std::equal(a.picture.begin(), a.picture.end(), raw.begin()));
+  for (int e = 0; e < 256; ++e) {
+    const std::uint8_t* bgra = raw.data() + a.picture.size() + 4 * e;
+    for (int c = 0; c < 3; ++c) {
+      const int six = a.tables[0][3 * e + c];
+      EXPECT_EQ(bgra[2 - c], (six << 2) | (six >> 4)) << "entry " << e << " component " << c;
+    }
+  }
+
+  // A fade is no cycle: no ILBM, and no file left.
+  const examples::Animation fade = examples::Make(Change::kFadeOneLevel, 16, 8, 5, 5);
+  write_bytes(dir / "fade.gif", examples::EncodeGif(fade));
+  const qbtest::ProgramResult refused =
+      xray({(dir / "fade.gif").string(), "--ilbm", (dir / "fade.iff").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("no ILBM"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(dir / "fade.iff"));
+}
+
 TEST(XrayTool, GifDelaysAreReadAsTime) {
   examples::Animation a = examples::Make(Change::kRotateEveryFrame, 16, 8, 4, 5);
   a.delays_cs = {5, 10, 20, 7};

@@ -2,6 +2,7 @@
 // giflib, anything else through ffmpeg as pal8) into the analyser, and writes what the demo's
 // X-ray writes:
 //   quentaribol-xray FILE [--explain OUT|-] [--grouped OUT|-] [--captions OUT.vtt]
+//                         [--cycles OUT.json] [--ilbm OUT.iff]
 //                         [--palette-timeline OUT.png [--every N]]
 // Outputs are written whole under their names at the end (a stream as the lines come); a file
 // that can't be read, or is not indexed, leaves none. A file damaged partway keeps the frames
@@ -18,8 +19,10 @@
 #include "host/output/output_file.h"
 #include "host/png/rgb_png.h"
 #include "host/xray_tool/frame_source.h"
+#include "host/xray_tool/ilbm.h"
 #include "host/xray_tool/timeline.h"
 #include "xray/captions.h"
+#include "xray/cycles.h"
 #include "xray/found_chapters.h"
 #include "xray/grouping.h"
 #include "xray/indexed_analyser.h"
@@ -29,6 +32,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quentaribol-xray FILE [--explain OUT|-] [--grouped OUT|-] [--captions OUT.vtt]\n"
+    "                        [--cycles OUT.json] [--ilbm OUT.iff]\n"
     "                        [--palette-timeline OUT.png [--every N]]\n";
 
 constexpr const char* kHelp =
@@ -42,6 +46,9 @@ constexpr const char* kHelp =
     "  --grouped OUT|-           the changes grouped over each chapter found, a line of JSON a\n"
     "                            line said, with times in seconds\n"
     "  --captions OUT.vtt        those lines as WebVTT captions timed to the frames\n"
+    "  --cycles OUT.json         the ranges that rotate: which way, steps a second, when\n"
+    "  --ilbm OUT.iff            the first frame as an IFF ILBM with its cycles as CRNG chunks,\n"
+    "                            for a file whose changes are constant-rate rotations only\n"
     "  --palette-timeline OUT.png\n"
     "                            the tables over the file, a column a frame\n"
     "  --every N                 a column every N frames\n"
@@ -50,7 +57,7 @@ constexpr const char* kHelp =
     "See quentaribol-xray(6) and the README's \"The X-ray for other animations\".\n";
 
 struct Options {
-  std::string input, explain, grouped, captions, timeline;
+  std::string input, explain, grouped, captions, cycles, ilbm, timeline;
   std::uint64_t every = 1;
 };
 
@@ -68,8 +75,8 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
       std::puts("quentaribol-xray " QB_VERSION);
       return status = 0, std::nullopt;
     }
-    if ((arg == "--explain" || arg == "--grouped" || arg == "--captions" ||
-         arg == "--palette-timeline" || arg == "--every") &&
+    if ((arg == "--explain" || arg == "--grouped" || arg == "--captions" || arg == "--cycles" ||
+         arg == "--ilbm" || arg == "--palette-timeline" || arg == "--every") &&
         !has_value) {
       std::fprintf(stderr, "quentaribol-xray: %s needs a value\n%s", arg.c_str(), kUsage);
       return status = 2, std::nullopt;
@@ -80,6 +87,10 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
       options.grouped = argv[++i];
     } else if (arg == "--captions") {
       options.captions = argv[++i];
+    } else if (arg == "--cycles") {
+      options.cycles = argv[++i];
+    } else if (arg == "--ilbm") {
+      options.ilbm = argv[++i];
     } else if (arg == "--palette-timeline") {
       options.timeline = argv[++i];
     } else if (arg == "--every") {
@@ -108,10 +119,10 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
     return status = 2, std::nullopt;
   }
   if (options.explain.empty() && options.grouped.empty() && options.captions.empty() &&
-      options.timeline.empty())
+      options.cycles.empty() && options.ilbm.empty() && options.timeline.empty())
     options.explain = "-";
   const std::string* outputs[] = {&options.explain, &options.grouped, &options.captions,
-                                  &options.timeline};
+                                  &options.cycles,  &options.ilbm,    &options.timeline};
   int streams = 0;
   for (const std::string* a : outputs) {
     streams += *a == "-";
@@ -175,11 +186,13 @@ std::string grouped_text(const Kept& kept, bool captions) {
 }
 
 int run(const Options& options) {
-  host::OutputFile explain, grouped, captions, timeline_file;
+  host::OutputFile explain, grouped, captions, cycles_file, ilbm_file, timeline_file;
   if (!options.explain.empty()) open(explain, options.explain, true);
   // Written whole at the end; standard output as it comes.
   if (!options.grouped.empty()) open(grouped, options.grouped, options.grouped == "-");
   if (!options.captions.empty()) open(captions, options.captions, options.captions == "-");
+  if (!options.cycles.empty()) open(cycles_file, options.cycles, options.cycles == "-");
+  if (!options.ilbm.empty()) open(ilbm_file, options.ilbm, options.ilbm == "-");
   if (!options.timeline.empty()) open(timeline_file, options.timeline, false);
   const std::unique_ptr<host::FrameSource> source = host::OpenFrames(options.input);
 
@@ -189,7 +202,9 @@ int run(const Options& options) {
   std::string line, failure;
   std::uint64_t frames = 0, unlike_frames = 0;
   Kept kept;
-  const bool keep = grouped.is_open() || captions.is_open();
+  const bool keep =
+      grouped.is_open() || captions.is_open() || cycles_file.is_open() || ilbm_file.is_open();
+  xray::IndexedFrame first_frame;
   try {
     while (source->Next(frame)) {
       const int bits = analyser.change().bits;
@@ -203,6 +218,7 @@ int run(const Options& options) {
               c = static_cast<std::uint8_t>((c << 2) | (c >> 4));
         }
         kept.ops.push_back(change.ops);
+        if (change.frame == 1) first_frame = frame;
         kept.clock.starts.push_back(frame.time_s);
       }
       ++frames;
@@ -229,6 +245,19 @@ int run(const Options& options) {
   }
   if (grouped.is_open()) write(grouped, grouped_text(kept, false));
   if (captions.is_open()) write(captions, grouped_text(kept, true));
+  if (cycles_file.is_open() || ilbm_file.is_open()) {
+    const xray::Cycles cycles = xray::FindCycles(kept.ops, kept.clock);
+    if (cycles_file.is_open()) write(cycles_file, xray::CyclesJson(cycles));
+    if (ilbm_file.is_open()) {
+      if (!cycles.rotations_only) {
+        throw host::HostError{"no ILBM: " + options.input +
+                              " changes other than by constant-rate rotations, one way a range "
+                              "(--cycles says what it found)"};
+      }
+      const std::vector<std::uint8_t> iff = host::EncodeIlbm(first_frame, cycles.cycles);
+      write(ilbm_file, std::string(iff.begin(), iff.end()));
+    }
+  }
   if (timeline_file.is_open()) {
     const std::vector<std::uint8_t> rgb = timeline.Draw();
     const std::vector<std::uint8_t> png =
@@ -242,6 +271,8 @@ int run(const Options& options) {
   if (timeline_file.is_open() && !timeline_file.Commit(error)) throw host::HostError{error};
   if (grouped.is_open() && !grouped.Commit(error)) throw host::HostError{error};
   if (captions.is_open() && !captions.Commit(error)) throw host::HostError{error};
+  if (cycles_file.is_open() && !cycles_file.Commit(error)) throw host::HostError{error};
+  if (ilbm_file.is_open() && !ilbm_file.Commit(error)) throw host::HostError{error};
   if (unlike_frames > 0) {
     std::fprintf(stderr,
                  "quentaribol-xray: in %llu frames of %s some pixels show other colours than a "

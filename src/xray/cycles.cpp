@@ -1,6 +1,7 @@
 // Cycles from the rotations of each frame.
 #include "xray/cycles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,9 +52,7 @@ Cycles FindCycles(std::span<const Ops> ops, const FrameClock& clock) {
     c.from_s = clock.At(c.from_frame), c.to_s = clock.At(c.to_frame);
     const std::size_t n = t.frames.size();
     c.constant = true;
-    int steps = 0;
     for (std::size_t k = 0; k < n; ++k) {
-      if (k > 0) steps += t.shifts[k];
       if (t.shifts[k] != t.shifts[0]) c.constant = false;
       if (k > 1) {
         const double gap = clock.At(t.frames[k]) - clock.At(t.frames[k - 1]);
@@ -61,9 +60,20 @@ Cycles FindCycles(std::span<const Ops> ops, const FrameClock& clock) {
         if (std::abs(gap - first_gap) > 0.001) c.constant = false;
       }
     }
-    const double span = c.to_s - c.from_s;
+    // At its own pace: the middle shift over the middle time between steps, so that a range
+    // that rests or turns the other way between its steps is not read slower.
+    std::vector<double> gaps;
+    for (std::size_t k = 1; k < n; ++k)
+      gaps.push_back(clock.At(t.frames[k]) - clock.At(t.frames[k - 1]));
+    std::vector<int> shifts = t.shifts;
+    std::nth_element(shifts.begin(), shifts.begin() + n / 2, shifts.end());
     const double own = clock.At(c.from_frame + 1) - c.from_s;
-    c.steps_per_second = n > 1 && span > 0 ? steps / span : own > 0 ? t.shifts[0] / own : 0;
+    double gap = own;
+    if (!gaps.empty()) {
+      std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+      gap = gaps[gaps.size() / 2];
+    }
+    c.steps_per_second = gap > 0 ? shifts[n / 2] / gap : 0;
     only = only && c.constant;
     ++ways[{c.first, c.last}];
     out.cycles.push_back(c);

@@ -13,9 +13,9 @@
 namespace xray {
 
 struct Cycle {
-  int first = 0, last = 0;  // entries, both included
-  bool up = true;           // colours move toward higher entries (a positive shift)
-  double steps_per_second = 0;
+  int first = 0, last = 0;      // entries, both included
+  bool up = true;               // colours move toward higher entries (a positive shift)
+  double steps_per_second = 0;  // the middle shift over the middle time between steps
   std::uint64_t from_frame = 0, to_frame = 0;  // the first and last frame that shows a step
   double from_s = 0, to_s = 0;                 // when those frames begin
   // Every step the same shift, at the same time from the one before (within a millisecond).

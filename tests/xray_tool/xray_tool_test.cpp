@@ -159,7 +159,8 @@ class Grouped : public ::testing::TestWithParam<std::tuple<GroupedCase, const ch
 TEST_P(Grouped, TheLinesSayTheChange) {
   const auto& [c, format] = GetParam();
   const examples::Animation a = examples::Make(c.change, 64, 40, 68, 5);
-  const fs::path file = scratch(std::string(c.name) + format) / (std::string("in.") + format);
+  const fs::path file =
+      scratch(std::string("grouped_") + c.name + format) / (std::string("in.") + format);
   write_bytes(file, std::string(format) == "gif" ? examples::EncodeGif(a) : examples::EncodeFlc(a));
   const qbtest::ProgramResult r = xray({file.string(), "--grouped", "-"});
   ASSERT_EQ(r.status, 0) << r.err;

@@ -50,6 +50,15 @@ qbtest::ProgramResult xray(std::vector<std::string> args, std::vector<std::strin
   return qbtest::Run(command);
 }
 
+// Each case of a table as a GIF and as a FLC, named "case_format".
+const auto kFormats = ::testing::Values("gif", "flc");
+struct {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+  }
+} CaseName;
+
 constexpr const char* kRotate =
     "\"ops\": [{\"op\": \"rotate\", \"first\": 16, \"last\": 47, \"by\": 1}";
 
@@ -102,13 +111,8 @@ TEST_P(Reading, EachFrameSaysTheChange) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, Reading,
-                         ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values("gif", "flc")),
-                         [](const auto& param_info) {
-                           return std::string(std::get<0>(param_info.param).name) + "_" +
-                                  std::get<1>(param_info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Inputs, Reading, ::testing::Combine(::testing::ValuesIn(kCases), kFormats),
+                         CaseName);
 
 // The grouped reading of each change, as GIF and as FLC: the lines' words, one chapter each.
 struct GroupedCase {
@@ -177,12 +181,8 @@ TEST_P(Grouped, TheLinesSayTheChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Grouped,
-                         ::testing::Combine(::testing::ValuesIn(kGroupedCases),
-                                            ::testing::Values("gif", "flc")),
-                         [](const auto& param_info) {
-                           return std::string(std::get<0>(param_info.param).name) + "_" +
-                                  std::get<1>(param_info.param);
-                         });
+                         ::testing::Combine(::testing::ValuesIn(kGroupedCases), kFormats),
+                         CaseName);
 
 // Where the set of operations changes for good, a chapter begins: the showcase's fade ends at
 // frame 54 while its rotation goes on; its flash, now and then, makes none.

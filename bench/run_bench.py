@@ -242,6 +242,40 @@ def record(program, data, tmp, scale):
          f"ffmpeg alone's); ffmpeg alone {alone_cpu:.2f} s CPU, {alone_wall:.2f} s wall")
 
 
+def xray_capture(program, data, tmp):
+    """quentaribol-xray over the demo's frames as ZMBV (as DOSBox captures them) against ffmpeg's
+    own decode of that file to pal8, on one core, taking turns (ffprobe's look at the file
+    first, and the pipe, are part of the program's time)."""
+    ffmpeg = shutil.which("ffmpeg")
+    if ffmpeg is None:
+        info("quentaribol-xray on a ZMBV capture: no ffmpeg", 0, "")
+        return
+    xray = os.path.join(os.path.dirname(program), "quentaribol-xray")
+    first, last = (int(f) for f in XRAY_RANGE.split("-"))
+    pngs = os.path.join(tmp, "xray-frames")
+    subprocess.run([program, "--data", data, "--headless", "--range", XRAY_RANGE, "--png", pngs],
+                   check=True, stdout=subprocess.DEVNULL)
+    avi = os.path.join(tmp, "capture.avi")
+    subprocess.run([ffmpeg, "-v", "error", "-framerate", "125875/1796", "-start_number",
+                    str(first), "-i", os.path.join(pngs, "frame-%06d.png"), "-c:v", "zmbv", avi],
+                   check=True)
+    shutil.rmtree(pngs)
+    core = {one_core()}
+    decode = [ffmpeg, "-v", "error", "-threads", "1", "-i", avi, "-f", "rawvideo", "-pix_fmt",
+              "pal8", "-y", "/dev/null"]
+    explain = [xray, avi, "--explain", "/dev/null"]
+    runs = [(run_timed(decode, core), run_timed(explain, core)) for _ in range(5)]
+    alone, wall = median(r[0][0] for r in runs), median(r[1][0] for r in runs)
+    goal(f"quentaribol-xray --explain on frames {XRAY_RANGE} as ZMBV / ffmpeg's decode to pal8 "
+         "(one core, median of 5)", wall / alone, 2.0, "x")
+    info("  their wall times", wall, " s", f"ffmpeg alone {alone:.2f} s, {last - first + 1} "
+         f"frames; max RSS {max(r[1][2] for r in runs) / 1024:.1f} MB")
+    os.remove(avi)
+
+
+# Frames of the demo's graphics scenes for quentaribol-xray: a few thousand, as ZMBV.
+XRAY_RANGE = "10001-13000"
+
 # Frames of the picture scenes (no text screen), few enough that ffmpeg takes seconds.
 RECORD_RANGE = "3001-3600"
 RECORD_CPU_GOAL = 1.08
@@ -365,6 +399,7 @@ def main():
         if not quick:
             for scale in (3, 4):
                 record(program, data, tmp, scale)
+            xray_capture(program, data, tmp)
 
         if not quick:
             pngs = os.path.join(tmp, "png")

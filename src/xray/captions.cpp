@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -12,9 +13,11 @@ namespace xray {
 
 namespace {
 
-// Milliseconds from the first frame to the start of frame n.
-std::int64_t ms_at(std::uint64_t frame, std::uint64_t first) {
+// Milliseconds from the first frame to the start of frame n: at the demo's rate, or by the
+// clock where there is one.
+std::int64_t ms_at(std::uint64_t frame, std::uint64_t first, const FrameClock* clock) {
   if (frame <= first) return 0;
+  if (clock) return std::llround((clock->At(frame) - clock->At(first)) * 1000);
   return static_cast<std::int64_t>(frame - first) * vga::kRefreshPer * 1000 / vga::kRefreshHz;
 }
 
@@ -25,9 +28,11 @@ std::string stamp(std::int64_t ms) {
   return text;
 }
 
-// "0.9 s", "3.7 s", "12 s".
-std::string seconds(std::uint64_t frames) {
-  const double s = static_cast<double>(frames) * vga::kRefreshPer / vga::kRefreshHz;
+// "0.9 s", "3.7 s", "12 s": at the demo's rate, or at the clock's mean frame.
+std::string seconds(std::uint64_t frames, const FrameClock* clock) {
+  const double s = clock && clock->starts.size() > 1
+                       ? clock->Span(frames, 1, clock->starts.size() - 1)
+                       : static_cast<double>(frames) * vga::kRefreshPer / vga::kRefreshHz;
   char text[32];
   // A no-break space: the number and its unit stay on one line.
   std::snprintf(text, sizeof text, s < 10 ? "%.1f\u00a0s" : "%.0f\u00a0s", s);
@@ -78,7 +83,7 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t most) {
 }
 
 // "over 63 frames" and "holds 50" in seconds.
-std::string in_seconds(const std::string& text) {
+std::string in_seconds(const std::string& text, const FrameClock* clock) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     const bool holds = text.compare(i, 6, "holds ") == 0;
@@ -94,7 +99,7 @@ std::string in_seconds(const std::string& text) {
       out += text[i++];
       continue;
     }
-    out += text.substr(i, j - i) + seconds(std::stoull(text.substr(j, k - j)));
+    out += text.substr(i, j - i) + seconds(std::stoull(text.substr(j, k - j)), clock);
     if (text.compare(k, 7, " frames") == 0) k += 7;
     i = k;
   }
@@ -125,19 +130,19 @@ struct Cue {
 
 }  // namespace
 
-std::string CaptionOf(const GroupedLine& line) {
+std::string CaptionOf(const GroupedLine& line, const FrameClock* clock) {
   switch (line.kind) {
     case LineKind::kSwap:
       return line.entries + " turn, swapping every " +
-             seconds(static_cast<std::uint64_t>(line.period));
+             seconds(static_cast<std::uint64_t>(line.period), clock);
     case LineKind::kTurnRound:
       return line.what + " to and fro, turning round every " +
-             seconds(static_cast<std::uint64_t>(line.period));
+             seconds(static_cast<std::uint64_t>(line.period), clock);
     case LineKind::kBurst:
-      return "every " + seconds(static_cast<std::uint64_t>(line.period)) + ", " + line.what +
+      return "every " + seconds(static_cast<std::uint64_t>(line.period), clock) + ", " + line.what +
              " to " + line.target + " and back";
     case LineKind::kFade:
-      return in_seconds(line.text);
+      return in_seconds(line.text, clock);
     case LineKind::kTurn:
     case LineKind::kFlash:
     case LineKind::kSet:
@@ -146,7 +151,8 @@ std::string CaptionOf(const GroupedLine& line) {
   return line.what;
 }
 
-std::string WebVtt(std::span<const ChapterLines> chapters, std::uint64_t first) {
+std::string WebVtt(std::span<const ChapterLines> chapters, std::uint64_t first,
+                   const FrameClock* clock) {
   std::vector<Cue> cues;
   constexpr std::int64_t kFlashMs = 1000;
   for (const ChapterLines& chapter : chapters) {
@@ -157,8 +163,8 @@ std::string WebVtt(std::span<const ChapterLines> chapters, std::uint64_t first) 
       if (line.kind != LineKind::kFlash) continue;
       for (const std::uint64_t at : line.at) {
         if (at >= first)
-          cues.push_back(
-              {ms_at(at, first), ms_at(at, first) + kFlashMs, wrapped(CaptionOf(line), 2)});
+          cues.push_back({ms_at(at, first, clock), ms_at(at, first, clock) + kFlashMs,
+                          wrapped(CaptionOf(line, clock), 2)});
       }
     }
     // The lines that matter most and last longest, in two lines of text at most.
@@ -166,10 +172,10 @@ std::string WebVtt(std::span<const ChapterLines> chapters, std::uint64_t first) 
       if (rank(*a) != rank(*b)) return rank(*a) < rank(*b);
       return a->last - a->first > b->last - b->first;
     });
-    Cue cue{ms_at(chapter.first, first), ms_at(chapter.last + 1, first), {}};
+    Cue cue{ms_at(chapter.first, first, clock), ms_at(chapter.last + 1, first, clock), {}};
     for (const GroupedLine* line : lines) {
       if (cue.lines.size() >= 2) break;
-      for (std::string& text : wrapped(CaptionOf(*line), 2 - cue.lines.size()))
+      for (std::string& text : wrapped(CaptionOf(*line, clock), 2 - cue.lines.size()))
         cue.lines.push_back(std::move(text));
     }
     if (!cue.lines.empty() && cue.to > cue.from) cues.push_back(std::move(cue));

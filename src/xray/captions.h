@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "xray/found_chapters.h"
 #include "xray/grouping.h"
 
 namespace xray {
@@ -15,10 +16,12 @@ namespace xray {
 inline constexpr std::size_t kCaptionChars = 42;
 
 // first: the frame shown at 0 s (a range's first frame); chapters and flashes before it are
-// left out, a chapter that began before it starts at 0.
-std::string WebVtt(std::span<const ChapterLines> chapters, std::uint64_t first = 1);
+// left out, a chapter that began before it starts at 0. clock: the frames' own times, for an
+// animation that is not the demo (durations then at its mean frame).
+std::string WebVtt(std::span<const ChapterLines> chapters, std::uint64_t first = 1,
+                   const FrameClock* clock = nullptr);
 
 // A line's caption: its change and its rhythm in seconds, before it is wrapped to the cue.
-std::string CaptionOf(const GroupedLine& line);
+std::string CaptionOf(const GroupedLine& line, const FrameClock* clock = nullptr);
 
 }  // namespace xray

@@ -2,9 +2,47 @@
 // compared row by row.
 #include "xray/indexed_analyser.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace xray {
+
+namespace {
+
+// The change as the rotations of ops (or none) and one step over what they leave, when every
+// component that moves then moves by at most most levels; the step's widest move, or 0.
+int wide_step(const Ops& ops, bool rotations, const Table& before, const Table& after, int most,
+              Ops& out) {
+  out.clear();
+  Table mid = before;
+  if (rotations) {
+    for (const Op& op : ops) {
+      if (op.kind == OpKind::kRotate) out.push_back(op);
+    }
+    Apply(out, mid);
+  }
+  int first = -1, last = -1, widest = 0;
+  for (int e = 0; e < kIndexedEntries; ++e) {
+    for (int k = 0; k < 3; ++k) {
+      const int d = std::abs(int{after[3 * e + k]} - int{mid[3 * e + k]});
+      if (d > most) return 0;
+      if (d == 0) continue;
+      widest = std::max(widest, d);
+      if (first < 0) first = e;
+      last = e;
+    }
+  }
+  if (first < 0) return 0;
+  Op step;
+  step.kind = OpKind::kStep;
+  step.first = first, step.last = last;
+  step.values.assign(after.begin() + 3 * first, after.begin() + 3 * (last + 1));
+  out.push_back(std::move(step));
+  return widest;
+}
+
+}  // namespace
 
 bool IsWidenedSixBit(const std::array<std::uint8_t, 3 * kIndexedEntries>& table) {
   for (const std::uint8_t c : table) {
@@ -31,6 +69,19 @@ const IndexedChange& IndexedAnalyser::Next(const IndexedFrame& frame) {
   change_.bits = six_bits_ ? 6 : 8;
   change_.unlike_viewer = frame.unlike_viewer;
   change_.ops = first ? DescribeChange(Table{}, now) : DescribeChange(previous_table_, now, shape_);
+  change_.step_levels = 1;
+  if (!first && CostOf(change_.ops).set_entries > 0) {
+    // A fade of several levels a frame: the whole change one step, or the rotations and a step.
+    const int most = six_bits_ ? kMaxStepLevels : 4 * kMaxStepLevels;
+    Ops wide;
+    for (const bool rotations : {false, true}) {
+      const int levels = wide_step(change_.ops, rotations, previous_table_, now, most, wide);
+      if (levels == 0) continue;
+      change_.ops = std::move(wide);
+      change_.step_levels = levels;
+      break;
+    }
+  }
   if (!change_.ops.empty()) shape_ = change_.ops;
 
   change_.pixels = 0;

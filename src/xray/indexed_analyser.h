@@ -2,6 +2,12 @@
 // change.h and the pixels whose index changed, for frames of any size. Tables that are widened
 // 6-bit values throughout are read in 6 bits (a capture of a VGA program reads as the program
 // wrote it); from the first table that is not, in 8 bits. No message strip: every pixel counts.
+//
+// A fade of more than one level a frame is read as a step: where the smallest description sets
+// entries, and every component that moves (after the description's rotations, or with none)
+// moves by at most kMaxStepLevels levels (in 6 bits; four times that in 8), the change is those
+// rotations and one step from the first entry that moves to the last, which moves them by up
+// to step_levels levels.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +27,17 @@ struct IndexedChange {
   std::uint32_t pixels = 0;
   Box box;
   std::uint32_t unlike_viewer = 0;
+  int step_levels = 1;  // the most that a step moves a component, in bits bits
 };
+
+inline constexpr int kMaxStepLevels = 8;
 
 // The first frame is described against black, every pixel changed; so is a frame whose size
 // differs from the one before.
 class IndexedAnalyser {
  public:
   const IndexedChange& Next(const IndexedFrame& frame);
+  const IndexedChange& change() const { return change_; }
   // The table as the operations hold it, in change().bits bits.
   const Table& table() const { return previous_table_; }
 

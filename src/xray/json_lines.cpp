@@ -99,6 +99,17 @@ void append_ops(const Ops& ops, std::string& out) {
   }
 }
 
+// Seconds to the microsecond, without trailing zeros (0.05, not 0.050000).
+void seconds(std::string& out, double s) {
+  char digits[40];
+  std::string_view time(digits,
+                        static_cast<std::size_t>(std::snprintf(digits, sizeof digits, "%.6f", s)));
+  while (time.back() == '0')
+    time.remove_suffix(1);
+  if (time.back() == '.') time.remove_suffix(1);
+  out += time;
+}
+
 }  // namespace
 
 const char* KindName(LineKind kind) {
@@ -121,7 +132,8 @@ const char* KindName(LineKind kind) {
   return "set";
 }
 
-void AppendGroupedJsonLine(const GroupedLine& line, std::string_view chapter, std::string& out) {
+void AppendGroupedJsonLine(const GroupedLine& line, std::string_view chapter, std::string& out,
+                           const LineTimes* times) {
   out += "{\"chapter\": ";
   quoted(out, chapter);
   field(out, "first", static_cast<long long>(line.first));
@@ -140,7 +152,19 @@ void AppendGroupedJsonLine(const GroupedLine& line, std::string_view chapter, st
     if (i > 0) out += ", ";
     number(out, static_cast<long long>(line.at[i]));
   }
-  out += "]}\n";
+  out += "]";
+  if (times) {
+    for (const auto& [name, value] : {std::pair{"first_s", times->first_s},
+                                      {"last_s", times->last_s},
+                                      {"cadence_s", times->cadence_s},
+                                      {"period_s", times->period_s}}) {
+      out += ", \"";
+      out += name;
+      out += "\": ";
+      seconds(out, value);
+    }
+  }
+  out += "}\n";
 }
 
 void AppendJsonLine(const FrameChange& change, std::string& out) {
@@ -162,14 +186,7 @@ void AppendIndexedJsonLine(const IndexedChange& change, std::string& out) {
   out += "{\"frame\": ";
   number(out, static_cast<long long>(change.frame));
   out += ", \"time\": ";
-  // To the microsecond, without trailing zeros (0.05, not 0.050000).
-  char digits[40];
-  std::string_view time(digits, static_cast<std::size_t>(
-                                    std::snprintf(digits, sizeof digits, "%.6f", change.time_s)));
-  while (time.back() == '0')
-    time.remove_suffix(1);
-  if (time.back() == '.') time.remove_suffix(1);
-  out += time;
+  seconds(out, change.time_s);
   out += ", \"bits\": ";
   number(out, change.bits);
   out += ", \"ops\": [";
@@ -177,6 +194,7 @@ void AppendIndexedJsonLine(const IndexedChange& change, std::string& out) {
   out += "], \"pixels\": ";
   number(out, change.pixels);
   box(out, "box", change.box);
+  if (change.step_levels > 1) field(out, "step_levels", change.step_levels);
   if (change.unlike_viewer > 0) field(out, "unlike_viewer", change.unlike_viewer);
   out += "}\n";
 }

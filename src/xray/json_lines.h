@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "xray/analyser.h"
+#include "xray/found_chapters.h"
 #include "xray/grouping.h"
 #include "xray/indexed_analyser.h"
 
@@ -25,13 +26,18 @@ void AppendJsonLine(const FrameChange& change, std::string& out);
 // kind is one of turn, swap, fade, turn-round, burst, flash, set; count is what the text counts
 // (turns, swaps, fades, turn-rounds, bursts, flashes); period is 0 where nothing recurs; target
 // is "" but for fades; frames the frames that change as the line says; at a flash's frames.
-void AppendGroupedJsonLine(const GroupedLine& line, std::string_view chapter, std::string& out);
+// With times (an animation with its own clock), also "first_s", "last_s", "cadence_s" and
+// "period_s", in seconds.
+void AppendGroupedJsonLine(const GroupedLine& line, std::string_view chapter, std::string& out,
+                           const LineTimes* times = nullptr);
 const char* KindName(LineKind kind);
 
 // An indexed animation's frame as a line of JSON, with its newline:
 //   {"frame": N, "time": 0.25, "bits": 6, "ops": [...], "pixels": 1234, "box": [x0, y0, x1, y1]}
 // frame from 1, time in seconds from 0, the ops as above with values in "bits" bits; and
-// "unlike_viewer": N where N pixels show in other colours than a viewer shows them.
+// "step_levels": K where the frame's step moves a component by up to K levels (a fade of
+// several levels a frame); "unlike_viewer": N where N pixels show in other colours than a
+// viewer shows them.
 void AppendIndexedJsonLine(const IndexedChange& change, std::string& out);
 
 }  // namespace xray

@@ -50,6 +50,15 @@ qbtest::ProgramResult xray(std::vector<std::string> args, std::vector<std::strin
   return qbtest::Run(command);
 }
 
+// Each case of a table as a GIF and as a FLC, named "case_format".
+const auto kFormats = ::testing::Values("gif", "flc");
+struct {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+  }
+} CaseName;
+
 constexpr const char* kRotate =
     "\"ops\": [{\"op\": \"rotate\", \"first\": 16, \"last\": 47, \"by\": 1}";
 
@@ -102,13 +111,177 @@ TEST_P(Reading, EachFrameSaysTheChange) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, Reading,
-                         ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values("gif", "flc")),
-                         [](const auto& param_info) {
-                           return std::string(std::get<0>(param_info.param).name) + "_" +
-                                  std::get<1>(param_info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Inputs, Reading, ::testing::Combine(::testing::ValuesIn(kCases), kFormats),
+                         CaseName);
+
+// The grouped reading of each change, as GIF and as FLC: the lines' words, one chapter each.
+struct GroupedCase {
+  const char* name;
+  Change change;
+  std::vector<std::string> texts;  // the lines, in order
+};
+
+const GroupedCase kGroupedCases[] = {
+    {"rotation_every_frame", Change::kRotateEveryFrame, {"16–47 turn up 1, every frame, 67 times"}},
+    {"rotation_every_second_frame",
+     Change::kRotateEverySecond,
+     {"16–47 turn up 1, every 2 frames, 33 times"}},
+    {"fade_one_level_toward_a_colour",
+     Change::kFadeOneLevel,
+     {"64–95 fade to RGB 63 32 0 over 53 frames"}},
+    {"fade_one_level_toward_black",
+     Change::kFadeOneLevelToBlack,
+     {"64–95 fade to black over 63 frames"}},
+    {"fade_four_levels_toward_a_colour",
+     Change::kFadeFourLevels,
+     {"64–95 fade to RGB 63 32 0 over 14 frames"}},
+    {"fade_four_levels_toward_black",
+     Change::kFadeFourLevelsToBlack,
+     {"64–95 fade to black over 16 frames"}},
+    {"one_frame_flash_at_a_period", Change::kFlash, {"entry 200 flash for one frame, 11 times"}},
+    {"two_ranges_opposite_ways",
+     Change::kOpposite,
+     {"16–47 turn up 1 and 48–79 turn down 1, every frame, 67 times"}},
+};
+
+void PrintTo(const GroupedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// The value of a field of a JSON line, as written ("text": the string without its quotes).
+std::string field_of(const std::string& line, const std::string& name) {
+  const std::string key = "\"" + name + "\": ";
+  const std::size_t from = line.find(key);
+  if (from == std::string::npos) return "?";
+  const std::size_t at = from + key.size();
+  if (line[at] == '"') return line.substr(at + 1, line.find('"', at + 1) - at - 1);
+  return line.substr(at, line.find_first_of(",}", at) - at);
+}
+
+class Grouped : public ::testing::TestWithParam<std::tuple<GroupedCase, const char*>> {};
+
+TEST_P(Grouped, TheLinesSayTheChange) {
+  const auto& [c, format] = GetParam();
+  const examples::Animation a = examples::Make(c.change, 64, 40, 68, 5);
+  const fs::path file =
+      scratch(std::string("grouped_") + c.name + format) / (std::string("in.") + format);
+  write_bytes(file, std::string(format) == "gif" ? examples::EncodeGif(a) : examples::EncodeFlc(a));
+  const qbtest::ProgramResult r = xray({file.string(), "--grouped", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = qbtest::Lines(r.out);
+  ASSERT_EQ(lines.size(), c.texts.size()) << r.out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(field_of(lines[i], "text"), c.texts[i]) << lines[i];
+    EXPECT_EQ(field_of(lines[i], "chapter"), "chapter 1") << lines[i];
+  }
+  if (c.change == Change::kFlash) {
+    EXPECT_EQ(field_of(lines[0], "cadence"), "6");
+    EXPECT_EQ(field_of(lines[0], "cadence_s"), "0.3");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Grouped,
+                         ::testing::Combine(::testing::ValuesIn(kGroupedCases), kFormats),
+                         CaseName);
+
+// Where the set of operations changes for good, a chapter begins: the showcase's fade ends at
+// frame 54 while its rotation goes on; its flash, now and then, makes none.
+TEST(XrayTool, ChaptersAreFoundWhereTheOperationsChange) {
+  const examples::Animation a = examples::Make(Change::kShowcase, 64, 40, 120, 5);
+  const fs::path file = scratch("chapters") / "in.flc";
+  write_bytes(file, examples::EncodeFlc(a));
+  const qbtest::ProgramResult r = xray({file.string(), "--grouped", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> firsts;
+  for (const std::string& line : qbtest::Lines(r.out)) {
+    if (field_of(line, "kind") == "turn")
+      firsts.push_back(field_of(line, "chapter") + " " + field_of(line, "first"));
+  }
+  EXPECT_EQ(firsts, (std::vector<std::string>{"chapter 1 2", "chapter 2 55"})) << r.out;
+}
+
+// Delays that vary: the cadence in time as well as in frames, and captions timed to the delays.
+TEST(XrayTool, GroupedLinesAndCaptionsTakeTheGifsDelays) {
+  examples::Animation a = examples::Make(Change::kRotateEverySecond, 16, 8, 9, 5);
+  a.delays_cs = {10, 5, 10, 5, 10, 5, 10, 5, 10};
+  const fs::path dir = scratch("grouped_delays");
+  write_bytes(dir / "in.gif", examples::EncodeGif(a));
+  const qbtest::ProgramResult r =
+      xray({(dir / "in.gif").string(), "--grouped", "-", "--captions", (dir / "in.vtt").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = qbtest::Lines(r.out);
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  EXPECT_EQ(field_of(lines[0], "text"), "16–47 turn up 1, every 2 frames (0.15 s), 4 times");
+  EXPECT_EQ(field_of(lines[0], "cadence_s"), "0.15");
+  EXPECT_EQ(field_of(lines[0], "first_s"), "0.15");  // frame 3, after 10 and 5 hundredths
+  std::ifstream vtt(dir / "in.vtt");
+  const std::string captions((std::istreambuf_iterator<char>(vtt)),
+                             std::istreambuf_iterator<char>());
+  // One cue to the last frame's start, after 10 + 5 + ... + 5 hundredths.
+  EXPECT_EQ(captions, "WEBVTT\n\n00:00:00.000 --> 00:00:00.600\n16–47 turn up 1\n") << captions;
+}
+
+std::vector<std::uint8_t> read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A rotation's cycles file, and its ILBM read back by ffmpeg: the first frame's pixels and
+// table, and a CRNG at 20 steps a second (20 x 16384 / 60) moving colours up.
+TEST(XrayTool, CyclesOfARotationAndTheirIlbm) {
+  const examples::Animation a = examples::Make(Change::kOpposite, 64, 40, 30, 5);
+  const fs::path dir = scratch("cycles");
+  write_bytes(dir / "in.flc", examples::EncodeFlc(a));
+  const qbtest::ProgramResult r =
+      xray({(dir / "in.flc").string(), "--cycles", (dir / "cycles.json").string(), "--ilbm",
+            (dir / "first.iff").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      qbtest::FileLines(dir / "cycles.json"),
+      std::vector<std::string>{
+          "{\"cycles\": [{\"first\": 16, \"last\": 47, \"direction\": \"up\", "
+          "\"steps_per_second\": 20, \"from_frame\": 2, \"to_frame\": 30, \"from_s\": 0.05, "
+          "\"to_s\": 1.45, \"constant\": true}, {\"first\": 48, \"last\": 79, \"direction\": "
+          "\"down\", \"steps_per_second\": 20, \"from_frame\": 2, \"to_frame\": 30, "
+          "\"from_s\": 0.05, \"to_s\": 1.45, \"constant\": true}], \"rotations_only\": true}"});
+
+  const std::vector<std::uint8_t> iff = read_bytes(dir / "first.iff");
+  const std::string text(iff.begin(), iff.end());
+  const std::size_t up = text.find("CRNG");
+  ASSERT_NE(up, std::string::npos);
+  const std::size_t down = text.find("CRNG", up + 1);
+  ASSERT_NE(down, std::string::npos);
+  const auto crng = [&](std::size_t at) {
+    const std::uint8_t* c = iff.data() + at + 8;
+    return std::vector<int>{c[2] << 8 | c[3], c[4] << 8 | c[5], c[6], c[7]};
+  };
+  EXPECT_EQ(crng(up), (std::vector<int>{5461, 1, 16, 47}));
+  EXPECT_EQ(crng(down), (std::vector<int>{5461, 3, 48, 79}));
+
+  const qbtest::ProgramResult decoded = qbtest::Run(
+      qbtest::Command({"ffmpeg", "-v", "error", "-i", (dir / "first.iff").string(), "-f",
+                       "rawvideo", "-pix_fmt", "pal8", (dir / "first.raw").string()}));
+  ASSERT_EQ(decoded.status, 0) << decoded.err;
+  const std::vector<std::uint8_t> raw = read_bytes(dir / "first.raw");
+  ASSERT_EQ(raw.size(), a.picture.size() + 1024);
+  EXPECT_TRUE(std::equal(a.picture.begin(), a.picture.end(), raw.begin()));
+  for (int e = 0; e < 256; ++e) {
+    const std::uint8_t* bgra = raw.data() + a.picture.size() + 4 * e;
+    for (int c = 0; c < 3; ++c) {
+      const int six = a.tables[0][3 * e + c];
+      EXPECT_EQ(bgra[2 - c], (six << 2) | (six >> 4)) << "entry " << e << " component " << c;
+    }
+  }
+
+  // A fade is no cycle: no ILBM, and no file left.
+  const examples::Animation fade = examples::Make(Change::kFadeOneLevel, 16, 8, 5, 5);
+  write_bytes(dir / "fade.gif", examples::EncodeGif(fade));
+  const qbtest::ProgramResult refused =
+      xray({(dir / "fade.gif").string(), "--ilbm", (dir / "fade.iff").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("no ILBM"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(dir / "fade.iff"));
+}
 
 TEST(XrayTool, GifDelaysAreReadAsTime) {
   examples::Animation a = examples::Make(Change::kRotateEveryFrame, 16, 8, 4, 5);

@@ -41,12 +41,12 @@ void rotate_down(Table6& t, int first, int last) {
   std::rotate(t.begin() + 3 * first, t.begin() + 3 * (first + 1), t.begin() + 3 * (last + 1));
 }
 
-// Each component of first..last one level toward the colour.
-void fade_toward(Table6& t, int first, int last, const int colour[3]) {
+// Each component of first..last `levels` levels toward the colour, stopping at it.
+void fade_toward(Table6& t, int first, int last, const int colour[3], int levels = 1) {
   for (int i = 3 * first; i < 3 * (last + 1); ++i) {
     const int target = colour[i % 3];
-    if (t[i] < target) ++t[i];
-    if (t[i] > target) --t[i];
+    if (t[i] < target) t[i] = static_cast<std::uint8_t>(std::min(target, t[i] + levels));
+    if (t[i] > target) t[i] = static_cast<std::uint8_t>(std::max(target, t[i] - levels));
   }
 }
 
@@ -103,6 +103,7 @@ Animation Make(Change change, int width, int height, int frames, int delay_cs) {
   Table6 t = first_table();
   static constexpr int kOrange[3] = {63, 32, 0};
   static constexpr int kWhite[3] = {63, 63, 63};
+  static constexpr int kBlack[3] = {0, 0, 0};
   for (int f = 0; f < frames; ++f) {
     if (f > 0) {
       switch (change) {
@@ -115,6 +116,17 @@ Animation Make(Change change, int width, int height, int frames, int delay_cs) {
         case Change::kFadeOneLevel:
           fade_toward(t, 64, 95, kOrange);
           break;
+        case Change::kFadeOneLevelToBlack:
+          fade_toward(t, 64, 95, kBlack);
+          break;
+        case Change::kFadeFourLevels:
+          fade_toward(t, 64, 95, kOrange, 4);
+          break;
+        case Change::kFadeFourLevelsToBlack:
+          fade_toward(t, 64, 95, kBlack, 4);
+          break;
+        case Change::kFlash:
+          break;
         case Change::kOpposite:
           rotate_up(t, 16, 47);
           rotate_down(t, 48, 79);
@@ -126,8 +138,8 @@ Animation Make(Change change, int width, int height, int frames, int delay_cs) {
       }
     }
     Table6 shown = t;
-    // The showcase's flash: entry 200 white for one frame in 30.
-    if (change == Change::kShowcase && f % 30 == 15) {
+    // The showcase's flash: entry 200 white for one frame in 30; the flash's, one in 6.
+    if ((change == Change::kShowcase && f % 30 == 15) || (change == Change::kFlash && f % 6 == 3)) {
       for (int c = 0; c < 3; ++c)
         shown[3 * 200 + c] = static_cast<std::uint8_t>(kWhite[c]);
     }

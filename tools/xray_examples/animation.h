@@ -24,11 +24,15 @@ struct Animation {
 
 // What the tests and the README use: the changes the X-ray must read.
 enum class Change {
-  kRotateEveryFrame,   // 16-47 turn up 1 every frame
-  kRotateEverySecond,  // 16-47 turn up 1 every second frame
-  kFadeOneLevel,       // 64-95 step one level a frame toward orange
-  kOpposite,           // 16-47 turn up 1 and 48-79 down 1, every frame
-  kShowcase,           // a rotation every frame, a fade toward a colour, a one-frame flash
+  kRotateEveryFrame,       // 16-47 turn up 1 every frame
+  kRotateEverySecond,      // 16-47 turn up 1 every second frame
+  kFadeOneLevel,           // 64-95 step one level a frame toward orange
+  kFadeOneLevelToBlack,    // 64-95 step one level a frame toward black
+  kFadeFourLevels,         // 64-95 move four levels a frame toward orange
+  kFadeFourLevelsToBlack,  // 64-95 move four levels a frame toward black
+  kFlash,                  // entry 200 white for one frame in 6, nothing else
+  kOpposite,               // 16-47 turn up 1 and 48-79 down 1, every frame
+  kShowcase,               // a rotation every frame, a fade toward a colour, a one-frame flash
 };
 
 // frames frames of the change over a picture of width x height; every delay delay_cs.

@@ -1,7 +1,9 @@
 // quentaribol-xray: the X-ray of any indexed animation. Reads the frames of FILE (a GIF through
 // giflib, anything else through ffmpeg as pal8) into the analyser, and writes what the demo's
 // X-ray writes:
-//   quentaribol-xray FILE [--explain OUT|-] [--palette-timeline OUT.png [--every N]]
+//   quentaribol-xray FILE [--explain OUT|-] [--grouped OUT|-] [--captions OUT.vtt]
+//                         [--cycles OUT.json] [--ilbm OUT.iff]
+//                         [--palette-timeline OUT.png [--every N]]
 // Outputs are written whole under their names at the end (a stream as the lines come); a file
 // that can't be read, or is not indexed, leaves none. A file damaged partway keeps the frames
 // read before the damage, and the line that says so ends with status 1.
@@ -17,14 +19,21 @@
 #include "host/output/output_file.h"
 #include "host/png/rgb_png.h"
 #include "host/xray_tool/frame_source.h"
+#include "host/xray_tool/ilbm.h"
 #include "host/xray_tool/timeline.h"
+#include "xray/captions.h"
+#include "xray/cycles.h"
+#include "xray/found_chapters.h"
+#include "xray/grouping.h"
 #include "xray/indexed_analyser.h"
 #include "xray/json_lines.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quentaribol-xray FILE [--explain OUT|-] [--palette-timeline OUT.png [--every N]]\n";
+    "usage: quentaribol-xray FILE [--explain OUT|-] [--grouped OUT|-] [--captions OUT.vtt]\n"
+    "                        [--cycles OUT.json] [--ilbm OUT.iff]\n"
+    "                        [--palette-timeline OUT.png [--every N]]\n";
 
 constexpr const char* kHelp =
     "The X-ray of an indexed animation: each frame's colour-table change as rotate, step and\n"
@@ -34,6 +43,12 @@ constexpr const char* kHelp =
     "indexed colours: ZMBV AVI, FLI/FLC, IFF ILBM/ANIM, indexed PNG.\n"
     "\n"
     "  --explain OUT|-           a line of JSON a frame (the default, to standard output)\n"
+    "  --grouped OUT|-           the changes grouped over each chapter found, a line of JSON a\n"
+    "                            line said, with times in seconds\n"
+    "  --captions OUT.vtt        those lines as WebVTT captions timed to the frames\n"
+    "  --cycles OUT.json         the ranges that rotate: which way, steps a second, when\n"
+    "  --ilbm OUT.iff            the first frame as an IFF ILBM with its cycles as CRNG chunks,\n"
+    "                            for a file whose changes are constant-rate rotations only\n"
     "  --palette-timeline OUT.png\n"
     "                            the tables over the file, a column a frame\n"
     "  --every N                 a column every N frames\n"
@@ -42,7 +57,7 @@ constexpr const char* kHelp =
     "See quentaribol-xray(6) and the README's \"The X-ray for other animations\".\n";
 
 struct Options {
-  std::string input, explain, timeline;
+  std::string input, explain, grouped, captions, cycles, ilbm, timeline;
   std::uint64_t every = 1;
 };
 
@@ -60,12 +75,22 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
       std::puts("quentaribol-xray " QB_VERSION);
       return status = 0, std::nullopt;
     }
-    if ((arg == "--explain" || arg == "--palette-timeline" || arg == "--every") && !has_value) {
+    if ((arg == "--explain" || arg == "--grouped" || arg == "--captions" || arg == "--cycles" ||
+         arg == "--ilbm" || arg == "--palette-timeline" || arg == "--every") &&
+        !has_value) {
       std::fprintf(stderr, "quentaribol-xray: %s needs a value\n%s", arg.c_str(), kUsage);
       return status = 2, std::nullopt;
     }
     if (arg == "--explain") {
       options.explain = argv[++i];
+    } else if (arg == "--grouped") {
+      options.grouped = argv[++i];
+    } else if (arg == "--captions") {
+      options.captions = argv[++i];
+    } else if (arg == "--cycles") {
+      options.cycles = argv[++i];
+    } else if (arg == "--ilbm") {
+      options.ilbm = argv[++i];
     } else if (arg == "--palette-timeline") {
       options.timeline = argv[++i];
     } else if (arg == "--every") {
@@ -93,7 +118,25 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
     std::fputs(kUsage, stderr);
     return status = 2, std::nullopt;
   }
-  if (options.explain.empty() && options.timeline.empty()) options.explain = "-";
+  if (options.explain.empty() && options.grouped.empty() && options.captions.empty() &&
+      options.cycles.empty() && options.ilbm.empty() && options.timeline.empty())
+    options.explain = "-";
+  const std::string* outputs[] = {&options.explain, &options.grouped, &options.captions,
+                                  &options.cycles,  &options.ilbm,    &options.timeline};
+  int streams = 0;
+  for (const std::string* a : outputs) {
+    streams += *a == "-";
+    for (const std::string* b : outputs) {
+      if (a < b && !a->empty() && *a == *b && *a != "-") {
+        std::fprintf(stderr, "quentaribol-xray: two outputs named %s\n", a->c_str());
+        return status = 2, std::nullopt;
+      }
+    }
+  }
+  if (streams > 1) {
+    std::fputs("quentaribol-xray: only one output may be standard output (-)\n", stderr);
+    return status = 2, std::nullopt;
+  }
   return options;
 }
 
@@ -111,9 +154,45 @@ void write(host::OutputFile& file, const std::string& text) {
   }
 }
 
+// The frames' changes, kept for grouping at the end: chapters are found from all of them.
+struct Kept {
+  std::vector<xray::Ops> ops;
+  std::vector<xray::Table> before;
+  xray::FrameClock clock;
+};
+
+std::string grouped_text(const Kept& kept, bool captions) {
+  xray::Grouper grouper(xray::FoundChapters(kept.ops));
+  for (std::size_t i = 0; i < kept.ops.size(); ++i) {
+    xray::FrameChange change;
+    change.frame = i + 1;
+    // The first frame's table is read against black: no change the file makes.
+    if (i > 0) change.ops = kept.ops[i];
+    grouper.Add(change, kept.before[i]);
+  }
+  const std::vector<xray::ChapterLines> chapters = grouper.Finish();
+  if (captions) return xray::WebVtt(chapters, 1, &kept.clock);
+  std::string text;
+  for (std::size_t c = 0; c < chapters.size(); ++c) {
+    const std::string name = "chapter " + std::to_string(c + 1);
+    for (const xray::GroupedLine& line : chapters[c].lines) {
+      xray::GroupedLine timed = line;
+      if (kept.clock.Varies()) timed.text = xray::TimedText(line, kept.clock);
+      const xray::LineTimes times = xray::TimesOf(line, kept.clock);
+      xray::AppendGroupedJsonLine(timed, name, text, &times);
+    }
+  }
+  return text;
+}
+
 int run(const Options& options) {
-  host::OutputFile explain, timeline_file;
+  host::OutputFile explain, grouped, captions, cycles_file, ilbm_file, timeline_file;
   if (!options.explain.empty()) open(explain, options.explain, true);
+  // Written whole at the end; standard output as it comes.
+  if (!options.grouped.empty()) open(grouped, options.grouped, options.grouped == "-");
+  if (!options.captions.empty()) open(captions, options.captions, options.captions == "-");
+  if (!options.cycles.empty()) open(cycles_file, options.cycles, options.cycles == "-");
+  if (!options.ilbm.empty()) open(ilbm_file, options.ilbm, options.ilbm == "-");
   if (!options.timeline.empty()) open(timeline_file, options.timeline, false);
   const std::unique_ptr<host::FrameSource> source = host::OpenFrames(options.input);
 
@@ -122,9 +201,26 @@ int run(const Options& options) {
   xray::IndexedFrame frame;
   std::string line, failure;
   std::uint64_t frames = 0, unlike_frames = 0;
+  Kept kept;
+  const bool keep =
+      grouped.is_open() || captions.is_open() || cycles_file.is_open() || ilbm_file.is_open();
+  xray::IndexedFrame first_frame;
   try {
     while (source->Next(frame)) {
+      const int bits = analyser.change().bits;
+      if (keep) kept.before.push_back(analyser.table());
       const xray::IndexedChange& change = analyser.Next(frame);
+      if (keep) {
+        if (change.bits != bits) {
+          // From 6 bits to 8: the tables before read again as the file holds them.
+          for (xray::Table& table : kept.before)
+            for (std::uint8_t& c : table)
+              c = static_cast<std::uint8_t>((c << 2) | (c >> 4));
+        }
+        kept.ops.push_back(change.ops);
+        if (change.frame == 1) first_frame = frame;
+        kept.clock.starts.push_back(frame.time_s);
+      }
       ++frames;
       if (change.unlike_viewer > 0) ++unlike_frames;
       if (explain.is_open()) {
@@ -139,6 +235,29 @@ int run(const Options& options) {
     failure = failed.message;
   }
   if (frames == 0) throw host::HostError{options.input + " holds no frame"};
+  if (keep) {
+    const double last = kept.clock.starts.back();
+    const double n = static_cast<double>(kept.clock.starts.size());
+    // The last frame lasts its own duration, or the mean of those before.
+    kept.clock.starts.push_back(last + (frame.duration_s > 0 ? frame.duration_s
+                                        : n > 1              ? last / (n - 1)
+                                                             : 0));
+  }
+  if (grouped.is_open()) write(grouped, grouped_text(kept, false));
+  if (captions.is_open()) write(captions, grouped_text(kept, true));
+  if (cycles_file.is_open() || ilbm_file.is_open()) {
+    const xray::Cycles cycles = xray::FindCycles(kept.ops, kept.clock);
+    if (cycles_file.is_open()) write(cycles_file, xray::CyclesJson(cycles));
+    if (ilbm_file.is_open()) {
+      if (!cycles.rotations_only) {
+        throw host::HostError{"no ILBM: " + options.input +
+                              " changes other than by constant-rate rotations, one way a range "
+                              "(--cycles says what it found)"};
+      }
+      const std::vector<std::uint8_t> iff = host::EncodeIlbm(first_frame, cycles.cycles);
+      write(ilbm_file, std::string(iff.begin(), iff.end()));
+    }
+  }
   if (timeline_file.is_open()) {
     const std::vector<std::uint8_t> rgb = timeline.Draw();
     const std::vector<std::uint8_t> png =
@@ -150,6 +269,10 @@ int run(const Options& options) {
   std::string error;
   if (explain.is_open() && !explain.Commit(error)) throw host::HostError{error};
   if (timeline_file.is_open() && !timeline_file.Commit(error)) throw host::HostError{error};
+  if (grouped.is_open() && !grouped.Commit(error)) throw host::HostError{error};
+  if (captions.is_open() && !captions.Commit(error)) throw host::HostError{error};
+  if (cycles_file.is_open() && !cycles_file.Commit(error)) throw host::HostError{error};
+  if (ilbm_file.is_open() && !ilbm_file.Commit(error)) throw host::HostError{error};
   if (unlike_frames > 0) {
     std::fprintf(stderr,
                  "quentaribol-xray: in %llu frames of %s some pixels show other colours than a "

@@ -26,15 +26,31 @@ void count(PixelChange& change, int x, int y, bool in_strip) {
   }
 }
 
+// A row at a time, eight pixels to a word: a row's changed pixels are counted and its box
+// widened once, from its first and last changed pixel.
 void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, PixelChange& out) {
+  static_assert(vga::kScreenWidth % 8 == 0);
   for (int y = 0; y < vga::kScreenHeight; ++y) {
     const std::uint8_t* a = before + y * vga::kScreenWidth;
     const std::uint8_t* b = after + y * vga::kScreenWidth;
     if (std::memcmp(a, b, vga::kScreenWidth) == 0) continue;
-    const bool strip = y >= kStripFirstRow && y <= kStripLastRow;
-    for (int x = 0; x < vga::kScreenWidth; ++x) {
-      if (a[x] != b[x]) count(out, x, y, strip);
+    int changed = 0, first = vga::kScreenWidth, last = -1;
+    for (int x = 0; x < vga::kScreenWidth; x += 8) {
+      std::uint64_t wa, wb;
+      std::memcpy(&wa, a + x, 8);
+      std::memcpy(&wb, b + x, 8);
+      if (wa == wb) continue;
+      for (int k = 0; k < 8; ++k) {
+        if (a[x + k] == b[x + k]) continue;
+        ++changed;
+        first = std::min(first, x + k);
+        last = x + k;
+      }
     }
+    const bool strip = y >= kStripFirstRow && y <= kStripLastRow;
+    (strip ? out.strip_pixels : out.pixels) += static_cast<std::uint32_t>(changed);
+    (strip ? out.strip_box : out.box).Add(first, y);
+    (strip ? out.strip_box : out.box).Add(last, y);
   }
 }
 

@@ -38,6 +38,7 @@ namespace {
 
 constexpr int kEntries = 256;
 constexpr int kMaxCandidates = 4;
+constexpr std::uint32_t kNoColour = 0x7F7F7F;
 
 using Colours = std::array<std::uint32_t, kEntries>;
 
@@ -56,14 +57,17 @@ bool near(std::uint32_t a, std::uint32_t b) {
   return (u & 0xFCFCFCu) == 0 && (u & (u >> 1) & 0x010101u) == 0;
 }
 
+// Entry i of the range takes what entry first + ((i - first - by) mod n) held: the range's last
+// k entries move to its front and the rest follow them.
 void rotate(Table& table, int first, int last, int by) {
   const int n = last - first + 1;
+  const int k = (by % n + n) % n;
+  if (k == 0) return;
   std::uint8_t old[vga::kDacBytes];
-  std::memcpy(old, table.data() + 3 * first, 3 * static_cast<std::size_t>(n));
-  for (int i = first; i <= last; ++i) {
-    const int source = ((i - first - by) % n + n) % n;
-    std::memcpy(table.data() + 3 * i, old + 3 * source, 3);
-  }
+  std::uint8_t* range = table.data() + 3 * first;
+  std::memcpy(old, range, 3 * static_cast<std::size_t>(n));
+  std::memcpy(range, old + 3 * (n - k), 3 * static_cast<std::size_t>(k));
+  std::memcpy(range + 3 * k, old, 3 * static_cast<std::size_t>(n - k));
 }
 
 bool steps_within_one(const Table& table, const Op& op) {
@@ -152,6 +156,12 @@ class Search {
   // rotations; entries that no step reaches but a step from entry i - d does, for a rotation
   // and a step.
   void pick_candidates() {
+    // The table before with kMaxShift entries either side that no colour equals or is near
+    // (components of 127 are two or more levels from any 6-bit one), so that every shift scores
+    // over the same 256 entries and the compiler does a row of them at once.
+    std::array<std::uint32_t, kEntries + 2 * kMaxShift> padded;
+    padded.fill(kNoColour);
+    std::copy(p_.begin(), p_.end(), padded.begin() + kMaxShift);
     std::array<std::uint32_t, kEntries> changed{}, far{};
     for (int i = 0; i < kEntries; ++i) {
       changed[i] = changed_.flag[i];
@@ -161,17 +171,16 @@ class Search {
     const bool any_far = far_step_.count(0, kEntries) != 0;
     for (int d = -kMaxShift; d <= kMaxShift; ++d) {
       if (d == 0) continue;
-      const int lo = std::max(0, d), hi = std::min(kEntries, kEntries + d);
-      // Written so that the compiler does a row of entries at once.
-      int score = 0;
-      for (int i = lo; i < hi; ++i)
-        score += static_cast<int>(changed[i] & static_cast<std::uint32_t>(c_[i] == p_[i - d]));
-      exact[d + kMaxShift] = score;
+      const std::uint32_t* source = padded.data() + kMaxShift - d;
+      std::uint32_t score = 0;
+      for (int i = 0; i < kEntries; ++i)
+        score += changed[i] & static_cast<std::uint32_t>(c_[i] == source[i]);
+      exact[d + kMaxShift] = static_cast<int>(score);
       if (!any_far) continue;
       score = 0;
-      for (int i = lo; i < hi; ++i)
-        score += static_cast<int>(far[i] & static_cast<std::uint32_t>(near(c_[i], p_[i - d])));
-      close[d + kMaxShift] = score;
+      for (int i = 0; i < kEntries; ++i)
+        score += far[i] & static_cast<std::uint32_t>(near(c_[i], source[i]));
+      close[d + kMaxShift] = static_cast<int>(score);
     }
     pick(rotations_, kMaxCandidates, exact, [&](int i, int source) { return c_[i] != p_[source]; });
     if (any_far) {

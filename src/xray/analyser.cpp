@@ -27,8 +27,10 @@ void count(PixelChange& change, int x, int y, bool in_strip) {
 }
 
 // A row at a time, eight pixels to a word: a row's changed pixels are counted and its box
-// widened once, from its first and last changed pixel.
-void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, PixelChange& out) {
+// widened once, from its first and last changed pixel. Where keep is given, the rows that
+// changed are copied into it, which leaves it as after.
+void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, PixelChange& out,
+                      std::uint8_t* keep = nullptr) {
   static_assert(vga::kScreenWidth % 8 == 0);
   for (int y = 0; y < vga::kScreenHeight; ++y) {
     const std::uint8_t* a = before + y * vga::kScreenWidth;
@@ -51,6 +53,7 @@ void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, Pix
     (strip ? out.strip_pixels : out.pixels) += static_cast<std::uint32_t>(changed);
     (strip ? out.strip_box : out.box).Add(first, y);
     (strip ? out.strip_box : out.box).Add(last, y);
+    if (keep != nullptr) std::memcpy(keep + y * vga::kScreenWidth, b, vga::kScreenWidth);
   }
 }
 
@@ -118,10 +121,20 @@ const FrameChange& Analyser::Next(const vga::FrameView& frame) {
     change_.ops = DescribeChange(black.dac, now);
     change_.pixels = ComparePixels(vga::ViewOf(black), frame);
   } else {
-    change_.ops = DescribeChange(previous_.dac, now, shape_);
-    change_.pixels = ComparePixels(vga::ViewOf(previous_), frame);
+    change_.ops = memo_.Describe(previous_.dac, now, shape_);
   }
   if (!change_.ops.empty()) shape_ = change_.ops;
+  if (have_previous_ && frame.mode == vga::kModeGraphics && previous_.mode == frame.mode) {
+    // The comparison copies the rows that changed, which is what a copy of the frame would
+    // leave.
+    change_.pixels = {};
+    compare_graphics(previous_.pixels.data(), frame.pixels, change_.pixels,
+                     previous_.pixels.data());
+    previous_.number = frame.number;
+    std::memcpy(previous_.dac.data(), frame.dac, previous_.dac.size());
+    return change_;
+  }
+  if (have_previous_) change_.pixels = ComparePixels(vga::ViewOf(previous_), frame);
   vga::CopyFrame(frame, previous_);
   have_previous_ = true;
   return change_;

@@ -2,6 +2,7 @@
 #include "xray/analyser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace xray {
@@ -26,6 +27,15 @@ void count(PixelChange& change, int x, int y, bool in_strip) {
   }
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+
+// The top bit of each byte of a word that is not zero (pixel k of eight in byte k).
+std::uint64_t changed_bytes(std::uint64_t x) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr std::uint64_t kLow = 0x7F * kOnes;
+  return (((x & kLow) + kLow) | x) & ~kLow;
+}
+
 // A row at a time, eight pixels to a word: a row's changed pixels are counted and its box
 // widened once, from its first and last changed pixel. Where keep is given, the rows that
 // changed are copied into it, which leaves it as after.
@@ -41,13 +51,11 @@ void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, Pix
       std::uint64_t wa, wb;
       std::memcpy(&wa, a + x, 8);
       std::memcpy(&wb, b + x, 8);
-      if (wa == wb) continue;
-      for (int k = 0; k < 8; ++k) {
-        if (a[x + k] == b[x + k]) continue;
-        ++changed;
-        first = std::min(first, x + k);
-        last = x + k;
-      }
+      const std::uint64_t bytes = changed_bytes(wa ^ wb);
+      if (bytes == 0) continue;
+      changed += static_cast<int>(((bytes >> 7) * kOnes) >> 56);
+      first = std::min(first, x + std::countr_zero(bytes) / 8);
+      last = x + (63 - std::countl_zero(bytes)) / 8;
     }
     const bool strip = y >= kStripFirstRow && y <= kStripLastRow;
     (strip ? out.strip_pixels : out.pixels) += static_cast<std::uint32_t>(changed);

@@ -19,7 +19,7 @@ class ChangeMemo {
   // one described among the last kKept.
   Ops Describe(const Table& before, const Table& after, std::span<const Op> previous);
 
-  static constexpr std::size_t kKept = 256;
+  static constexpr std::size_t kKept = 1024;
 
  private:
   struct Entry {

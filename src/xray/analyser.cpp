@@ -42,9 +42,15 @@ std::uint64_t changed_bytes(std::uint64_t x) {
 void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, PixelChange& out,
                       std::uint8_t* keep = nullptr) {
   static_assert(vga::kScreenWidth % 8 == 0);
+  constexpr int kBand = 8;  // rows compared at once first, as changes keep to a few places
+  static_assert(vga::kScreenHeight % kBand == 0);
   for (int y = 0; y < vga::kScreenHeight; ++y) {
     const std::uint8_t* a = before + y * vga::kScreenWidth;
     const std::uint8_t* b = after + y * vga::kScreenWidth;
+    if (y % kBand == 0 && std::memcmp(a, b, kBand * vga::kScreenWidth) == 0) {
+      y += kBand - 1;
+      continue;
+    }
     if (std::memcmp(a, b, vga::kScreenWidth) == 0) continue;
     int changed = 0, first = vga::kScreenWidth, last = -1;
     for (int x = 0; x < vga::kScreenWidth; x += 8) {

@@ -14,14 +14,18 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t word) {
   return h ^ (h >> 29);
 }
 
+// Four words at a time, in four lanes that do not wait for one another.
 std::uint64_t hash_of(const Table& table, std::uint64_t h) {
-  static_assert(sizeof(Table) % 8 == 0);
-  for (std::size_t i = 0; i < table.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, table.data() + i, 8);
-    h = mix(h, word);
+  static_assert(sizeof(Table) % 32 == 0);
+  std::uint64_t lanes[4] = {h, h + 1, h + 2, h + 3};
+  for (std::size_t i = 0; i < table.size(); i += 32) {
+    for (int k = 0; k < 4; ++k) {
+      std::uint64_t word;
+      std::memcpy(&word, table.data() + i + 8 * k, 8);
+      lanes[k] = mix(lanes[k], word);
+    }
   }
-  return h;
+  return mix(mix(mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
 }
 
 std::uint64_t hash_of(const Table& before, const Table& after, std::span<const Op> previous) {

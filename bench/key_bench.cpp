@@ -302,7 +302,7 @@ void KeyHost::save_screen() {
       w, h);
   // The window goes on meanwhile; timed here to the file's end.
   host::ScreenPictureWriter writer;
-  writer.Write(std::move(rgb), w, h, directory_ + "/screen.png");
+  writer.Write(std::move(rgb), w, h, directory_ + "/screen.png", directory_);
 }
 
 void BM_Key(benchmark::State& state, Action action, Press press) {

@@ -133,12 +133,14 @@ def hashes_run(program, data, tmp, bench_program):
     same core, so that both see the same load. Against the floor, the run's CPU time: what the
     run costs the core, and not the time that other processes had it."""
     core = one_core()
-    hashes = os.path.join(tmp, "hashes.txt")
-    timed, floors = [], []
+    hashes, explain = os.path.join(tmp, "hashes.txt"), os.path.join(tmp, "explain.jsonl")
+    timed, floors, explained = [], [], []
     for _ in range(7):
         floors.append(copy_floor(bench_program, core))
         timed.append(run_timed([program, "--data", data, "--headless", "--hashes", hashes,
                                 "--stats"], cpus={core}))
+        explained.append(run_timed([program, "--data", data, "--headless", "--explain", explain],
+                                   cpus={core}))
     stats = re.search(r"frames (\d+), emulated ([0-9.]+) s", timed[0][3])
     frames, emulated = int(stats.group(1)), float(stats.group(2))
     wall, cpu = median(t[0] for t in timed), median(t[1] for t in timed)
@@ -151,6 +153,10 @@ def hashes_run(program, data, tmp, bench_program):
          f" s, {wall / (frames * floor / 1e9):.2f}x the floor), {frames} frames, "
          f"{emulated:.3f} s emulated; the floor {floor / 1e3:.2f} us a copy")
     goal("  its peak memory (max RSS)", max(t[2] for t in timed) / 1024, 16, " MB")
+    goal("--explain F / --hashes F, the whole run (CPU, medians of 7 in turns, one core)",
+         median(t[1] for t in explained) / cpu, 3.0, "x")
+    info("  --explain's CPU and wall times", median(t[1] for t in explained), " s",
+         f"wall {median(t[0] for t in explained):.3f} s")
     return frames
 
 

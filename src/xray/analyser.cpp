@@ -2,6 +2,7 @@
 #include "xray/analyser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace xray {
@@ -26,15 +27,47 @@ void count(PixelChange& change, int x, int y, bool in_strip) {
   }
 }
 
-void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, PixelChange& out) {
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+
+// The top bit of each byte of a word that is not zero (pixel k of eight in byte k).
+std::uint64_t changed_bytes(std::uint64_t x) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr std::uint64_t kLow = 0x7F * kOnes;
+  return (((x & kLow) + kLow) | x) & ~kLow;
+}
+
+// A row at a time, eight pixels to a word: a row's changed pixels are counted and its box
+// widened once, from its first and last changed pixel. Where keep is given, the rows that
+// changed are copied into it, which leaves it as after.
+void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, PixelChange& out,
+                      std::uint8_t* keep = nullptr) {
+  static_assert(vga::kScreenWidth % 8 == 0);
+  constexpr int kBand = 8;  // rows compared at once first, as changes keep to a few places
+  static_assert(vga::kScreenHeight % kBand == 0);
   for (int y = 0; y < vga::kScreenHeight; ++y) {
     const std::uint8_t* a = before + y * vga::kScreenWidth;
     const std::uint8_t* b = after + y * vga::kScreenWidth;
-    if (std::memcmp(a, b, vga::kScreenWidth) == 0) continue;
-    const bool strip = y >= kStripFirstRow && y <= kStripLastRow;
-    for (int x = 0; x < vga::kScreenWidth; ++x) {
-      if (a[x] != b[x]) count(out, x, y, strip);
+    if (y % kBand == 0 && std::memcmp(a, b, kBand * vga::kScreenWidth) == 0) {
+      y += kBand - 1;
+      continue;
     }
+    if (std::memcmp(a, b, vga::kScreenWidth) == 0) continue;
+    int changed = 0, first = vga::kScreenWidth, last = -1;
+    for (int x = 0; x < vga::kScreenWidth; x += 8) {
+      std::uint64_t wa, wb;
+      std::memcpy(&wa, a + x, 8);
+      std::memcpy(&wb, b + x, 8);
+      const std::uint64_t bytes = changed_bytes(wa ^ wb);
+      if (bytes == 0) continue;
+      changed += static_cast<int>(((bytes >> 7) * kOnes) >> 56);
+      first = std::min(first, x + std::countr_zero(bytes) / 8);
+      last = x + (63 - std::countl_zero(bytes)) / 8;
+    }
+    const bool strip = y >= kStripFirstRow && y <= kStripLastRow;
+    (strip ? out.strip_pixels : out.pixels) += static_cast<std::uint32_t>(changed);
+    (strip ? out.strip_box : out.box).Add(first, y);
+    (strip ? out.strip_box : out.box).Add(last, y);
+    if (keep != nullptr) std::memcpy(keep + y * vga::kScreenWidth, b, vga::kScreenWidth);
   }
 }
 
@@ -102,10 +135,20 @@ const FrameChange& Analyser::Next(const vga::FrameView& frame) {
     change_.ops = DescribeChange(black.dac, now);
     change_.pixels = ComparePixels(vga::ViewOf(black), frame);
   } else {
-    change_.ops = DescribeChange(previous_.dac, now, shape_);
-    change_.pixels = ComparePixels(vga::ViewOf(previous_), frame);
+    change_.ops = memo_.Describe(previous_.dac, now, shape_);
   }
   if (!change_.ops.empty()) shape_ = change_.ops;
+  if (have_previous_ && frame.mode == vga::kModeGraphics && previous_.mode == frame.mode) {
+    // The comparison copies the rows that changed, which is what a copy of the frame would
+    // leave.
+    change_.pixels = {};
+    compare_graphics(previous_.pixels.data(), frame.pixels, change_.pixels,
+                     previous_.pixels.data());
+    previous_.number = frame.number;
+    std::memcpy(previous_.dac.data(), frame.dac, previous_.dac.size());
+    return change_;
+  }
+  if (have_previous_) change_.pixels = ComparePixels(vga::ViewOf(previous_), frame);
   vga::CopyFrame(frame, previous_);
   have_previous_ = true;
   return change_;

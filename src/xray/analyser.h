@@ -7,7 +7,7 @@
 #include <span>
 
 #include "gfx/vga.h"
-#include "xray/change.h"
+#include "xray/change_memo.h"
 
 namespace xray {
 
@@ -51,6 +51,7 @@ class Analyser {
   bool have_previous_ = false;
   Ops shape_;  // the last description with operations, whose ranges are kept while they fit
   FrameChange change_;
+  ChangeMemo memo_;
 };
 
 }  // namespace xray

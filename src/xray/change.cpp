@@ -38,6 +38,7 @@ namespace {
 
 constexpr int kEntries = 256;
 constexpr int kMaxCandidates = 4;
+constexpr std::uint32_t kNoColour = 0x7F7F7F;
 
 using Colours = std::array<std::uint32_t, kEntries>;
 
@@ -56,14 +57,17 @@ bool near(std::uint32_t a, std::uint32_t b) {
   return (u & 0xFCFCFCu) == 0 && (u & (u >> 1) & 0x010101u) == 0;
 }
 
+// Entry i of the range takes what entry first + ((i - first - by) mod n) held: the range's last
+// k entries move to its front and the rest follow them.
 void rotate(Table& table, int first, int last, int by) {
   const int n = last - first + 1;
+  const int k = (by % n + n) % n;
+  if (k == 0) return;
   std::uint8_t old[vga::kDacBytes];
-  std::memcpy(old, table.data() + 3 * first, 3 * static_cast<std::size_t>(n));
-  for (int i = first; i <= last; ++i) {
-    const int source = ((i - first - by) % n + n) % n;
-    std::memcpy(table.data() + 3 * i, old + 3 * source, 3);
-  }
+  std::uint8_t* range = table.data() + 3 * first;
+  std::memcpy(old, range, 3 * static_cast<std::size_t>(n));
+  std::memcpy(range, old + 3 * (n - k), 3 * static_cast<std::size_t>(k));
+  std::memcpy(range + 3 * k, old, 3 * static_cast<std::size_t>(n - k));
 }
 
 bool steps_within_one(const Table& table, const Op& op) {
@@ -152,37 +156,64 @@ class Search {
   // rotations; entries that no step reaches but a step from entry i - d does, for a rotation
   // and a step.
   void pick_candidates() {
-    std::array<std::uint32_t, kEntries> changed{}, far{};
-    for (int i = 0; i < kEntries; ++i) {
-      changed[i] = changed_.flag[i];
-      far[i] = far_step_.flag[i];
-    }
+    padded_.fill(kNoColour);
+    std::copy(p_.begin(), p_.end(), padded_.begin() + kMaxShift);
+    const Flags changed = flags_of(changed_), far = flags_of(far_step_);
     std::array<int, 2 * kMaxShift + 1> exact{}, close{};
-    const bool any_far = far_step_.count(0, kEntries) != 0;
+    const bool any_far = far.blocks > 0;
     for (int d = -kMaxShift; d <= kMaxShift; ++d) {
       if (d == 0) continue;
-      const int lo = std::max(0, d), hi = std::min(kEntries, kEntries + d);
-      // Written so that the compiler does a row of entries at once.
-      int score = 0;
-      for (int i = lo; i < hi; ++i)
-        score += static_cast<int>(changed[i] & static_cast<std::uint32_t>(c_[i] == p_[i - d]));
-      exact[d + kMaxShift] = score;
-      if (!any_far) continue;
-      score = 0;
-      for (int i = lo; i < hi; ++i)
-        score += static_cast<int>(far[i] & static_cast<std::uint32_t>(near(c_[i], p_[i - d])));
-      close[d + kMaxShift] = score;
+      exact[d + kMaxShift] = score(changed, d, Same{});
+      if (any_far) close[d + kMaxShift] = score(far, d, Near{});
     }
-    pick(rotations_, kMaxCandidates, exact, [&](int i, int source) { return c_[i] != p_[source]; });
-    if (any_far) {
-      pick(rotate_steps_, kMaxCandidates / 2, close,
-           [&](int i, int source) { return !near(c_[i], p_[source]); });
-    }
+    pick(rotations_, kMaxCandidates, exact, Same{});
+    if (any_far) pick(rotate_steps_, kMaxCandidates / 2, close, Near{});
   }
 
-  template <typename Off>
+  // A per-entry flag as a word an entry, and the blocks of entries that hold a flagged one.
+  static constexpr int kBlock = 16;
+  struct Flags {
+    std::array<std::uint32_t, kEntries> word{};
+    std::array<int, kEntries / kBlock> block{};
+    int blocks = 0;
+  };
+  static Flags flags_of(const Prefix& prefix) {
+    Flags out;
+    for (int i = 0; i < kEntries; ++i)
+      out.word[i] = prefix.flag[i];
+    for (int b = 0; b < kEntries / kBlock; ++b) {
+      if (prefix.count(b * kBlock, (b + 1) * kBlock) != 0) out.block[out.blocks++] = b * kBlock;
+    }
+    return out;
+  }
+
+  // The entries before, shifted by d: entry i - d, or a colour that nothing matches where that
+  // is outside the table.
+  const std::uint32_t* shifted(int d) const { return padded_.data() + kMaxShift - d; }
+
+  struct Same {
+    bool operator()(std::uint32_t a, std::uint32_t b) const { return a == b; }
+  };
+  struct Near {
+    bool operator()(std::uint32_t a, std::uint32_t b) const { return near(a, b); }
+  };
+
+  // The flagged entries i that match what entry i - d held, a block of entries at a time.
+  template <typename Match>
+  int score(const Flags& flags, int d, Match match) const {
+    const std::uint32_t* source = shifted(d);
+    std::uint32_t sum = 0;
+    for (int k = 0; k < flags.blocks; ++k) {
+      const int at = flags.block[k];
+      for (int i = at; i < at + kBlock; ++i)
+        sum += flags.word[i] & static_cast<std::uint32_t>(match(c_[i], source[i]));
+    }
+    return static_cast<int>(sum);
+  }
+
+  template <typename Match>
   void pick(std::vector<Candidate>& out, std::size_t most,
-            const std::array<int, 2 * kMaxShift + 1>& evidence, Off off) {
+            const std::array<int, 2 * kMaxShift + 1>& evidence, Match match) {
     struct Score {
       int d, score;
     };
@@ -194,13 +225,13 @@ class Search {
       return x.score != y.score ? x.score > y.score : std::abs(x.d) < std::abs(y.d);
     });
     if (scores.size() > most) scores.resize(most);
+    out.reserve(scores.size());
     for (const Score& sc : scores) {
       Candidate& candidate = out.emplace_back();
       candidate.d = sc.d;
-      for (int i = 0; i < kEntries; ++i) {
-        const int source = i - sc.d;
-        candidate.off.flag[i] = source < 0 || source >= kEntries || off(i, source);
-      }
+      const std::uint32_t* source = shifted(sc.d);
+      for (int i = 0; i < kEntries; ++i)
+        candidate.off.flag[i] = !match(c_[i], source[i]);
       candidate.off.Build();
     }
   }
@@ -375,6 +406,10 @@ class Search {
   const Table& before_;
   const Table& after_;
   Colours p_{}, c_{};
+  // The table before with kMaxShift entries either side that no colour equals or is near
+  // (components of 127 are two or more levels from any 6-bit one), so that every shift scores
+  // over whole blocks of entries and the compiler does a row of them at once.
+  std::array<std::uint32_t, kEntries + 2 * kMaxShift> padded_;
   Prefix changed_, far_step_;
   std::vector<Candidate> rotations_, rotate_steps_;
   std::vector<int> positions_;

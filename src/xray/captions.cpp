@@ -184,9 +184,9 @@ std::string WebVtt(std::span<const ChapterLines> chapters, std::uint64_t first,
                    [](const Cue& a, const Cue& b) { return a.from < b.from; });
   std::string out = "WEBVTT\n";
   for (const Cue& cue : cues) {
-    out += "\n" + stamp(cue.from) + " --> " + stamp(cue.to) + "\n";
+    out.append("\n").append(stamp(cue.from)).append(" --> ").append(stamp(cue.to)).append("\n");
     for (const std::string& line : cue.lines)
-      out += line + "\n";
+      out.append(line).append("\n");
   }
   return out;
 }

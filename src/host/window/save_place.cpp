@@ -82,11 +82,12 @@ fs::path SaveDirectory(const SaveContext& context) {
 std::string ShownPath(const fs::path& path, const fs::path& home, std::size_t max_chars) {
   std::string text = path.string();
   const std::string h = home.string();
-  if (!h.empty() && h != "/" && text.rfind(h + "/", 0) == 0) text = "~" + text.substr(h.size());
+  if (!h.empty() && h != "/" && text.rfind(h + "/", 0) == 0)
+    text = std::string("~").append(text, h.size());
   if (text.size() <= max_chars) return text;
   const std::string name = path.filename().string();
-  if (name.size() + 4 >= max_chars) return ".../" + name;
-  return "..." + text.substr(text.size() - (max_chars - 3));
+  if (name.size() + 4 >= max_chars) return std::string(".../").append(name);
+  return std::string("...").append(text, text.size() - (max_chars - 3));
 }
 
 std::string SaveNote(const fs::path& path, const fs::path& home, const std::string& error) {

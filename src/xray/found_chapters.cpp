@@ -64,7 +64,7 @@ std::vector<std::uint64_t> FoundChapters(std::span<const Ops> ops) {
 
 double FrameClock::At(std::uint64_t frame) const {
   if (starts.empty() || frame == 0) return 0;
-  return starts[std::min<std::size_t>(frame - 1, starts.size() - 1)];
+  return starts[static_cast<std::size_t>(std::min<std::uint64_t>(frame - 1, starts.size() - 1))];
 }
 
 double FrameClock::Span(std::uint64_t n, std::uint64_t first, std::uint64_t last) const {

@@ -75,7 +75,8 @@ std::vector<std::uint8_t> EncodeIlbm(const xray::IndexedFrame& picture,
     for (int p = 0; p < 8; ++p) {
       std::fill(plane.begin(), plane.end(), 0);
       for (int x = 0; x < picture.width; ++x) {
-        if ((row[x] >> p) & 1) plane[static_cast<std::size_t>(x) / 8] |= 0x80 >> (x % 8);
+        std::uint8_t& bits = plane[static_cast<std::size_t>(x) / 8];
+        if ((row[x] >> p) & 1) bits = static_cast<std::uint8_t>(bits | (0x80 >> (x % 8)));
       }
       out.insert(out.end(), plane.begin(), plane.end());
     }

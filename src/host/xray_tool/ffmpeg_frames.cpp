@@ -104,7 +104,14 @@ FfmpegFrames::FfmpegFrames(FfmpegInput input) : input_(std::move(input)) {
   times_fd_ = times[0];
   for (const int fd : {pixels_fd_, times_fd_})
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  wait_for_output();
+  try {
+    wait_for_output();
+  } catch (...) {
+    // No destructor runs for a reader that was not made.
+    close_all({pixels_fd_, times_fd_});
+    if (pid_ >= 0) StopProgram(pid_);
+    throw;
+  }
 }
 
 FfmpegFrames::~FfmpegFrames() {
@@ -123,8 +130,6 @@ void FfmpegFrames::wait_for_output() {
   }
   const LoggedStream stream = InputVideoStream(log_.get());
   if (!stream.found || stream.format != "pal8") {
-    StopProgram(pid_);
-    pid_ = -1;
     if (!stream.input) {
       const std::string message = LastErrorLine(log_.get());
       throw HostError{input_.name + ": " +
@@ -225,8 +230,18 @@ bool FfmpegFrames::pump() {
 
 bool FfmpegFrames::Next(xray::IndexedFrame& frame) {
   if (QuitRequested().load()) fail("was not read to its end: a quit came");
-  while (ready_ == 0 || times_.empty()) {
+  // A line's size is a row of its frame and the table: another says another width, and the
+  // frame's pixels will not fill a frame of this one.
+  const auto other_width = [&] {
+    return !times_.empty() &&
+           times_.front().bytes != static_cast<std::size_t>(width_) + kTableBytes;
+  };
+  while ((ready_ == 0 || times_.empty()) && !other_width()) {
     if ((ready_ == 0 && pixels_fd_ < 0) || (times_.empty() && times_fd_ < 0) || !pump()) break;
+  }
+  if (other_width()) {
+    fail("changes its picture's width at frame " + std::to_string(frames_ + 1) +
+         ", which the X-ray does not read,");
   }
   if (ready_ == 0 || times_.empty()) {
     // The end: ffmpeg's status says whether it is the file's end or a failure.
@@ -241,10 +256,6 @@ bool FfmpegFrames::Next(xray::IndexedFrame& frame) {
   }
   const Time time = times_.front();
   times_.pop_front();
-  if (time.bytes != static_cast<std::size_t>(width_) + kTableBytes) {
-    fail("changes its picture's width at frame " + std::to_string(frames_ + 1) +
-         ", which the X-ray does not read");
-  }
   Slot& slot = slots_[head_];
   frame.width = width_;
   frame.height = height_;

@@ -218,9 +218,9 @@ bool FfmpegFrames::pump() {
   const bool want_pixels = pixels_fd_ >= 0 && ready_ < kSlots;
   const bool want_times = times_fd_ >= 0;
   if (!want_pixels && !want_times) return false;
-  bool got = want_pixels && read_pixels();
-  if (want_times && (times_.empty() || !got)) got = read_times() || got;
-  if (got) return true;
+  // The lines are read when the pixels give nothing more (the ring full, or the pipe empty), so
+  // that a read takes the lines of several frames.
+  if ((want_pixels && read_pixels()) || (want_times && read_times())) return true;
   pollfd fds[2] = {{want_pixels ? pixels_fd_ : -1, POLLIN, 0},
                    {want_times ? times_fd_ : -1, POLLIN, 0}};
   if (::poll(fds, 2, 100) < 0 && errno != EINTR) fail("could not be read");

@@ -59,6 +59,14 @@ int cadence_of(const std::vector<std::uint64_t>& frames) {
   return best;
 }
 
+// Whether more than half the gaps between the frames are the cadence.
+bool keeps_rhythm(const std::vector<std::uint64_t>& frames, int cadence) {
+  std::size_t regular = 0;
+  for (std::size_t i = 1; i < frames.size(); ++i)
+    regular += frames[i] - frames[i - 1] == static_cast<std::uint64_t>(cadence);
+  return frames.size() > 1 && 2 * regular > frames.size() - 1;
+}
+
 // The most common length of a run of frames at the cadence.
 int run_length(const std::vector<std::uint64_t>& frames, int cadence) {
   std::map<int, int> lengths;
@@ -180,24 +188,40 @@ void prefer_common_ranges(std::vector<Changed>& frames, std::vector<Reread>& rer
 
 // --- Flashes -------------------------------------------------------------------------------------
 
-bool all_sets(const Ops& ops) {
-  return std::all_of(ops.begin(), ops.end(), [](const Op& op) { return op.kind == OpKind::kSet; });
+// The entries a frame's sets change, and those its other operations cover.
+Entries set_entries(const Changed& c) {
+  return changed_entries(c.before, c.after) & covered(c.ops, OpKind::kSet);
 }
 
-// A frame whose sets the next frame puts back: both frames' changes are the flash. Flashes of
-// one chapter make one line, their entries the ones every flash lights and those that some do.
+Entries other_entries(const Ops& ops) {
+  return covered(ops, OpKind::kRotate) | covered(ops, OpKind::kStep);
+}
+
+void drop_sets(Changed& c) {
+  std::erase_if(c.ops, [](const Op& op) { return op.kind == OpKind::kSet; });
+}
+
+// A frame whose sets the next frame puts back, on entries no other operation of either frame
+// covers: those sets are the flash, and the frames' other operations (a rotation, a fade of
+// other entries) are read as if it were not there. Flashes of one chapter make one line, their
+// entries the ones every flash lights and those that some do.
 void add_flashes(std::vector<Changed>& frames, std::vector<bool>& used,
                  std::vector<GroupedLine>& lines) {
   std::vector<std::uint64_t> ons;
   std::vector<Entries> lit;
   for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
-    const Changed& on = frames[i];
-    const Changed& off = frames[i + 1];
-    if (used[i] || off.frame != on.frame + 1 || !all_sets(on.ops) || !all_sets(off.ops)) continue;
-    const Entries lights = changed_entries(on.before, on.after);
-    const Entries back = changed_entries(on.after, off.after);
-    if ((back & ~lights).any() || !same_on(off.after, on.before, lights)) continue;
-    used[i] = used[i + 1] = true;
+    Changed& on = frames[i];
+    Changed& off = frames[i + 1];
+    if (used[i] || off.frame != on.frame + 1) continue;
+    const Entries lights = set_entries(on);
+    const Entries others = other_entries(on.ops) | other_entries(off.ops);
+    if (lights.none() || (lights & others).any() || (set_entries(off) & ~lights).any() ||
+        !same_on(off.after, on.before, lights))
+      continue;
+    drop_sets(on), drop_sets(off);
+    used[i] = on.ops.empty();
+    used[i + 1] = off.ops.empty();
+    ++i;  // the frame that puts the flash back lights none
     ons.push_back(on.frame);
     lit.push_back(lights);
   }
@@ -210,9 +234,12 @@ void add_flashes(std::vector<Changed>& frames, std::vector<bool>& used,
   GroupedLine line;
   line.kind = LineKind::kFlash;
   line.entries = entry_words(some_times);
-  line.what = entry_words(every_time) + " flash";
+  line.what = entry_words(every_time) + (every_time.count() == 1 ? " flashes" : " flash");
   line.count = static_cast<int>(ons.size());
-  line.text = line.what + " for one frame, " + times(line.count);
+  line.cadence = cadence_of(ons);
+  line.text = line.what + " for one frame, " +
+              (keeps_rhythm(ons, line.cadence) ? every(line.cadence) + ", " : "") +
+              times(line.count);
   if (extra.any()) {
     int with = 0;
     for (const Entries& e : lit)
@@ -221,7 +248,6 @@ void add_flashes(std::vector<Changed>& frames, std::vector<bool>& used,
   }
   line.first = ons.front(), line.last = ons.back() + 1;
   line.times = line.count;
-  line.cadence = cadence_of(ons);
   line.at = ons;
   lines.push_back(std::move(line));
 }
@@ -655,11 +681,8 @@ std::string part_entries(const Part& part) {
 std::string rhythm(const std::vector<std::uint64_t>& frames, int cadence,
                    std::vector<std::uint64_t>& at) {
   if (frames.size() == 1) return ", once";
-  std::size_t regular = 0;
-  for (std::size_t i = 1; i < frames.size(); ++i)
-    regular += frames[i] - frames[i - 1] == static_cast<std::uint64_t>(cadence);
   const int n = static_cast<int>(frames.size());
-  if (2 * regular > frames.size() - 1) return ", " + every(cadence) + ", " + times(n);
+  if (keeps_rhythm(frames, cadence)) return ", " + every(cadence) + ", " + times(n);
   if (frames.size() > 4) return ", " + times(n) + " at no regular interval";
   at = frames;
   std::vector<std::string> words;

@@ -138,7 +138,13 @@ const GroupedCase kGroupedCases[] = {
     {"fade_four_levels_toward_black",
      Change::kFadeFourLevelsToBlack,
      {"64–95 fade to black over 16 frames"}},
-    {"one_frame_flash_at_a_period", Change::kFlash, {"entry 200 flash for one frame, 11 times"}},
+    {"one_frame_flash_at_a_period",
+     Change::kFlash,
+     {"entry 200 flashes for one frame, every 6 frames, 11 times"}},
+    {"one_frame_flash_beside_a_rotation",
+     Change::kFlashBesideRotation,
+     {"16–47 turn up 1, every frame, 67 times",
+      "entry 200 flashes for one frame, every 6 frames, 11 times"}},
     {"two_ranges_opposite_ways",
      Change::kOpposite,
      {"16–47 turn up 1 and 48–79 turn down 1, every frame, 67 times"}},
@@ -174,9 +180,9 @@ TEST_P(Grouped, TheLinesSayTheChange) {
     EXPECT_EQ(field_of(lines[i], "text"), c.texts[i]) << lines[i];
     EXPECT_EQ(field_of(lines[i], "chapter"), "chapter 1") << lines[i];
   }
-  if (c.change == Change::kFlash) {
-    EXPECT_EQ(field_of(lines[0], "cadence"), "6");
-    EXPECT_EQ(field_of(lines[0], "cadence_s"), "0.3");
+  if (c.change == Change::kFlash || c.change == Change::kFlashBesideRotation) {
+    EXPECT_EQ(field_of(lines.back(), "cadence"), "6");
+    EXPECT_EQ(field_of(lines.back(), "cadence_s"), "0.3");
   }
 }
 

@@ -127,6 +127,9 @@ Animation Make(Change change, int width, int height, int frames, int delay_cs) {
           break;
         case Change::kFlash:
           break;
+        case Change::kFlashBesideRotation:
+          rotate_up(t, 16, 47);
+          break;
         case Change::kOpposite:
           rotate_up(t, 16, 47);
           rotate_down(t, 48, 79);
@@ -138,8 +141,9 @@ Animation Make(Change change, int width, int height, int frames, int delay_cs) {
       }
     }
     Table6 shown = t;
-    // The showcase's flash: entry 200 white for one frame in 30; the flash's, one in 6.
-    if ((change == Change::kShowcase && f % 30 == 15) || (change == Change::kFlash && f % 6 == 3)) {
+    // The showcase's flash: entry 200 white for one frame in 30; the flashes', one in 6.
+    const bool flashes = change == Change::kFlash || change == Change::kFlashBesideRotation;
+    if ((change == Change::kShowcase && f % 30 == 15) || (flashes && f % 6 == 3)) {
       for (int c = 0; c < 3; ++c)
         shown[3 * 200 + c] = static_cast<std::uint8_t>(kWhite[c]);
     }

@@ -31,6 +31,7 @@ enum class Change {
   kFadeFourLevels,         // 64-95 move four levels a frame toward orange
   kFadeFourLevelsToBlack,  // 64-95 move four levels a frame toward black
   kFlash,                  // entry 200 white for one frame in 6, nothing else
+  kFlashBesideRotation,    // the same while 16-47 turn up 1 every frame
   kOpposite,               // 16-47 turn up 1 and 48-79 down 1, every frame
   kShowcase,               // a rotation every frame, a fade toward a colour, a one-frame flash
 };

@@ -163,7 +163,7 @@ struct Kept {
   xray::FrameClock clock;
 };
 
-std::string grouped_text(const Kept& kept, bool captions) {
+std::vector<xray::ChapterLines> group(const Kept& kept) {
   xray::Grouper grouper(xray::FoundChapters(kept.ops));
   xray::Table table{};
   for (std::size_t i = 0; i < kept.ops.size(); ++i) {
@@ -178,8 +178,10 @@ std::string grouped_text(const Kept& kept, bool captions) {
     grouper.Add(change, table);
     xray::Apply(kept.ops[i], table);
   }
-  const std::vector<xray::ChapterLines> chapters = grouper.Finish();
-  if (captions) return xray::WebVtt(chapters, 1, &kept.clock);
+  return grouper.Finish();
+}
+
+std::string grouped_text(const std::vector<xray::ChapterLines>& chapters, const Kept& kept) {
   std::string text;
   for (std::size_t c = 0; c < chapters.size(); ++c) {
     const std::string name = "chapter " + std::to_string(c + 1);
@@ -245,8 +247,12 @@ int run(const Options& options) {
                                         : n > 1              ? last / (n - 1)
                                                              : 0));
   }
-  if (grouped.is_open()) write(grouped, grouped_text(kept, false));
-  if (captions.is_open()) write(captions, grouped_text(kept, true));
+  if (grouped.is_open() || captions.is_open()) {
+    // Grouped once for both.
+    const std::vector<xray::ChapterLines> chapters = group(kept);
+    if (grouped.is_open()) write(grouped, grouped_text(chapters, kept));
+    if (captions.is_open()) write(captions, xray::WebVtt(chapters, 1, &kept.clock));
+  }
   if (cycles_file.is_open() || ilbm_file.is_open()) {
     const xray::Cycles cycles = xray::FindCycles(kept.ops, kept.clock);
     if (cycles_file.is_open()) write(cycles_file, xray::CyclesJson(cycles));

@@ -29,7 +29,7 @@ std::string number(double value) {
 
 }  // namespace
 
-Cycles FindCycles(std::span<const Ops> ops, const FrameClock& clock) {
+Cycles FindCycles(const OpsList& ops, const FrameClock& clock) {
   std::map<std::tuple<int, int, bool>, Turns> turns;
   bool only = true;
   for (std::size_t i = 1; i < ops.size(); ++i) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,7 @@ struct Cycles {
 };
 
 // ops[i]: the change that frame i + 1 shows (the first, read against black, is not read).
-Cycles FindCycles(std::span<const Ops> ops, const FrameClock& clock);
+Cycles FindCycles(const OpsList& ops, const FrameClock& clock);
 
 // {"cycles": [{"first": 16, "last": 47, "direction": "up", "steps_per_second": 20,
 //   "from_frame": 2, "to_frame": 68, "from_s": 0.05, "to_s": 3.35, "constant": true}],

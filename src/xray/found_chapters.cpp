@@ -31,7 +31,7 @@ std::string seconds_words(double s) {
 
 }  // namespace
 
-std::vector<std::uint64_t> FoundChapters(std::span<const Ops> ops) {
+std::vector<std::uint64_t> FoundChapters(const OpsList& ops) {
   std::map<Key, Active> active;
   for (std::size_t i = 1; i < ops.size(); ++i) {
     const std::uint64_t frame = i + 1;

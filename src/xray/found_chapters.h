@@ -10,12 +10,12 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "xray/change.h"
 #include "xray/grouping.h"
+#include "xray/ops_list.h"
 
 namespace xray {
 
@@ -23,7 +23,7 @@ inline constexpr int kChapterLeast = 3;
 
 // ops[i]: the change that frame i + 1 shows. The first frame of each chapter, as the Grouper
 // takes them (the first is 1).
-std::vector<std::uint64_t> FoundChapters(std::span<const Ops> ops);
+std::vector<std::uint64_t> FoundChapters(const OpsList& ops);
 
 // When the frames of an animation are shown: starts[i] is when frame i + 1 begins, in seconds
 // from the first, and the last value when the last frame ends.

@@ -59,6 +59,14 @@ int cadence_of(const std::vector<std::uint64_t>& frames) {
   return best;
 }
 
+// Whether more than half the gaps between the frames are the cadence.
+bool keeps_rhythm(const std::vector<std::uint64_t>& frames, int cadence) {
+  std::size_t regular = 0;
+  for (std::size_t i = 1; i < frames.size(); ++i)
+    regular += frames[i] - frames[i - 1] == static_cast<std::uint64_t>(cadence);
+  return frames.size() > 1 && 2 * regular > frames.size() - 1;
+}
+
 // The most common length of a run of frames at the cadence.
 int run_length(const std::vector<std::uint64_t>& frames, int cadence) {
   std::map<int, int> lengths;
@@ -116,6 +124,32 @@ bool same_on(const Table& a, const Table& b, const Entries& entries) {
 }
 
 using Changed = Grouper::Changed;
+using Open = Grouper::Open;
+
+// The chapter's changed frames in order, each with its tables made again from the operations.
+class Walk {
+ public:
+  explicit Walk(const Open& open) : open_(open) {}
+  std::size_t index() const { return i_ - 1; }
+  bool Next(Changed& c) {
+    if (i_ == open_.frames.size()) return false;
+    if (start_ < open_.starts.size() && open_.starts[start_].first == i_) {
+      table_ = open_.starts[start_++].second;
+    }
+    c.frame = open_.frames[i_];
+    c.ops = open_.ops[i_];
+    c.before = table_;
+    Apply(c.ops, table_);
+    c.after = table_;
+    ++i_;
+    return true;
+  }
+
+ private:
+  const Open& open_;
+  std::size_t i_ = 0, start_ = 0;
+  Table table_{};
+};
 
 // --- The chapter's ranges over equal entries at their edges ------------------------------------
 
@@ -151,12 +185,12 @@ bool within(const Ops& again, const Ops& own) {
 // most, where those rebuild it with no more entries set and claim no change the frame's own
 // reading does not: the tie rule of the analyser's kept ranges, over the chapter rather than
 // the frame before.
-void prefer_common_ranges(std::vector<Changed>& frames, std::vector<Reread>& reread) {
+void prefer_common_ranges(Open& open, std::vector<Reread>& reread) {
   std::map<Shape, int> counts;
   std::map<Shape, Ops> examples;
-  for (const Changed& c : frames) {
-    const Shape s = shape_of(c.ops);
-    if (++counts[s] == 1) examples[s] = c.ops;
+  for (std::size_t i = 0; i < open.ops.size(); ++i) {
+    const Shape s = shape_of(open.ops[i]);
+    if (++counts[s] == 1) examples[s] = open.ops[i];
   }
   std::vector<std::pair<int, const Shape*>> common;
   for (const auto& [shape, n] : counts)
@@ -164,14 +198,15 @@ void prefer_common_ranges(std::vector<Changed>& frames, std::vector<Reread>& rer
   std::stable_sort(common.begin(), common.end(),
                    [](const auto& x, const auto& y) { return x.first > y.first; });
   Ops again;
-  for (Changed& c : frames) {
+  Walk walk(open);
+  for (Changed c; walk.Next(c);) {
     const int n = counts[shape_of(c.ops)];
     const int set = CostOf(c.ops).set_entries;
     for (const auto& [m, shape] : common) {
       if (m < 8 * n) break;
       if (!DescribeWith(examples[*shape], c.before, c.after, again)) continue;
       if (CostOf(again).set_entries > set || !within(again, c.ops)) continue;
-      c.ops = again;
+      open.ops.Set(walk.index(), again);
       reread.push_back({c.frame, again});
       break;
     }
@@ -180,26 +215,46 @@ void prefer_common_ranges(std::vector<Changed>& frames, std::vector<Reread>& rer
 
 // --- Flashes -------------------------------------------------------------------------------------
 
-bool all_sets(const Ops& ops) {
-  return std::all_of(ops.begin(), ops.end(), [](const Op& op) { return op.kind == OpKind::kSet; });
+// The entries a frame's sets change, and those its other operations cover.
+Entries set_entries(const Changed& c) {
+  return changed_entries(c.before, c.after) & covered(c.ops, OpKind::kSet);
 }
 
-// A frame whose sets the next frame puts back: both frames' changes are the flash. Flashes of
-// one chapter make one line, their entries the ones every flash lights and those that some do.
-void add_flashes(std::vector<Changed>& frames, std::vector<bool>& used,
-                 std::vector<GroupedLine>& lines) {
+Entries other_entries(const Ops& ops) {
+  return covered(ops, OpKind::kRotate) | covered(ops, OpKind::kStep);
+}
+
+void drop_sets(Changed& c) {
+  std::erase_if(c.ops, [](const Op& op) { return op.kind == OpKind::kSet; });
+}
+
+// A frame whose sets the next frame puts back, on entries no other operation of either frame
+// covers: those sets are the flash, and the frames' other operations (a rotation, a fade of
+// other entries) are read as if it were not there. Flashes of one chapter make one line, their
+// entries the ones every flash lights and those that some do.
+void add_flashes(Open& open, std::vector<bool>& used, std::vector<GroupedLine>& lines) {
   std::vector<std::uint64_t> ons;
   std::vector<Entries> lit;
-  for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
-    const Changed& on = frames[i];
-    const Changed& off = frames[i + 1];
-    if (used[i] || off.frame != on.frame + 1 || !all_sets(on.ops) || !all_sets(off.ops)) continue;
-    const Entries lights = changed_entries(on.before, on.after);
-    const Entries back = changed_entries(on.after, off.after);
-    if ((back & ~lights).any() || !same_on(off.after, on.before, lights)) continue;
-    used[i] = used[i + 1] = true;
+  Walk walk(open);
+  Changed on, off;
+  bool have_on = walk.Next(on);
+  while (have_on && walk.Next(off)) {
+    const std::size_t i = walk.index() - 1;
+    const Entries lights = set_entries(on);
+    const Entries others = other_entries(on.ops) | other_entries(off.ops);
+    if (off.frame != on.frame + 1 || lights.none() || (lights & others).any() ||
+        (set_entries(off) & ~lights).any() || !same_on(off.after, on.before, lights)) {
+      std::swap(on, off);
+      continue;
+    }
+    drop_sets(on), drop_sets(off);
+    open.ops.Set(i, on.ops), open.ops.Set(i + 1, off.ops);
+    used[i] = on.ops.empty();
+    used[i + 1] = off.ops.empty();
     ons.push_back(on.frame);
     lit.push_back(lights);
+    // The frame that puts the flash back lights none.
+    have_on = walk.Next(on);
   }
   if (ons.empty()) return;
   Entries every_time, some_times;
@@ -210,9 +265,12 @@ void add_flashes(std::vector<Changed>& frames, std::vector<bool>& used,
   GroupedLine line;
   line.kind = LineKind::kFlash;
   line.entries = entry_words(some_times);
-  line.what = entry_words(every_time) + " flash";
+  line.what = entry_words(every_time) + (every_time.count() == 1 ? " flashes" : " flash");
   line.count = static_cast<int>(ons.size());
-  line.text = line.what + " for one frame, " + times(line.count);
+  line.cadence = cadence_of(ons);
+  line.text = line.what + " for one frame, " +
+              (keeps_rhythm(ons, line.cadence) ? every(line.cadence) + ", " : "") +
+              times(line.count);
   if (extra.any()) {
     int with = 0;
     for (const Entries& e : lit)
@@ -221,7 +279,6 @@ void add_flashes(std::vector<Changed>& frames, std::vector<bool>& used,
   }
   line.first = ons.front(), line.last = ons.back() + 1;
   line.times = line.count;
-  line.cadence = cadence_of(ons);
   line.at = ons;
   lines.push_back(std::move(line));
 }
@@ -264,13 +321,12 @@ std::string one_colour(const Table& table, const Entries& entries) {
 
 // Each frame's steps, with the entries they move; a fade runs while its steps keep their
 // directions and come no more than kFadeGap frames apart.
-std::vector<Segment> segments_of(const std::vector<Changed>& frames,
-                                 const std::vector<bool>& used) {
+std::vector<Segment> segments_of(const Open& chapter, const std::vector<bool>& used) {
   std::vector<Segment> out;
   bool open = false;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    const Changed& c = frames[i];
-    if (used[i]) continue;
+  Walk walk(chapter);
+  for (Changed c; walk.Next(c);) {
+    if (used[walk.index()]) continue;
     Table table = c.before;
     Entries moved;
     std::array<std::int8_t, 3 * kEntries> dir{};
@@ -510,9 +566,9 @@ void add_chain(const std::vector<Segment>& segments, const std::vector<Named>& n
   lines.push_back(std::move(line));
 }
 
-void add_fades(const std::vector<Changed>& frames, const std::vector<bool>& used,
-               std::uint64_t chapter_first, std::vector<GroupedLine>& lines) {
-  const std::vector<Segment> segments = segments_of(frames, used);
+void add_fades(const Open& open, const std::vector<bool>& used, std::vector<GroupedLine>& lines) {
+  const std::uint64_t chapter_first = open.first;
+  const std::vector<Segment> segments = segments_of(open, used);
   std::vector<Named> names;
   for (std::size_t i = 0; i < segments.size(); ++i)
     names.push_back(target_of(segments, i, chapter_first));
@@ -554,18 +610,18 @@ bool reverses(const Part& a, const Part& b) {
   return true;
 }
 
-std::vector<Key> keys_of(const std::vector<Changed>& frames, const std::vector<bool>& used) {
+std::vector<Key> keys_of(const Open& open, const std::vector<bool>& used) {
   std::vector<Key> keys;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
+  for (std::size_t i = 0; i < open.frames.size(); ++i) {
     if (used[i]) continue;
-    for (const Op& op : frames[i].ops) {
+    const std::uint64_t frame = open.frames[i];
+    for (const Op& op : open.ops[i]) {
       if (op.kind == OpKind::kStep) continue;
       const Op shape{op.kind, op.first, op.last, op.by, {}};
       auto key = std::find_if(keys.begin(), keys.end(),
                               [&](const Key& k) { return k.shape.SameShape(shape); });
       if (key == keys.end()) key = keys.insert(keys.end(), Key{shape, {}});
-      if (key->frames.empty() || key->frames.back() != frames[i].frame)
-        key->frames.push_back(frames[i].frame);
+      if (key->frames.empty() || key->frames.back() != frame) key->frames.push_back(frame);
     }
   }
   return keys;
@@ -655,11 +711,8 @@ std::string part_entries(const Part& part) {
 std::string rhythm(const std::vector<std::uint64_t>& frames, int cadence,
                    std::vector<std::uint64_t>& at) {
   if (frames.size() == 1) return ", once";
-  std::size_t regular = 0;
-  for (std::size_t i = 1; i < frames.size(); ++i)
-    regular += frames[i] - frames[i - 1] == static_cast<std::uint64_t>(cadence);
   const int n = static_cast<int>(frames.size());
-  if (2 * regular > frames.size() - 1) return ", " + every(cadence) + ", " + times(n);
+  if (keeps_rhythm(frames, cadence)) return ", " + every(cadence) + ", " + times(n);
   if (frames.size() > 4) return ", " + times(n) + " at no regular interval";
   at = frames;
   std::vector<std::string> words;
@@ -802,28 +855,29 @@ void Grouper::Add(const FrameChange& change, const Table& before) {
     ++chapter_;
   }
   if (!started_) {
-    open_ = {firsts_.empty() ? made_in : firsts_[chapter_], made_in, {}};
+    open_ = {};
+    open_.first = firsts_.empty() ? made_in : firsts_[chapter_];
     started_ = true;
   }
   open_.last = made_in;
   if (change.ops.empty()) return;
-  Changed& c = open_.frames.emplace_back();
-  c.frame = change.frame;
-  c.ops = change.ops;
-  c.before = before;
-  c.after = before;
-  Apply(c.ops, c.after);
+  // The tables are kept only where the chain of changes does not lead to them.
+  if (open_.frames.empty() || now_ != before)
+    open_.starts.emplace_back(open_.frames.size(), before);
+  open_.frames.push_back(change.frame);
+  open_.ops.push_back(change.ops);
+  now_ = before;
+  Apply(change.ops, now_);
 }
 
 void Grouper::close() {
   ChapterLines chapter{open_.first, open_.last, {}};
   started_ = false;
-  std::vector<Changed>& frames = open_.frames;
-  prefer_common_ranges(frames, chapter.reread);
-  std::vector<bool> used(frames.size(), false);
-  add_flashes(frames, used, chapter.lines);
-  add_fades(frames, used, open_.first, chapter.lines);
-  const std::vector<Key> keys = keys_of(frames, used);
+  prefer_common_ranges(open_, chapter.reread);
+  std::vector<bool> used(open_.frames.size(), false);
+  add_flashes(open_, used, chapter.lines);
+  add_fades(open_, used, chapter.lines);
+  const std::vector<Key> keys = keys_of(open_, used);
   std::vector<bool> taken(keys.size(), false);
   const std::vector<std::string> feeds = feeds_of(keys, taken);
   const std::vector<std::string> instead = instead_of(keys, taken);
@@ -831,7 +885,7 @@ void Grouper::close() {
   turns_with_fades(chapter.lines);
   std::stable_sort(chapter.lines.begin(), chapter.lines.end(),
                    [](const GroupedLine& a, const GroupedLine& b) { return a.first < b.first; });
-  open_.frames.clear();
+  open_ = {};
   done_.push_back(std::move(chapter));
 }
 

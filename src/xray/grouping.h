@@ -6,7 +6,8 @@
 //   - the frames of a chapter are first read again with the chapter's common ranges where those
 //     rebuild them with no more entries set, so that equal entries at a range's edge do not make
 //     ranges the chapter never turns;
-//   - a change whose entries are all put back the next frame is a flash;
+//   - sets that the next frame puts back, on entries no other operation of the two frames
+//     covers, are a flash;
 //   - steps are fades: the entries that move, from where, toward what (one colour, or a table
 //     the chapter showed before), split where a fade turns round or pauses; fades that turn
 //     round between two tables, and fades that come back at a period, are one line each;
@@ -16,9 +17,11 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "xray/analyser.h"
+#include "xray/ops_list.h"
 
 namespace xray {
 
@@ -72,24 +75,30 @@ class Grouper {
   // The chapters that some frame reached, their lines grouped.
   std::vector<ChapterLines> Finish();
 
-  // A frame of a chapter that changed the table.
+  // A frame of a chapter that changed the table, with the tables around it.
   struct Changed {
     std::uint64_t frame = 0;
     Ops ops;
     Table before{}, after{};
   };
-
- private:
+  // A chapter's frames that changed the table: their operations, and the tables the chain of
+  // them starts from (the first frame's, and any that the frame before does not leave), from
+  // which each frame's tables are made again as the chapter is grouped.
   struct Open {
     std::uint64_t first = 0, last = 0;
-    std::vector<Changed> frames;
+    std::vector<std::uint64_t> frames;
+    OpsList ops;
+    std::vector<std::pair<std::size_t, Table>> starts;
   };
+
+ private:
   void close();
 
   std::vector<std::uint64_t> firsts_;
   std::size_t chapter_ = 0;
   bool started_ = false;
   Open open_;
+  Table now_{};  // the table after the open chapter's last change
   std::vector<ChapterLines> done_;
 };
 

@@ -1,6 +1,7 @@
 // The grouped readings on small runs made for each rule: a fade among entries that never move,
-// a burst that recurs, one-frame flashes beside a change that is not one, and two bands whose
-// equal entries at their edge make one frame read as a range the run never turns.
+// a burst that recurs, one-frame flashes beside a change that is not one and beside a turn and a
+// fade of other entries, and two bands whose equal entries at their edge make one frame read as
+// a range the run never turns.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -156,8 +157,31 @@ INSTANTIATE_TEST_SUITE_P(
                          std::copy(saved.begin(), saved.begin() + 3 * 10, tb.begin());
                        }
                      },
-                     {"entry 9 flash for one frame, 3 times, entry 0 with them once"},
-                     {"4 times"}}),
+                     {"entry 9 flashes for one frame, 3 times, entry 0 with them once"},
+                     {"4 times"}},
+        // 16..47 turn up every frame and 64..67 fade to white while entry 200 lights white for
+        // one frame every 30 frames: the flash is read beside the turn and the fade, and sets
+        // that the next frame does not put back (entry 100 at frames 50 and 51) stay sets.
+        GroupingCase{"FlashBesideATurnAndAFade",
+                     distinct,
+                     95,
+                     [](int n, Table& tb) {
+                       static Table saved;
+                       Table turned = tb;
+                       for (int i = 16; i <= 47; ++i)
+                         std::copy(tb.begin() + 3 * (i == 16 ? 47 : i - 1),
+                                   tb.begin() + 3 * (i == 16 ? 48 : i), turned.begin() + 3 * i);
+                       tb = turned;
+                       step_toward(tb, 64, 67, 63);
+                       if (n % 30 == 10) saved = tb, entry(tb, 200, 63, 63, 63);
+                       if (n % 30 == 11) std::copy_n(saved.begin() + 600, 3, tb.begin() + 600);
+                       if (n == 50 || n == 51)
+                         entry(tb, 100, n == 50 ? 63 : 0, n == 51 ? 63 : 0, 0);
+                     },
+                     {"entry 200 flashes for one frame, every 30 frames, 3 times",
+                      "16\u201347 turn up 1, every frame, 94 times", "64\u201367 fade to white",
+                      "100 set, every frame, 2 times"},
+                     {"200 set"}}),
     [](const testing::TestParamInfo<GroupingCase>& param) {
       return std::string(param.param.name);
     });

@@ -138,7 +138,13 @@ const GroupedCase kGroupedCases[] = {
     {"fade_four_levels_toward_black",
      Change::kFadeFourLevelsToBlack,
      {"64–95 fade to black over 16 frames"}},
-    {"one_frame_flash_at_a_period", Change::kFlash, {"entry 200 flash for one frame, 11 times"}},
+    {"one_frame_flash_at_a_period",
+     Change::kFlash,
+     {"entry 200 flashes for one frame, every 6 frames, 11 times"}},
+    {"one_frame_flash_beside_a_rotation",
+     Change::kFlashBesideRotation,
+     {"16–47 turn up 1, every frame, 67 times",
+      "entry 200 flashes for one frame, every 6 frames, 11 times"}},
     {"two_ranges_opposite_ways",
      Change::kOpposite,
      {"16–47 turn up 1 and 48–79 turn down 1, every frame, 67 times"}},
@@ -174,9 +180,9 @@ TEST_P(Grouped, TheLinesSayTheChange) {
     EXPECT_EQ(field_of(lines[i], "text"), c.texts[i]) << lines[i];
     EXPECT_EQ(field_of(lines[i], "chapter"), "chapter 1") << lines[i];
   }
-  if (c.change == Change::kFlash) {
-    EXPECT_EQ(field_of(lines[0], "cadence"), "6");
-    EXPECT_EQ(field_of(lines[0], "cadence_s"), "0.3");
+  if (c.change == Change::kFlash || c.change == Change::kFlashBesideRotation) {
+    EXPECT_EQ(field_of(lines.back(), "cadence"), "6");
+    EXPECT_EQ(field_of(lines.back(), "cadence_s"), "0.3");
   }
 }
 
@@ -198,6 +204,29 @@ TEST(XrayTool, ChaptersAreFoundWhereTheOperationsChange) {
       firsts.push_back(field_of(line, "chapter") + " " + field_of(line, "first"));
   }
   EXPECT_EQ(firsts, (std::vector<std::string>{"chapter 1 2", "chapter 2 55"})) << r.out;
+}
+
+// A table that no VGA holds from frame 61 on: from there the file reads in 8 bits, and the fade
+// before it is still read as the 6-bit tables made it (as GIF and as FLC).
+TEST(XrayTool, AFadeBeforeTheTablesTurnToEightBitsReadsInSix) {
+  examples::Animation a = examples::Make(Change::kFadeOneLevel, 64, 40, 68, 5);
+  a.eight_bits_from = 61;
+  const fs::path dir = scratch("eight_bits");
+  write_bytes(dir / "in.gif", examples::EncodeGif(a));
+  write_bytes(dir / "in.flc", examples::EncodeFlc(a));
+  for (const char* name : {"in.gif", "in.flc"}) {
+    const qbtest::ProgramResult r =
+        xray({(dir / name).string(), "--grouped", "-", "--explain", (dir / "e.jsonl").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> explain = qbtest::FileLines(dir / "e.jsonl");
+    ASSERT_EQ(explain.size(), 68u);
+    EXPECT_NE(explain[59].find("\"bits\": 6"), std::string::npos) << explain[59];
+    EXPECT_NE(explain[60].find("\"bits\": 8"), std::string::npos) << explain[60];
+    const std::vector<std::string> lines = qbtest::Lines(r.out);
+    ASSERT_FALSE(lines.empty()) << name;
+    EXPECT_EQ(field_of(lines[0], "text").rfind("64–95 fade to RGB 63 32 0 over 53 frames", 0), 0u)
+        << name << ": " << r.out;
+  }
 }
 
 // Delays that vary: the cadence in time as well as in frames, and captions timed to the delays.

@@ -88,6 +88,13 @@ std::uint8_t widened(std::uint8_t c) {
   return static_cast<std::uint8_t>((c << 2) | (c >> 4));
 }
 
+// Component i (red, green, blue an entry) of frame f's table as the file holds it.
+std::uint8_t component(const Animation& a, std::size_t f, int i) {
+  const std::uint8_t c = widened(a.tables[f][static_cast<std::size_t>(i)]);
+  const bool off = a.eight_bits_from > 0 && f + 1 >= static_cast<std::size_t>(a.eight_bits_from);
+  return off && i == 3 * 255 ? static_cast<std::uint8_t>(c ^ 1) : c;
+}
+
 int write_to(GifFileType* gif, const GifByteType* data, int size) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
   out->insert(out->end(), data, data + size);
@@ -127,6 +134,9 @@ Animation Make(Change change, int width, int height, int frames, int delay_cs) {
           break;
         case Change::kFlash:
           break;
+        case Change::kFlashBesideRotation:
+          rotate_up(t, 16, 47);
+          break;
         case Change::kOpposite:
           rotate_up(t, 16, 47);
           rotate_down(t, 48, 79);
@@ -138,8 +148,9 @@ Animation Make(Change change, int width, int height, int frames, int delay_cs) {
       }
     }
     Table6 shown = t;
-    // The showcase's flash: entry 200 white for one frame in 30; the flash's, one in 6.
-    if ((change == Change::kShowcase && f % 30 == 15) || (change == Change::kFlash && f % 6 == 3)) {
+    // The showcase's flash: entry 200 white for one frame in 30; the flashes', one in 6.
+    const bool flashes = change == Change::kFlash || change == Change::kFlashBesideRotation;
+    if ((change == Change::kShowcase && f % 30 == 15) || (flashes && f % 6 == 3)) {
       for (int c = 0; c < 3; ++c)
         shown[3 * 200 + c] = static_cast<std::uint8_t>(kWhite[c]);
     }
@@ -165,7 +176,8 @@ std::vector<std::uint8_t> EncodeFlc(const Animation& a) {
     if (f == 1) put32(out, 84, static_cast<unsigned>(out.size()));  // the second
     const std::size_t frame = grow(out, 16);
     put16(out, frame + 4, 0xF1FA);
-    const bool changed = f == 0 || a.tables[f] != a.tables[f - 1];
+    const bool changed = f == 0 || a.tables[f] != a.tables[f - 1] ||
+                         f + 1 == static_cast<std::size_t>(a.eight_bits_from);
     put16(out, frame + 6, (changed ? 1u : 0u) + (f == 0 ? 1u : 0u));
     if (changed) {
       const std::size_t chunk = grow(out, 6 + 4 + 768);
@@ -173,7 +185,7 @@ std::vector<std::uint8_t> EncodeFlc(const Animation& a) {
       put16(out, chunk + 4, 4);  // COLOR_256: 8-bit components
       put16(out, chunk + 6, 1);  // one packet: skip 0, all 256 (a count of 0)
       for (int i = 0; i < 768; ++i)
-        out[chunk + 10 + i] = widened(a.tables[f][i]);
+        out[chunk + 10 + i] = component(a, f, i);
     }
     if (f == 0) {
       const std::size_t chunk = grow(out, 6 + pixels + (pixels & 1));
@@ -208,8 +220,8 @@ std::vector<std::uint8_t> EncodeGif(const Animation& a) {
     const std::size_t length = EGifGCBToExtension(&control, extension);
     ColorMapObject* map = GifMakeMapObject(256, nullptr);
     for (int i = 0; i < 256; ++i) {
-      map->Colors[i] = {widened(a.tables[f][3 * i]), widened(a.tables[f][3 * i + 1]),
-                        widened(a.tables[f][3 * i + 2])};
+      map->Colors[i] = {component(a, f, 3 * i), component(a, f, 3 * i + 1),
+                        component(a, f, 3 * i + 2)};
     }
     const bool part = f > 0 && a.gif_part[2] > 0;
     const int x0 = part ? a.gif_part[0] : 0, y0 = part ? a.gif_part[1] : 0;

@@ -20,6 +20,9 @@ struct Animation {
   // Where a GIF's frames after the first draw (x, y, width, height); the whole picture when the
   // width is 0.
   std::array<int, 4> gif_part{};
+  // From this frame (from 1) on, entry 255's red is written one bit off its widened value: a
+  // table no VGA holds, so the file reads in 8 bits from there (0: never).
+  int eight_bits_from = 0;
 };
 
 // What the tests and the README use: the changes the X-ray must read.
@@ -31,6 +34,7 @@ enum class Change {
   kFadeFourLevels,         // 64-95 move four levels a frame toward orange
   kFadeFourLevelsToBlack,  // 64-95 move four levels a frame toward black
   kFlash,                  // entry 200 white for one frame in 6, nothing else
+  kFlashBesideRotation,    // the same while 16-47 turn up 1 every frame
   kOpposite,               // 16-47 turn up 1 and 48-79 down 1, every frame
   kShowcase,               // a rotation every frame, a fade toward a colour, a one-frame flash
 };

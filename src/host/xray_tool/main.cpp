@@ -190,24 +190,34 @@ void write(host::OutputFile& file, const std::string& text) {
   }
 }
 
-// The frames' changes, kept for grouping at the end: chapters are found from all of them.
+// The frames' changes, kept for grouping at the end: chapters are found from all of them. The
+// tables are made again from the changes, the first read against black; where the tables turn
+// from 6 bits to 8, the table so far is widened as the analyser widens it.
 struct Kept {
-  std::vector<xray::Ops> ops;
-  std::vector<xray::Table> before;
+  xray::OpsList ops;
+  std::uint64_t eight_bits_from = 0;  // the first frame read in 8 bits after 6 (0: none)
   xray::FrameClock clock;
 };
 
-std::string grouped_text(const Kept& kept, bool captions) {
+std::vector<xray::ChapterLines> group(const Kept& kept) {
   xray::Grouper grouper(xray::FoundChapters(kept.ops));
+  xray::Table table{};
   for (std::size_t i = 0; i < kept.ops.size(); ++i) {
     xray::FrameChange change;
     change.frame = i + 1;
+    if (change.frame == kept.eight_bits_from) {
+      for (std::uint8_t& c : table)
+        c = static_cast<std::uint8_t>((c << 2) | (c >> 4));
+    }
     // The first frame's table is read against black: no change the file makes.
     if (i > 0) change.ops = kept.ops[i];
-    grouper.Add(change, kept.before[i]);
+    grouper.Add(change, table);
+    xray::Apply(kept.ops[i], table);
   }
-  const std::vector<xray::ChapterLines> chapters = grouper.Finish();
-  if (captions) return xray::WebVtt(chapters, 1, &kept.clock);
+  return grouper.Finish();
+}
+
+std::string grouped_text(const std::vector<xray::ChapterLines>& chapters, const Kept& kept) {
   std::string text;
   for (std::size_t c = 0; c < chapters.size(); ++c) {
     const std::string name = "chapter " + std::to_string(c + 1);
@@ -244,15 +254,9 @@ int run(const Options& options) {
   try {
     while (source->Next(frame)) {
       const int bits = analyser.change().bits;
-      if (keep) kept.before.push_back(analyser.table());
       const xray::IndexedChange& change = analyser.Next(frame);
       if (keep) {
-        if (change.bits != bits) {
-          // From 6 bits to 8: the tables before read again as the file holds them.
-          for (xray::Table& table : kept.before)
-            for (std::uint8_t& c : table)
-              c = static_cast<std::uint8_t>((c << 2) | (c >> 4));
-        }
+        if (change.bits != bits) kept.eight_bits_from = change.frame;
         kept.ops.push_back(change.ops);
         if (change.frame == 1) first_frame = frame;
         kept.clock.starts.push_back(frame.time_s);
@@ -279,8 +283,12 @@ int run(const Options& options) {
                                         : n > 1              ? last / (n - 1)
                                                              : 0));
   }
-  if (grouped.is_open()) write(grouped, grouped_text(kept, false));
-  if (captions.is_open()) write(captions, grouped_text(kept, true));
+  if (grouped.is_open() || captions.is_open()) {
+    // Grouped once for both.
+    const std::vector<xray::ChapterLines> chapters = group(kept);
+    if (grouped.is_open()) write(grouped, grouped_text(chapters, kept));
+    if (captions.is_open()) write(captions, xray::WebVtt(chapters, 1, &kept.clock));
+  }
   if (cycles_file.is_open() || ilbm_file.is_open()) {
     const xray::Cycles cycles = xray::FindCycles(kept.ops, kept.clock);
     if (cycles_file.is_open()) write(cycles_file, xray::CyclesJson(cycles));

@@ -249,9 +249,10 @@ def record(program, data, tmp, scale):
 
 
 def xray_capture(program, data, tmp):
-    """quentaribol-xray over the demo's frames as ZMBV (as DOSBox captures them) against ffmpeg's
-    own decode of that file to pal8, on one core, taking turns (ffprobe's look at the file
-    first, and the pipe, are part of the program's time)."""
+    """quentaribol-xray over the demo's graphics frames as ZMBV (as DOSBox captures them) against
+    ffmpeg's own decode of that file to pal8, on one core, taking turns (the pipe between ffmpeg
+    and the program, and the analysis, are part of the program's time); and its peak memory over
+    the whole file against over its first frames, which must be the same."""
     ffmpeg = shutil.which("ffmpeg")
     if ffmpeg is None:
         info("quentaribol-xray on a ZMBV capture: no ffmpeg", 0, "")
@@ -261,10 +262,11 @@ def xray_capture(program, data, tmp):
     pngs = os.path.join(tmp, "xray-frames")
     subprocess.run([program, "--data", data, "--headless", "--range", XRAY_RANGE, "--png", pngs],
                    check=True, stdout=subprocess.DEVNULL)
-    avi = os.path.join(tmp, "capture.avi")
-    subprocess.run([ffmpeg, "-v", "error", "-framerate", "125875/1796", "-start_number",
-                    str(first), "-i", os.path.join(pngs, "frame-%06d.png"), "-c:v", "zmbv", avi],
-                   check=True)
+    avi, short = os.path.join(tmp, "capture.avi"), os.path.join(tmp, "capture-start.avi")
+    for name, frames in [(avi, []), (short, ["-frames:v", str(XRAY_START_FRAMES)])]:
+        subprocess.run([ffmpeg, "-v", "error", "-framerate", "125875/1796", "-start_number",
+                        str(first), "-i", os.path.join(pngs, "frame-%06d.png"), *frames, "-c:v",
+                        "zmbv", name], check=True)
     shutil.rmtree(pngs)
     core = {one_core()}
     decode = [ffmpeg, "-v", "error", "-threads", "1", "-i", avi, "-f", "rawvideo", "-pix_fmt",
@@ -272,15 +274,25 @@ def xray_capture(program, data, tmp):
     explain = [xray, avi, "--explain", "/dev/null"]
     runs = [(run_timed(decode, core), run_timed(explain, core)) for _ in range(5)]
     alone, wall = median(r[0][0] for r in runs), median(r[1][0] for r in runs)
+    alone_cpu, cpu = median(r[0][1] for r in runs), median(r[1][1] for r in runs)
     goal(f"quentaribol-xray --explain on frames {XRAY_RANGE} as ZMBV / ffmpeg's decode to pal8 "
          "(one core, median of 5)", wall / alone, 2.0, "x")
     info("  their wall times", wall, " s", f"ffmpeg alone {alone:.2f} s, {last - first + 1} "
-         f"frames; max RSS {max(r[1][2] for r in runs) / 1024:.1f} MB")
+         f"frames; CPU {cpu:.2f} s and {alone_cpu:.2f} s ({cpu / alone_cpu:.2f}x)")
+    peak = max(r[1][2] for r in runs)
+    start = max(run_timed([xray, short, "--explain", "/dev/null"], core)[2] for _ in range(3))
+    goal(f"quentaribol-xray --explain's peak memory: all {last - first + 1} frames / the first "
+         f"{XRAY_START_FRAMES}", peak / start, 1.1, "x")
+    info("  their peaks", peak / 1024, " MB", f"the first {XRAY_START_FRAMES} frames "
+         f"{start / 1024:.1f} MB")
     os.remove(avi)
+    os.remove(short)
 
 
-# Frames of the demo's graphics scenes for quentaribol-xray: a few thousand, as ZMBV.
-XRAY_RANGE = "10001-13000"
+# The demo's graphics frames for quentaribol-xray, first to last, as ZMBV (making the file takes
+# ffmpeg half a minute), and how many of them make the short file its peak memory is held to.
+XRAY_RANGE = "129-25481"
+XRAY_START_FRAMES = 2000
 
 # Frames of the picture scenes (no text screen), few enough that ffmpeg takes seconds.
 RECORD_RANGE = "3001-3600"

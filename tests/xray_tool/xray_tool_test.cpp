@@ -363,6 +363,25 @@ TEST(XrayTool, RefusesWhatItCannotRead) {
   }
   qbtest::ProgramResult r;
 
+  // Folders that are no one sequence without gaps, which ffmpeg would read to the gap: said
+  // before ffmpeg is asked.
+  const struct {
+    std::vector<const char*> files;
+    const char* said;
+  } folders[] = {{{"frame-000005.png", "frame-000007.png"}, "has no frame-000006.png"},
+                 {{"a1.png", "b1.png"}, "more than one numbered sequence (a%d.png, b%d.png)"},
+                 {{"notes.txt"}, "holds no numbered PNG"}};
+  for (const auto& folder : folders) {
+    const fs::path pngs = scratch(std::string("refusals_") + folder.files[0]);
+    for (const char* file : folder.files)
+      write_bytes(pngs / file, {1, 2, 3});
+    r = xray({pngs.string(), "--explain", out.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(folder.said), std::string::npos) << r.err;
+    EXPECT_EQ(qbtest::Lines(r.err).size(), 1u) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+
   // Without ffmpeg on PATH: one line, nothing written.
   const examples::Animation a = examples::Make(Change::kRotateEveryFrame, 64, 40, 30, 5);
   const fs::path flc = dir / "in.flc";
@@ -395,6 +414,47 @@ TEST(XrayTool, ATruncatedFileKeepsTheFramesRead) {
   }
 }
 
+// Names that ffmpeg would take for an option, a protocol or a pattern are files: FLCs named
+// "-i.flc" (after "--"), "http:x.flc" and "100%.flc", and a folder of the demo's PNGs named
+// "50% off:frames", each named relative to the working folder.
+TEST(XrayTool, NamesThatLookLikeOptionsOrProtocolsAreFiles) {
+  const fs::path dir = scratch("names");
+  const examples::Animation a = examples::Make(Change::kRotateEveryFrame, 16, 8, 3, 5);
+  const char* flcs[] = {"-i.flc", "http:x.flc", "100%.flc"};
+  for (const char* name : flcs)
+    write_bytes(dir / name, examples::EncodeFlc(a));
+  const qbtest::ProgramResult demo =
+      qbtest::RunProgram({"--data", qbtest::DataDir().string(), "--headless", "--png",
+                          (dir / "50% off:frames").string(), "--range", "10001-10003"});
+  ASSERT_EQ(demo.status, 0) << demo.err;
+  for (const char* name : {flcs[0], flcs[1], flcs[2], "50% off:frames"}) {
+    qbtest::Command command({QB_XRAY_PROGRAM, "--", name});
+    command.dir = dir;
+    const qbtest::ProgramResult r = qbtest::Run(command);
+    ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+    const std::vector<std::string> lines = qbtest::Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << name;
+    if (std::string(name).find(".flc") != std::string::npos) {
+      EXPECT_EQ(ops_of(lines[1]), kRotate) << name;
+    }
+  }
+}
+
+// A sequence of the demo's PNGs from its text screen (720 x 400) into its pictures (320 x 200):
+// the frames before the new width are read, and the line says where it changes.
+TEST(XrayTool, APngSequenceThatChangesItsWidthKeepsTheFramesBefore) {
+  const fs::path dir = scratch("widths");
+  const qbtest::ProgramResult demo =
+      qbtest::RunProgram({"--data", qbtest::DataDir().string(), "--headless", "--png",
+                          (dir / "frames").string(), "--range", "126-131"});
+  ASSERT_EQ(demo.status, 0) << demo.err;
+  const qbtest::ProgramResult r =
+      xray({(dir / "frames").string(), "--explain", (dir / "out.jsonl").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("changes its picture's width at frame 4"), std::string::npos) << r.err;
+  EXPECT_EQ(qbtest::FileLines(dir / "out.jsonl").size(), 3u);
+}
+
 // Ctrl+C while ffmpeg decodes and the output's reader takes nothing: the program ends within the
 // quit's grace, and ffmpeg's group with it.
 TEST(XrayTool, CtrlCEndsTheReadAndFfmpegWithIt) {
@@ -424,7 +484,7 @@ TEST(XrayTool, CtrlCEndsTheReadAndFfmpegWithIt) {
 
 // The demo's frames as indexed PNGs, through ffmpeg to ZMBV, read back: the same operations as
 // the demo's own X-ray, frame for frame (the first frame aside: the demo's is against the frame
-// before the range, the file's against black).
+// before the range, the file's against black); and the PNGs read as a sequence, as the ZMBV.
 TEST(XrayTool, TheDemosFramesThroughZmbvReadAsItsOwnXray) {
   const fs::path dir = scratch("zmbv");
   const std::string range = "10001-10060";
@@ -441,6 +501,13 @@ TEST(XrayTool, TheDemosFramesThroughZmbvReadAsItsOwnXray) {
             0);
   const qbtest::ProgramResult r = xray({avi.string()});
   ASSERT_EQ(r.status, 0) << r.err;
+  // The PNGs themselves, numbered from 10001, named by their folder and by a pattern: at the
+  // capture's rate, the same lines, times and all.
+  for (const fs::path& sequence : {dir / "frames", dir / "frames" / "frame-%06d.png"}) {
+    const qbtest::ProgramResult png = xray({sequence.string(), "--rate", "125875/1796"});
+    ASSERT_EQ(png.status, 0) << png.err;
+    EXPECT_EQ(png.out, r.out) << sequence;
+  }
   const std::vector<std::string> want = qbtest::FileLines(dir / "demo.jsonl");
   const std::vector<std::string> got = qbtest::Lines(r.out);
   ASSERT_EQ(got.size(), 60u);

@@ -1,4 +1,4 @@
-// Starting a helper program (ffmpeg, ffprobe) as the recorder and the X-ray's reader do: from
+// Starting a helper program (ffmpeg) as the recorder and the X-ray's reader do: from
 // PATH, with its arguments as a list and never through a shell, in a process group of its own (so
 // that Ctrl+C on the terminal reaches only us), with the signals we catch or ignore back at their
 // defaults, and its standard streams (and a fourth, fd 3) as given.

@@ -1,50 +1,50 @@
-// The ffmpeg reader. ffprobe first says what the file's video decodes to: anything but pal8 is
-// refused there, before ffmpeg is asked to convert it. ffmpeg then decodes the file once into two
-// outputs: the frames as pal8 rawvideo (each frame's indices followed by its 256 entries,
-// B G R A in memory) on fd 1, and their framecrc lines (time base, then a line a frame: its
-// timestamp, duration and size) on fd 3, flushed a frame at a time. Both pipes are read as they
-// fill, so that neither blocks ffmpeg while we wait on the other; a frame is given once its
-// bytes and its line are in.
+// The ffmpeg reader. ffmpeg decodes the file once into two outputs: the frames as rawvideo in
+// the decoder's own pixel format (pal8: each frame's indices followed by its 256 entries,
+// B G R A in memory) on fd 1, and the framecrc lines of their first rows (time base, then a line
+// a frame: its timestamp, duration and size) on fd 3, flushed a frame at a time. Nothing is asked
+// to convert: before it writes a frame, ffmpeg's log has said what the input's video decodes to
+// and its size, and anything but pal8 is refused there. -autoscale 0 keeps a frame of another
+// size at its own size, so that its line says so when its width differs.
 //
-// As with the recorder: the programs are started from PATH with their arguments as a list, in a
-// process group of their own, the file named to them as "file:" and an absolute path (never read
-// as an option or a protocol); fps_mode passthrough, so that ffmpeg neither drops nor repeats a
-// frame; their errors go to a temporary file, whose last line is the decoder's message when the
+// Both pipes are read as they fill, without blocking, so that neither blocks ffmpeg while we wait
+// on the other: the pixels straight into a ring of frames (many in one read when the pipe holds
+// them, the pipe made large enough for several), whose indices are handed over by swapping
+// buffers; a frame is given once its bytes and its line are in.
+//
+// As with the recorder: the program is started from PATH with its arguments as a list, in a
+// process group of its own, the file named to it as "file:" and an absolute path (never read as
+// an option or a protocol); fps_mode passthrough, so that ffmpeg neither drops nor repeats a
+// frame; its log goes to a temporary file, whose last error is the decoder's message when the
 // read ends early; a reader that is given up stops ffmpeg's group.
 #include "host/xray_tool/ffmpeg_frames.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
+#include <string_view>
 
 #include "host/clock/quit.h"
 #include "host/error/host_error.h"
 #include "host/video/spawn.h"
+#include "host/xray_tool/cut_short.h"
+#include "host/xray_tool/ffmpeg_log.h"
 
 namespace host {
 
 namespace {
 
 constexpr std::size_t kTableBytes = 1024;
+constexpr std::size_t kSlots = 8;  // frames read ahead of their lines at most
 constexpr const char* kMissing =
-    "quentaribol-xray needs the ffmpeg program (and its ffprobe), which is not on PATH; install "
-    "it (apt-get install ffmpeg)";
-
-std::string url_of(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-  return "file:" + (ec ? path : absolute.string());
-}
+    "quentaribol-xray needs the ffmpeg program, which is not on PATH; install it (apt-get "
+    "install ffmpeg)";
 
 int wait_for(pid_t pid) {
   int status = 0;
@@ -54,125 +54,114 @@ int wait_for(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// ffprobe's key=value lines about the first video stream; throws HostError when it fails.
-std::map<std::string, std::string> probe(const std::string& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
-  if (!out || !err) throw HostError{std::string("cannot start ffprobe: ") + std::strerror(errno)};
-  const pid_t pid =
-      SpawnProgram({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-                    "stream=codec_name,pix_fmt,width,height,nb_frames", "-of",
-                    "default=noprint_wrappers=1", url_of(path)},
-                   {-1, fileno(out.get()), fileno(err.get())}, kMissing);
-  const int status = wait_for(pid);
-  if (status != 0) {
-    const std::string message = LastLine(err.get());
-    throw HostError{path + ": " + (message.empty() ? "ffprobe could not read it" : message)};
-  }
-  std::map<std::string, std::string> fields;
-  std::rewind(out.get());
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, out.get()) != nullptr) {
-    std::string line = buffer;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-      line.pop_back();
-    const std::size_t eq = line.find('=');
-    if (eq != std::string::npos) fields.emplace(line.substr(0, eq), line.substr(eq + 1));
-  }
-  return fields;
-}
-
-int to_int(const std::string& text) {
-  int value = 0;
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string::npos) return 0;
-  std::from_chars(text.data() + start, text.data() + text.size(), value);
-  return value;
-}
-
-// ffmpeg reads a FLI/FLC cut short without a word: its header's size says so.
-std::string flic_cut_short(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  unsigned char header[6] = {};
-  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return {};
-  const unsigned magic = header[4] | header[5] << 8;
-  if (magic != 0xAF11 && magic != 0xAF12) return {};
-  const std::uintmax_t declared =
-      header[0] | header[1] << 8 | header[2] << 16 | static_cast<std::uintmax_t>(header[3]) << 24;
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size >= declared) return {};
-  return "is cut short: its header says " + std::to_string(declared) + " bytes, it has " +
-         std::to_string(size);
+void close_all(std::initializer_list<int> fds) {
+  for (const int fd : fds)
+    if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
 
-FfmpegFrames::FfmpegFrames(const std::string& path) : path_(path) {
-  const std::map<std::string, std::string> stream = probe(path);
-  if (stream.empty()) throw HostError{path + " holds no video: " + kReadableInputs};
-  const std::string format = stream.count("pix_fmt") ? stream.at("pix_fmt") : "";
-  if (format != "pal8") {
-    const std::string codec = stream.count("codec_name") ? stream.at("codec_name") : "?";
-    throw HostError{path + " decodes to " + (format.empty() ? "no pixels" : format) + " (" + codec +
-                    "), not to indexed colours; " + kReadableInputs};
-  }
-  width_ = to_int(stream.count("width") ? stream.at("width") : "");
-  height_ = to_int(stream.count("height") ? stream.at("height") : "");
-  if (width_ <= 0 || height_ <= 0) throw HostError{path + ": ffprobe gave no picture size"};
-  declared_frames_ = stream.count("nb_frames") ? to_int(stream.at("nb_frames")) : 0;
-  cut_short_ = flic_cut_short(path);
+FfmpegInput FfmpegFile(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return {path, {}, "file:" + (ec ? path : absolute.string()), CutShort(path), 0};
+}
 
-  errors_.reset(std::tmpfile());
+FfmpegFrames::FfmpegFrames(FfmpegInput input) : input_(std::move(input)) {
+  log_.reset(std::tmpfile());
+  // ffmpeg writes at the log's end while we read it from the start (at offsets of our own).
+  if (log_) ::fcntl(fileno(log_.get()), F_SETFL, ::fcntl(fileno(log_.get()), F_GETFL) | O_APPEND);
   int pixels[2], times[2];
   if (::pipe2(pixels, O_CLOEXEC) != 0) throw HostError{"cannot start ffmpeg"};
   if (::pipe2(times, O_CLOEXEC) != 0) {
-    ::close(pixels[0]), ::close(pixels[1]);
+    close_all({pixels[0], pixels[1]});
     throw HostError{"cannot start ffmpeg"};
   }
-  const std::string url = url_of(path);
+  // Several frames in the pipe at once: fewer switches between us and ffmpeg.
+  ::fcntl(pixels[0], F_SETPIPE_SZ, 1 << 20);
+  std::vector<std::string> args = {"ffmpeg",  "-hide_banner", "-nostdin",  "-nostats",
+                                   "-xerror", "-loglevel",    "level+info"};
+  args.insert(args.end(), input_.options.begin(), input_.options.end());
+  args.insert(args.end(), {"-i", input_.url});
+  // The frames as the decoder gives them, and a line a frame: the lines' frames are cropped to a
+  // row, so that ffmpeg hashes a row and not the picture, and their sizes still say the width.
+  const std::vector<std::string> frames = {"-map",        "0:v:0",      "-fps_mode",
+                                           "passthrough", "-autoscale", "0"};
+  args.insert(args.end(), frames.begin(), frames.end());
+  args.insert(args.end(), {"-f", "rawvideo", "pipe:1"});
+  args.insert(args.end(), frames.begin(), frames.end());
+  args.insert(args.end(),
+              {"-vf", "crop=iw:1:0:0", "-flush_packets", "1", "-f", "framecrc", "pipe:3"});
   try {
-    pid_ = SpawnProgram({"ffmpeg",    "-hide_banner", "-nostdin",    "-nostats", "-xerror",
-                         "-loglevel", "error",        "-i",          url,        "-map",
-                         "0:v:0",     "-fps_mode",    "passthrough", "-f",       "rawvideo",
-                         "-pix_fmt",  "pal8",         "pipe:1",      "-map",     "0:v:0",
-                         "-fps_mode", "passthrough",  "-pix_fmt",    "pal8",     "-flush_packets",
-                         "1",         "-f",           "framecrc",    "pipe:3"},
-                        {-1, pixels[1], errors_ ? fileno(errors_.get()) : -1, times[1]}, kMissing);
+    pid_ = SpawnProgram(std::move(args), {-1, pixels[1], log_ ? fileno(log_.get()) : -1, times[1]},
+                        kMissing);
   } catch (...) {
-    for (const int fd : {pixels[0], pixels[1], times[0], times[1]})
-      ::close(fd);
+    close_all({pixels[0], pixels[1], times[0], times[1]});
     throw;
   }
-  ::close(pixels[1]);
-  ::close(times[1]);
+  close_all({pixels[1], times[1]});
   pixels_fd_ = pixels[0];
   times_fd_ = times[0];
-  frame_bytes_ = static_cast<std::size_t>(width_) * height_ + kTableBytes;
-  // A frame or more in the pipe at once: fewer switches between us and ffmpeg.
-  ::fcntl(pixels_fd_, F_SETPIPE_SZ, 1 << 20);
+  for (const int fd : {pixels_fd_, times_fd_})
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  try {
+    wait_for_output();
+  } catch (...) {
+    // No destructor runs for a reader that was not made.
+    close_all({pixels_fd_, times_fd_});
+    if (pid_ >= 0) StopProgram(pid_);
+    throw;
+  }
 }
 
 FfmpegFrames::~FfmpegFrames() {
-  if (pixels_fd_ >= 0) ::close(pixels_fd_);
-  if (times_fd_ >= 0) ::close(times_fd_);
+  close_all({pixels_fd_, times_fd_});
   if (pid_ >= 0) StopProgram(pid_);
 }
 
+// Waits for ffmpeg's first output (or its end): its log then says what the video decodes to.
+void FfmpegFrames::wait_for_output() {
+  for (;;) {
+    pollfd fds[2] = {{pixels_fd_, POLLIN, 0}, {times_fd_, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, 100);
+    if (ready < 0 && errno != EINTR) throw HostError{input_.name + " could not be read"};
+    if (QuitRequested().load()) throw HostError{input_.name + " was not read: a quit came"};
+    if (ready > 0) break;
+  }
+  const LoggedStream stream = InputVideoStream(log_.get());
+  if (!stream.found || stream.format != "pal8") {
+    if (!stream.input) {
+      const std::string message = LastErrorLine(log_.get());
+      throw HostError{input_.name + ": " +
+                      (message.empty() ? "ffmpeg could not read it" : message)};
+    }
+    if (!stream.found) throw HostError{input_.name + " holds no video: " + kReadableInputs};
+    throw HostError{input_.name + " decodes to " +
+                    (stream.format.empty() ? "no pixels" : stream.format) + " (" + stream.codec +
+                    "), not to indexed colours; " + kReadableInputs};
+  }
+  width_ = stream.width;
+  height_ = stream.height;
+  frame_bytes_ = static_cast<std::size_t>(width_) * height_ + kTableBytes;
+  slots_.resize(kSlots);
+  for (Slot& slot : slots_)
+    slot.indices.resize(frame_bytes_ - kTableBytes);
+}
+
 void FfmpegFrames::parse_lines() {
-  for (std::size_t end; (end = lines_.find('\n')) != std::string::npos; lines_.erase(0, end + 1)) {
-    const std::string line = lines_.substr(0, end);
+  std::size_t start = 0;
+  for (std::size_t end; (end = lines_.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string_view line(lines_.data() + start, end - start);
+    const char* p = line.data();
+    const char* e = line.data() + line.size();
     if (line.rfind("#tb 0:", 0) == 0) {
-      const std::size_t slash = line.find('/');
-      tb_num_ = to_int(line.substr(6, slash - 6));
-      tb_den_ = to_int(line.substr(slash + 1));
+      p = std::from_chars(p + 6 + (line.size() > 6 && line[6] == ' '), e, tb_num_).ptr;
+      if (p < e && *p == '/') std::from_chars(p + 1, e, tb_den_);
       continue;
     }
     if (line.empty() || line[0] == '#') continue;
     // stream, dts, pts, duration, size, checksum
-    std::array<long long, 5> v{};
-    const char* p = line.data();
-    const char* e = line.data() + line.size();
+    long long v[5] = {};
     for (long long& field : v) {
       while (p < e && (*p == ' ' || *p == ','))
         ++p;
@@ -182,72 +171,98 @@ void FfmpegFrames::parse_lines() {
     times_.push_back({static_cast<double>(v[2]) * tb, static_cast<double>(v[3]) * tb,
                       static_cast<std::size_t>(v[4])});
   }
+  lines_.erase(0, start);
 }
 
-bool FfmpegFrames::read_some(bool want_pixels) {
-  pollfd fds[2] = {{want_pixels ? pixels_fd_ : -1, POLLIN, 0}, {times_fd_, POLLIN, 0}};
-  if (fds[0].fd < 0 && fds[1].fd < 0) return false;
-  const int ready = ::poll(fds, 2, 100);
-  if (ready < 0 && errno != EINTR) fail("could not be read");
+// Each read takes as much as the pipe holds, up to the free frames of the ring: true when it
+// took some or the pipe ended, false when it would have waited.
+bool FfmpegFrames::read_pixels() {
+  const std::size_t pixels = frame_bytes_ - kTableBytes;
+  iovec parts[2 * kSlots];
+  int count = 0;
+  for (std::size_t k = 0; k < kSlots - ready_; ++k) {
+    Slot& slot = slots_[(head_ + ready_ + k) % kSlots];
+    const std::size_t from = k == 0 ? filled_ : 0;
+    if (from < pixels) parts[count++] = {slot.indices.data() + from, pixels - from};
+    const std::size_t table_from = from > pixels ? from - pixels : 0;
+    parts[count++] = {slot.table.data() + table_from, kTableBytes - table_from};
+  }
+  const ssize_t n = ::readv(pixels_fd_, parts, count);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
+  if (n <= 0) {
+    ::close(pixels_fd_);
+    pixels_fd_ = -1;
+    return true;
+  }
+  filled_ += static_cast<std::size_t>(n);
+  ready_ += filled_ / frame_bytes_;
+  filled_ %= frame_bytes_;
+  return true;
+}
+
+bool FfmpegFrames::read_times() {
+  char text[4096];
+  const ssize_t n = ::read(times_fd_, text, sizeof text);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
+  if (n <= 0) {
+    ::close(times_fd_);
+    times_fd_ = -1;
+    return true;
+  }
+  lines_.append(text, static_cast<std::size_t>(n));
+  parse_lines();
+  return true;
+}
+
+bool FfmpegFrames::pump() {
+  const bool want_pixels = pixels_fd_ >= 0 && ready_ < kSlots;
+  const bool want_times = times_fd_ >= 0;
+  if (!want_pixels && !want_times) return false;
+  // The lines are read when the pixels give nothing more (the ring full, or the pipe empty), so
+  // that a read takes the lines of several frames.
+  if ((want_pixels && read_pixels()) || (want_times && read_times())) return true;
+  pollfd fds[2] = {{want_pixels ? pixels_fd_ : -1, POLLIN, 0},
+                   {want_times ? times_fd_ : -1, POLLIN, 0}};
+  if (::poll(fds, 2, 100) < 0 && errno != EINTR) fail("could not be read");
   if (QuitRequested().load()) fail("was not read to its end: a quit came");
-  if (ready <= 0) return true;
-  if (fds[1].revents != 0) {
-    char text[4096];
-    const ssize_t n = ::read(times_fd_, text, sizeof text);
-    if (n > 0) {
-      lines_.append(text, static_cast<std::size_t>(n));
-      parse_lines();
-    } else if (n == 0 || errno != EINTR) {
-      ::close(times_fd_);
-      times_fd_ = -1;
-    }
-  }
-  if (fds[0].revents != 0) {
-    const std::size_t had = pending_.size();
-    pending_.resize(had + frame_bytes_);
-    const ssize_t n = ::read(pixels_fd_, pending_.data() + had, frame_bytes_);
-    pending_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-    if (n == 0 || (n < 0 && errno != EINTR)) {
-      ::close(pixels_fd_);
-      pixels_fd_ = -1;
-    }
-  }
   return true;
 }
 
 bool FfmpegFrames::Next(xray::IndexedFrame& frame) {
-  // Pixels are read on while a frame's line is awaited, up to a few frames ahead, so that ffmpeg
-  // is never left blocked on the one pipe while we wait on the other.
-  const std::size_t ahead = 4 * frame_bytes_;
-  while (pending_.size() < frame_bytes_ || times_.empty()) {
-    const bool want_pixels = pixels_fd_ >= 0 && pending_.size() < ahead;
-    if (!want_pixels && times_fd_ < 0) break;
-    if (!want_pixels && !times_.empty()) break;
-    read_some(want_pixels);
+  if (QuitRequested().load()) fail("was not read to its end: a quit came");
+  // A line's size is a row of its frame and the table: another says another width, and the
+  // frame's pixels will not fill a frame of this one.
+  const auto other_width = [&] {
+    return !times_.empty() &&
+           times_.front().bytes != static_cast<std::size_t>(width_) + kTableBytes;
+  };
+  while ((ready_ == 0 || times_.empty()) && !other_width()) {
+    if ((ready_ == 0 && pixels_fd_ < 0) || (times_.empty() && times_fd_ < 0) || !pump()) break;
   }
-  if (pending_.size() < frame_bytes_ || times_.empty()) {
+  if (other_width()) {
+    fail("changes its picture's width at frame " + std::to_string(frames_ + 1) +
+         ", which the X-ray does not read,");
+  }
+  if (ready_ == 0 || times_.empty()) {
     // The end: ffmpeg's status says whether it is the file's end or a failure.
     const int status = reap();
     if (status != 0) fail("could not be read to its end");
-    if (!pending_.empty()) fail("ended inside a frame");
-    if (!cut_short_.empty()) fail(cut_short_ + ",");
-    if (frames_ < declared_frames_) {
-      fail("is cut short: its header says " + std::to_string(declared_frames_) + " frames,");
+    if (filled_ > 0 || ready_ > 0) fail("ended inside a frame");
+    if (!input_.cut_short.empty()) fail(input_.cut_short + ",");
+    if (frames_ < input_.frames) {
+      fail("ended early: it holds " + std::to_string(input_.frames) + " frames,");
     }
     return false;
   }
   const Time time = times_.front();
   times_.pop_front();
-  if (time.bytes != frame_bytes_) {
-    fail("changes its picture's size at frame " + std::to_string(frames_ + 1) +
-         ", which the X-ray does not read");
-  }
+  Slot& slot = slots_[head_];
   frame.width = width_;
   frame.height = height_;
-  const std::size_t pixels = static_cast<std::size_t>(width_) * height_;
-  frame.indices.assign(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pixels));
+  frame.indices.swap(slot.indices);
+  slot.indices.resize(frame_bytes_ - kTableBytes);
   for (int i = 0; i < xray::kIndexedEntries; ++i) {
-    const std::uint8_t* bgra = pending_.data() + pixels + 4 * i;
+    const std::uint8_t* bgra = slot.table.data() + 4 * i;
     frame.table[3 * i] = bgra[2];
     frame.table[3 * i + 1] = bgra[1];
     frame.table[3 * i + 2] = bgra[0];
@@ -255,7 +270,8 @@ bool FfmpegFrames::Next(xray::IndexedFrame& frame) {
   frame.time_s = time.time_s;
   frame.duration_s = time.duration_s;
   frame.unlike_viewer = 0;
-  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(frame_bytes_));
+  head_ = (head_ + 1) % kSlots;
+  --ready_;
   ++frames_;
   return true;
 }
@@ -272,8 +288,8 @@ void FfmpegFrames::fail(const std::string& what) {
     StopProgram(pid_);
     pid_ = -1;
   }
-  const std::string message = LastLine(errors_.get());
-  throw ReadFailed{path_ + " " + what + " after " + std::to_string(frames_) + " frames" +
+  const std::string message = LastErrorLine(log_.get());
+  throw ReadFailed{input_.name + " " + what + " after " + std::to_string(frames_) + " frames" +
                    (message.empty() ? std::string() : " (ffmpeg: " + message + ")")};
 }
 

@@ -4,19 +4,35 @@
 
 #include <sys/types.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/xray_tool/frame_source.h"
 
 namespace host {
 
+// What ffmpeg is to read.
+struct FfmpegInput {
+  std::string name;                  // as the user named it, for the messages
+  std::vector<std::string> options;  // ffmpeg's options for the input, before its -i
+  std::string url;                   // "file:" and an absolute path, never an option or a protocol
+  std::string cut_short;             // why the file is shorter than its header says, or empty
+  std::uint64_t frames = 0;          // how many frames it holds, where that is known beforehand
+};
+
+// A file as an FfmpegInput: "file:" and its absolute path, and what its header says of its size.
+FfmpegInput FfmpegFile(const std::string& path);
+
 class FfmpegFrames : public FrameSource {
  public:
-  // Probes the file with ffprobe, then starts ffmpeg. Throws HostError as OpenFrames says.
-  explicit FfmpegFrames(const std::string& path);
+  // Starts ffmpeg and reads what it says of the input's video. Throws HostError as OpenFrames
+  // says.
+  explicit FfmpegFrames(FfmpegInput input);
   ~FfmpegFrames() override;
   FfmpegFrames(const FfmpegFrames&) = delete;
   FfmpegFrames& operator=(const FfmpegFrames&) = delete;
@@ -28,30 +44,36 @@ class FfmpegFrames : public FrameSource {
     double time_s, duration_s;
     std::size_t bytes;
   };
-  // Reads what either pipe has; false when both have ended.
-  bool read_some(bool want_pixels);
+  // A frame as it comes: its indices, then its 256 entries, B G R A in memory.
+  struct Slot {
+    std::vector<std::uint8_t> indices;
+    std::array<std::uint8_t, 1024> table{};
+  };
+  void wait_for_output();
+  // Reads what the pipes have; false when nothing more can come.
+  bool pump();
+  bool read_pixels();
+  bool read_times();
   void parse_lines();
   int reap();
   [[noreturn]] void fail(const std::string& what);
 
-  std::string path_;
+  FfmpegInput input_;
   int width_ = 0, height_ = 0;
   pid_t pid_ = -1;
   int pixels_fd_ = -1, times_fd_ = -1;
   struct CloseFile {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
-  std::unique_ptr<std::FILE, CloseFile> errors_;
+  std::unique_ptr<std::FILE, CloseFile> log_;
   std::string lines_;  // what the times pipe has sent that is not yet a whole line
   double tb_num_ = 0, tb_den_ = 1;
   std::deque<Time> times_;
-  // What the pixels pipe has sent: frames of indices, each followed by 256 B G R A entries. A few
-  // frames may come ahead of their lines.
-  std::vector<std::uint8_t> pending_;
+  // A ring of frames: ready_ whole ones from head_, then the one being filled (filled_ bytes).
+  std::vector<Slot> slots_;
+  std::size_t head_ = 0, ready_ = 0, filled_ = 0;
   std::size_t frame_bytes_ = 0;
   std::uint64_t frames_ = 0;
-  std::uint64_t declared_frames_ = 0;  // by the file's header, where ffprobe knows it
-  std::string cut_short_;              // why the file is shorter than its header says
 };
 
 }  // namespace host

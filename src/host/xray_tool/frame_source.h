@@ -27,9 +27,15 @@ class FrameSource {
 inline constexpr const char* kReadableInputs =
     "the X-ray reads indexed animations: GIF, FLI/FLC, ZMBV AVI, IFF ILBM/ANIM, indexed PNG";
 
-// A reader for path: GIFs (by their signature) through giflib, anything else through ffmpeg.
-// Throws HostError, before any frame, for a file that can't be read, is not indexed, or when
-// ffmpeg is missing.
-std::unique_ptr<FrameSource> OpenFrames(const std::string& path);
+// A PNG sequence's frames a second where none is given: ffmpeg's, and most tools', for a
+// sequence of pictures.
+inline constexpr const char* kSequenceRate = "25";
+
+// A reader for path: GIFs (by their signature) through giflib; a folder of numbered PNGs, or a
+// pattern such as frames/frame-%06d.png, through ffmpeg at rate frames a second (a number or a
+// fraction; empty: kSequenceRate); anything else through ffmpeg. Throws HostError, before any
+// frame, for a file that can't be read, is not indexed, or when ffmpeg is missing, and for a rate
+// given for anything but a sequence.
+std::unique_ptr<FrameSource> OpenFrames(const std::string& path, const std::string& rate = {});
 
 }  // namespace host

@@ -1,17 +1,20 @@
 // quentaribol-xray: the X-ray of any indexed animation. Reads the frames of FILE (a GIF through
-// giflib, anything else through ffmpeg as pal8) into the analyser, and writes what the demo's
-// X-ray writes:
-//   quentaribol-xray FILE [--explain OUT|-] [--grouped OUT|-] [--captions OUT.vtt]
-//                         [--cycles OUT.json] [--ilbm OUT.iff]
+// giflib, anything else, a folder of numbered PNGs among them, through ffmpeg as pal8) into the
+// analyser, and writes what the demo's X-ray writes:
+//   quentaribol-xray FILE|DIR [--rate FPS] [--explain OUT|-] [--grouped OUT|-]
+//                         [--captions OUT.vtt] [--cycles OUT.json] [--ilbm OUT.iff]
 //                         [--palette-timeline OUT.png [--every N]]
 // Outputs are written whole under their names at the end (a stream as the lines come); a file
 // that can't be read, or is not indexed, leaves none. A file damaged partway keeps the frames
 // read before the damage, and the line that says so ends with status 1.
+#include <sched.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/clock/quit.h"
@@ -31,8 +34,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quentaribol-xray FILE [--explain OUT|-] [--grouped OUT|-] [--captions OUT.vtt]\n"
-    "                        [--cycles OUT.json] [--ilbm OUT.iff]\n"
+    "usage: quentaribol-xray FILE|DIR [--rate FPS] [--explain OUT|-] [--grouped OUT|-]\n"
+    "                        [--captions OUT.vtt] [--cycles OUT.json] [--ilbm OUT.iff]\n"
     "                        [--palette-timeline OUT.png [--every N]]\n";
 
 constexpr const char* kHelp =
@@ -40,8 +43,12 @@ constexpr const char* kHelp =
     "set operations on ranges of entries, and the pixels that changed.\n"
     "\n"
     "FILE is a GIF (each frame with its own delay and table) or anything ffmpeg decodes to\n"
-    "indexed colours: ZMBV AVI, FLI/FLC, IFF ILBM/ANIM, indexed PNG.\n"
+    "indexed colours: ZMBV AVI, FLI/FLC, IFF ILBM/ANIM, indexed PNG. A folder DIR of numbered\n"
+    "indexed PNGs (quentaribol --png DIR's frames, from any first number), or a pattern such as\n"
+    "DIR/frame-%06d.png, is read as a sequence, at 25 frames a second unless --rate says.\n"
     "\n"
+    "  --rate FPS                a PNG sequence's frames a second, a number or a fraction\n"
+    "                            (the demo's frames: --rate 125875/1796, its 70.086 Hz)\n"
     "  --explain OUT|-           a line of JSON a frame (the default, to standard output)\n"
     "  --grouped OUT|-           the changes grouped over each chapter found, a line of JSON a\n"
     "                            line said, with times in seconds\n"
@@ -52,36 +59,70 @@ constexpr const char* kHelp =
     "  --palette-timeline OUT.png\n"
     "                            the tables over the file, a column a frame\n"
     "  --every N                 a column every N frames\n"
+    "  --                        what follows is FILE, though it begin with -\n"
     "  --help, --version\n"
     "\n"
     "See quentaribol-xray(6) and the README's \"The X-ray for other animations\".\n";
 
 struct Options {
-  std::string input, explain, grouped, captions, cycles, ilbm, timeline;
+  std::string input, rate, explain, grouped, captions, cycles, ilbm, timeline;
   std::uint64_t every = 1;
 };
+
+// A number of frames a second above 0: "25", "70.086" or "125875/1796".
+bool is_rate(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  const auto positive = [](std::string_view part, bool whole) {
+    double value = 0;
+    const auto [end, ec] =
+        std::from_chars(part.data(), part.data() + part.size(), value, std::chars_format::fixed);
+    return ec == std::errc{} && end == part.data() + part.size() && value > 0 && value < 1e9 &&
+           (!whole || part.find('.') == std::string_view::npos);
+  };
+  const std::string_view all(text);
+  return slash == std::string::npos
+             ? positive(all, false)
+             : positive(all.substr(0, slash), true) && positive(all.substr(slash + 1), true);
+}
 
 // Returns the options, or an exit status after printing why.
 std::optional<Options> parse(int argc, char** argv, int& status) {
   Options options;
+  bool files_only = false;  // after "--", an argument is FILE, "-x" too
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
-    if (arg == "--help") {
+    if (files_only || arg.size() < 2 || arg[0] != '-') {
+      if (!options.input.empty()) {
+        std::fprintf(stderr, "quentaribol-xray: one FILE only, not also %s\n%s", arg.c_str(),
+                     kUsage);
+        return status = 2, std::nullopt;
+      }
+      options.input = arg;
+    } else if (arg == "--") {
+      files_only = true;
+    } else if (arg == "--help") {
       std::fputs(kUsage, stdout), std::fputs(kHelp, stdout);
       return status = 0, std::nullopt;
-    }
-    if (arg == "--version") {
+    } else if (arg == "--version") {
       std::puts("quentaribol-xray " QB_VERSION);
       return status = 0, std::nullopt;
-    }
-    if ((arg == "--explain" || arg == "--grouped" || arg == "--captions" || arg == "--cycles" ||
-         arg == "--ilbm" || arg == "--palette-timeline" || arg == "--every") &&
-        !has_value) {
+    } else if ((arg == "--explain" || arg == "--rate" || arg == "--grouped" ||
+                arg == "--captions" || arg == "--cycles" || arg == "--ilbm" ||
+                arg == "--palette-timeline" || arg == "--every") &&
+               !has_value) {
       std::fprintf(stderr, "quentaribol-xray: %s needs a value\n%s", arg.c_str(), kUsage);
       return status = 2, std::nullopt;
-    }
-    if (arg == "--explain") {
+    } else if (arg == "--rate") {
+      options.rate = argv[++i];
+      if (!is_rate(options.rate)) {
+        std::fprintf(stderr,
+                     "quentaribol-xray: --rate needs frames a second above 0, as 25, 70.086 or "
+                     "125875/1796, not %s\n",
+                     options.rate.c_str());
+        return status = 2, std::nullopt;
+      }
+    } else if (arg == "--explain") {
       options.explain = argv[++i];
     } else if (arg == "--grouped") {
       options.grouped = argv[++i];
@@ -104,13 +145,8 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
                      value.c_str());
         return status = 2, std::nullopt;
       }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      std::fprintf(stderr, "quentaribol-xray: unknown option %s\n%s", arg.c_str(), kUsage);
-      return status = 2, std::nullopt;
-    } else if (options.input.empty()) {
-      options.input = arg;
     } else {
-      std::fprintf(stderr, "quentaribol-xray: one FILE only, not also %s\n%s", arg.c_str(), kUsage);
+      std::fprintf(stderr, "quentaribol-xray: unknown option %s\n%s", arg.c_str(), kUsage);
       return status = 2, std::nullopt;
     }
   }
@@ -204,7 +240,7 @@ int run(const Options& options) {
   if (!options.cycles.empty()) open(cycles_file, options.cycles, options.cycles == "-");
   if (!options.ilbm.empty()) open(ilbm_file, options.ilbm, options.ilbm == "-");
   if (!options.timeline.empty()) open(timeline_file, options.timeline, false);
-  const std::unique_ptr<host::FrameSource> source = host::OpenFrames(options.input);
+  const std::unique_ptr<host::FrameSource> source = host::OpenFrames(options.input, options.rate);
 
   xray::IndexedAnalyser analyser;
   host::XrayTimeline timeline(options.every);
@@ -299,6 +335,11 @@ int run(const Options& options) {
 
 int main(int argc, char** argv) {
   host::InstallSignals();
+  // A batch job, and ffmpeg with it (a child keeps the policy): each of the two runs on while the
+  // pipe between them has room or frames, rather than the one woken taking the processor at every
+  // write, which on one processor costs more than the reading.
+  const sched_param batch{};
+  ::sched_setscheduler(0, SCHED_BATCH, &batch);
   int status = 0;
   const std::optional<Options> options = parse(argc, argv, status);
   if (!options) return status;

@@ -310,6 +310,21 @@ TEST(XrayTool, CyclesOfARotationAndTheirIlbm) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("no ILBM"), std::string::npos) << refused.err;
   EXPECT_FALSE(fs::exists(dir / "fade.iff"));
+
+  // Two entries a hundredth of a second, 200 steps a second: more than a CRNG's rate can say.
+  examples::Animation fast = examples::Make(Change::kRotateEveryFrame, 64, 40, 20, 1);
+  for (std::size_t i = 0; 2 * i < fast.tables.size(); ++i)
+    fast.tables[i] = fast.tables[2 * i];
+  fast.tables.resize(10), fast.delays_cs.resize(10);
+  write_bytes(dir / "fast.gif", examples::EncodeGif(fast));
+  const qbtest::ProgramResult too_fast =
+      xray({(dir / "fast.gif").string(), "--ilbm", (dir / "fast.iff").string()});
+  EXPECT_EQ(too_fast.status, 1);
+  EXPECT_NE(too_fast.err.find("no ILBM: entries 16-47 turn faster than a CRNG holds (119.99 "
+                              "steps a second at most)"),
+            std::string::npos)
+      << too_fast.err;
+  EXPECT_FALSE(fs::exists(dir / "fast.iff"));
 }
 
 TEST(XrayTool, GifDelaysAreReadAsTime) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace host {
@@ -30,7 +31,24 @@ void end_chunk(std::vector<std::uint8_t>& out, std::size_t start) {
   if (size % 2 == 1) out.push_back(0);
 }
 
+constexpr double kMostRate = 32767;  // a signed word
+
+double crng_rate(const xray::Cycle& cycle) {
+  return std::round(cycle.steps_per_second * 16384 / 60);
+}
+
 }  // namespace
+
+bool CrngHolds(const xray::Cycle& cycle) {
+  const double rate = crng_rate(cycle);
+  return rate >= 0 && rate <= kMostRate;
+}
+
+std::string CrngLimitText() {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", std::floor(kMostRate * 60 / 16384 * 100) / 100);
+  return text;
+}
 
 std::vector<std::uint8_t> EncodeIlbm(const xray::IndexedFrame& picture,
                                      const std::vector<xray::Cycle>& cycles) {
@@ -59,8 +77,7 @@ std::vector<std::uint8_t> EncodeIlbm(const xray::IndexedFrame& picture,
   for (const xray::Cycle& c : cycles) {
     const std::size_t crng = chunk(out, "CRNG");
     put16(out, 0);
-    const double rate = std::round(c.steps_per_second * 16384 / 60);
-    put16(out, static_cast<unsigned>(std::clamp(rate, 0.0, 65535.0)));
+    put16(out, static_cast<unsigned>(crng_rate(c)));
     put16(out, c.up ? 1 : 3);
     out.push_back(static_cast<std::uint8_t>(c.first));
     out.push_back(static_cast<std::uint8_t>(c.last));

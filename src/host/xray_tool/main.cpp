@@ -298,6 +298,13 @@ int run(const Options& options) {
                               " changes other than by constant-rate rotations, one way a range "
                               "(--cycles says what it found)"};
       }
+      for (const xray::Cycle& c : cycles.cycles) {
+        if (!host::CrngHolds(c)) {
+          throw host::HostError{"no ILBM: entries " + std::to_string(c.first) + "-" +
+                                std::to_string(c.last) + " turn faster than a CRNG holds (" +
+                                host::CrngLimitText() + " steps a second at most)"};
+        }
+      }
       const std::vector<std::uint8_t> iff = host::EncodeIlbm(first_frame, cycles.cycles);
       write(ilbm_file, std::string(iff.begin(), iff.end()));
     }

@@ -57,9 +57,11 @@ bool Presenter::Upload(const vga::Frame& frame, int blinking_entry) {
   bool changed = !uploaded_ || w != current_w_ || h != current_h_ || colours != colours_;
   colours_ = colours;
   if (graphics) {
-    changed = changed || std::memcmp(frame_indices_.data(), frame.pixels.data(), size) != 0;
-    frame_indices_.resize(size);
-    std::memcpy(frame_indices_.data(), frame.pixels.data(), size);
+    if (changed || std::memcmp(frame_indices_.data(), frame.pixels.data(), size) != 0) {
+      changed = true;
+      frame_indices_.resize(size);
+      std::memcpy(frame_indices_.data(), frame.pixels.data(), size);
+    }
   } else {
     text_indices_.resize(size);
     vga::RenderText(frame, text_indices_.data());

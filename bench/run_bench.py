@@ -309,12 +309,13 @@ def window_run(script, program, data, seconds, *extra):
     return share, resident, line.group(0) if line else ""
 
 
-def window_share(program, data, seconds, scale_floor_ns):
+def window_share(program, data, seconds, scale_floor_ns, window_floor):
     """The window's share of a core on a private Xvfb server (bench/window_cpu.py): playing with
     the information pinned, and at scene 5 plain and with the X-ray panel, the palette timeline
     and the palette view open; the open window against the plain one in the same turn, the plain
-    one's CPU time a frame against the floor of scaling a frame to the window (BM_ScaleFloor),
-    and what the software path keeps resident."""
+    one's CPU time a frame against the floor of scaling a frame to the window (BM_ScaleFloor) and
+    against a program that only scales each frame into the window and shows it (window_floor, in
+    the same turns), and what the software path keeps resident."""
     if not all(shutil.which(t) for t in ("Xvfb", "xdotool")):
         info("the window's share of a core: no Xvfb or xdotool", 0, "")
         return
@@ -323,11 +324,12 @@ def window_share(program, data, seconds, scale_floor_ns):
     goal(f"the window at 960x720, information pinned, Xvfb: share of a core over {seconds} s",
          pinned, WINDOW_SHARE_PERCENT, " %")
     # Plain and open take turns, so that both see the same load; the medians of three each.
-    plains, opens = [], []
+    plains, opens, floors = [], [], []
     for _ in range(3):
         plains.append(window_run(script, program, data, seconds / 3, "--", "--start", "9000"))
         opens.append(window_run(script, program, data, seconds / 3, "--pin", "--press", "x,t,p",
                                 "--", "--start", "9000"))
+        floors.append(window_run(script, window_floor, data, seconds / 3)[0])
     plain, open_ = median(p[0] for p in plains), median(o[0] for o in opens)
     goal(f"the window at 960x720, X-ray, timeline and palette open at scene 5, Xvfb: share of a "
          f"core over {seconds} s", open_, WINDOW_XRAY_SHARE_PERCENT, " %")
@@ -338,6 +340,10 @@ def window_share(program, data, seconds, scale_floor_ns):
          per_frame_ns / scale_floor_ns, 2.0, "x")
     info("  plain playing at scene 5", plain, " %",
          f"{per_frame_ns / 1e3:.0f} us a frame; the floor {scale_floor_ns / 1e3:.0f} us")
+    floor = median(floors)
+    info("  plain playing / a nearest scale of each frame put on the window (qb_window_floor)",
+         plain / floor, "x", f"the floor {floor:.1f} % of a core, "
+         f"{floor / 100 * FRAME_S * 1e6:.0f} us a frame")
     resident = max(r[1] for r in plains + opens)
     goal("  the window's resident memory, software path (the most of its runs)", resident, 60,
          " MB")
@@ -434,7 +440,8 @@ def main():
             os.sync()
             goal("--png of every frame, one core: CPU per frame", 1e3 * cpu / frames, 0.10, " ms")
             info("  its wall time", wall, " s", f"max RSS {rss / 1024:.1f} MB")
-            window_share(program, data, 30, ns(bench["BM_ScaleFloor"]))
+            window_share(program, data, 30, ns(bench["BM_ScaleFloor"]),
+                         os.path.join(build, "bench/qb_window_floor"))
             web_page(page)
 
     info("memcpy of a 32-bit frame (256000 bytes), the floor", floor / 1e3, " us")

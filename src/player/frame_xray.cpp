@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace player {
 namespace {
@@ -21,19 +22,22 @@ void wrap(const std::string& text, std::vector<std::string>& lines) {
 
 void FrameXray::Saw(const vga::FrameView& frame, bool shown, std::uint64_t next_shown) {
   if (shown) {
+    // The frame before becomes the last one seen, moved rather than copied; the frame shown is
+    // then the last one seen too.
     const std::lock_guard lock(mutex_);
     have_before_ = have_last_;
-    if (have_last_) before_ = last_;
-    vga::CopyFrame(frame, after_);
+    if (have_last_) std::swap(before_, last_in_after_ ? after_ : spare_);
+    vga::CopyFrame(frame, slots_[after_]);
     have_after_ = true;
     ++generation_;
+    have_last_ = last_in_after_ = true;
+    return;
   }
   // Only the frame before one the player will show is needed: a seek's replay copies one.
-  if (shown || frame.number + 1 >= next_shown) {
-    vga::CopyFrame(frame, last_);
-    have_last_ = true;
-  } else {
-    have_last_ = false;
+  have_last_ = frame.number + 1 >= next_shown;
+  if (have_last_) {
+    vga::CopyFrame(frame, slots_[spare_]);
+    last_in_after_ = false;
   }
 }
 
@@ -46,18 +50,19 @@ bool FrameXray::Take(XrayFrame& out, bool describe) {
   if (!have_after_) return false;
   if (out.generation == generation_) {
     if (!describe || out.have_ops || !have_before_) return false;
-    out.ops = xray::DescribeChange(before_.dac, after_.dac);
+    out.ops = xray::DescribeChange(slots_[before_].dac, slots_[after_].dac);
     out.have_ops = true;
     return true;
   }
   out.generation = generation_;
   out.have_ops = describe && have_before_;
-  out.ops = out.have_ops ? xray::DescribeChange(before_.dac, after_.dac) : xray::Ops{};
-  out.frame = after_.number;
+  const vga::Frame &before = slots_[before_], &after = slots_[after_];
+  out.ops = out.have_ops ? xray::DescribeChange(before.dac, after.dac) : xray::Ops{};
+  out.frame = after.number;
   out.have_before = have_before_;
   if (have_before_) {
-    out.pixels = xray::ComparePixels(vga::ViewOf(before_), vga::ViewOf(after_));
-    ChangedPixels(before_, after_, out.changed, out.width, out.height);
+    out.pixels = xray::ComparePixels(vga::ViewOf(before), vga::ViewOf(after));
+    ChangedPixels(before, after, out.changed, out.width, out.height);
   } else {
     out.pixels = {};
     out.changed.clear();

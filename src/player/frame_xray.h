@@ -4,6 +4,7 @@
 // always at hand; the host asks for the comparison only while the panel is open.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -44,7 +45,11 @@ class FrameXray {
 
  private:
   std::mutex mutex_;
-  vga::Frame last_{}, before_{}, after_{};
+  // The frame before the one shown, the one shown, and a third: the last frame seen is the one
+  // shown, or in the third when frames ran through since. Slots change roles, not contents.
+  std::array<vga::Frame, 3> slots_{};
+  int before_ = 0, after_ = 1, spare_ = 2;
+  bool last_in_after_ = false;
   bool have_last_ = false, have_before_ = false, have_after_ = false;
   std::uint64_t generation_ = 0;
 };

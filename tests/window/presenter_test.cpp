@@ -324,6 +324,44 @@ TEST(Presenter, CaptureIsWhatTheScreenShows) {
   }
 }
 
+// An upload that shows what the last one showed says so, and the window does not draw it again:
+// each step below changes what is seen, or does not, from the step before.
+TEST(Presenter, UploadSaysWhetherThePictureChanged) {
+  struct Step {
+    const char* name;
+    void (*change)(vga::Frame&);
+    int blinking;
+    bool changed;
+  };
+  const Step steps[] = {
+      {"the first frame", [](vga::Frame&) {}, -1, true},
+      {"the next frame, the same picture", [](vga::Frame& f) { ++f.number; }, -1, false},
+      {"a pixel", [](vga::Frame& f) { f.pixels[63999] = 2; }, -1, true},
+      {"a colour", [](vga::Frame& f) { SetEntry(f, 2, 9, 9, 9); }, -1, true},
+      {"an entry blinks", [](vga::Frame&) {}, 2, true},
+      {"it stays lit", [](vga::Frame&) {}, 2, false},
+      {"the text screen", [](vga::Frame& f) { f.mode = vga::kModeText; }, -1, true},
+      {"the same text screen", [](vga::Frame& f) { ++f.number; }, -1, false},
+      {"a character",
+       [](vga::Frame& f) {
+         f.text[0] = 'A';
+         f.text[1] = 0x01;  // in colour 1 on colour 0
+       },
+       -1, true},
+      {"graphics again", [](vga::Frame& f) { f.mode = vga::kModeGraphics; }, -1, true},
+  };
+  Canvas canvas(640, 400);
+  const auto presenter = host::MakePresenter(canvas.renderer(), true, true);
+  auto frame = std::make_unique<vga::Frame>();
+  frame->mode = vga::kModeGraphics;
+  SetEntry(*frame, 1, 63, 32, 1);
+  frame->pixels.fill(1);
+  for (const Step& step : steps) {
+    step.change(*frame);
+    EXPECT_EQ(presenter->Upload(*frame, step.blinking), step.changed) << step.name;
+  }
+}
+
 TEST(FrameMailbox, TakenFrameStaysWhileTheDemoPostsOn) {
   host::FrameMailbox mailbox;
   EXPECT_EQ(mailbox.TakeNewest(), nullptr);

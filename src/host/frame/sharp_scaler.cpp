@@ -201,6 +201,12 @@ void SharpScaler::Scale(const std::uint8_t* indices, const std::uint32_t* colour
     return levels_.empty() ? 256 : levels_[static_cast<std::size_t>(i)];
   };
   const auto row_at = [&](int i) { return reinterpret_cast<std::uint32_t*>(out + i * pitch); };
+  // The output is written a few rows ahead of where its pages' addresses are looked up: a row is
+  // about a page, and a store that waits for its page's translation holds up the ones after it.
+  constexpr int kAhead = 8;
+  const auto ahead = [&](int i) {
+    if (i + kAhead < h_) __builtin_prefetch(row_at(i + kAhead), 1, 0);
+  };
   for (int i = 0; i < h_;) {
     const int y = down_.first[i];
     const std::uint32_t level = level_of(i);
@@ -212,13 +218,16 @@ void SharpScaler::Scale(const std::uint8_t* indices, const std::uint32_t* colour
       std::uint32_t* to[kMost];
       int count = 0;
       while (i < h_ && count < kMost && down_.first[i] == y && down_.weight[i] == 0 &&
-             level_of(i) == level)
+             level_of(i) == level) {
+        ahead(i);
         to[count++] = row_at(i++);
+      }
       write_rows(y, to, count, level, indices, colours);
       continue;
     }
     // Source rows alternate between the two slots, so a row is converted once.
     std::uint32_t* to = row_at(i);
+    ahead(i);
     mix_rows(to, row(y, y % 2, indices, colours), row(y + 1, (y + 1) % 2, indices, colours), w, w_,
              level >= 256);
     if (level < 256) dim_in_place(to, level, w_);

@@ -41,7 +41,13 @@ bool EventWait::Next(SDL_Event& event, int timeout_ms) {
   if (poll(fds, 2, timeout_ms) <= 0) return false;
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t got = read(wake_, &count, sizeof count);
-  return SDL_PollEvent(&event) != 0;
+  // A post alone is in SDL's queue already: the X connection is read only when it has more.
+  if (fds[0].revents != 0) SDL_PumpEvents();
+  return Queued(event);
+}
+
+bool EventWait::Queued(SDL_Event& event) {
+  return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
 }  // namespace host

@@ -21,6 +21,9 @@ class EventWait {
   void Post(Sint32 code);
   // The next event, waiting at most timeout_ms for one; false when none came.
   bool Next(SDL_Event& event, int timeout_ms);
+  // The next event already in SDL's queue, if any, without reading the display for more: what
+  // arrives meanwhile is read by the next call of Next.
+  static bool Queued(SDL_Event& event);
   Uint32 type() const { return type_; }
 
  private:

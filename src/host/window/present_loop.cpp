@@ -33,6 +33,10 @@ PresentLoop::End PresentLoop::Run() {
     }
     take_newest(p_.overlay.BlinkingEntry(now));
     if (p_.input.TakeRedraw() || animating) redraw_ = true;
+    // A frame that shows what the screen shows already is drawn again only for the overlay,
+    // which tells which frame it is.
+    if (std::exchange(repeated_, false) && !redraw_ && p_.overlay.Visible(state(), now))
+      redraw_ = true;
     if (redraw_) draw(now);
     if (X11DisplayLost()) return End::DisplayLost;
   }
@@ -54,7 +58,7 @@ bool PresentLoop::next_events(bool animating) {
     } else {
       p_.input.Handle(event);
     }
-  } while (!X11DisplayLost() && SDL_PollEvent(&event) != 0);
+  } while (!X11DisplayLost() && EventWait::Queued(event));
   return !ended;
 }
 
@@ -67,9 +71,12 @@ void PresentLoop::take_newest(int blink) {
   } else if (shown_ == nullptr || blink == blinking_) {
     return;
   }
-  p_.presenter.Upload(*shown_, blink);
+  if (p_.presenter.Upload(*shown_, blink)) {
+    redraw_ = true;
+  } else {
+    repeated_ = true;
+  }
   blinking_ = blink;
-  redraw_ = true;
 }
 
 void PresentLoop::draw(std::int64_t now) {

@@ -58,6 +58,7 @@ class PresentLoop {
   player::XrayFrame xray_;
   int blinking_ = -1;
   bool redraw_ = false;
+  bool repeated_ = false;         // a frame taken that shows the picture already drawn
   bool drawn_animating_ = false;  // the last drawing changes with time alone
   bool drawn_read_ = false;       // the last drawing of the X-ray had the run's history read
   std::uint64_t presented_ = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "host/window/cpu_presenter.h"
 #include "host/window/gpu_presenter.h"
@@ -43,25 +44,36 @@ std::unique_ptr<Presenter> MakeSurfacePresenter(SDL_Window* window, bool square_
   return std::make_unique<SurfacePresenter>(window, square_pixels);
 }
 
-void Presenter::Upload(const vga::Frame& frame, int blinking_entry) {
+bool Presenter::Upload(const vga::Frame& frame, int blinking_entry) {
   const std::array<player::Rgba, 256> shown =
       player::ShownColours(frame.dac.data(), blinking_entry);
+  std::array<std::uint32_t, 256> colours;
   for (int i = 0; i < 256; ++i)
-    colours_[i] = 0xFF000000u | Uint32{shown[i].r} << 16 | Uint32{shown[i].g} << 8 | shown[i].b;
+    colours[i] = 0xFF000000u | Uint32{shown[i].r} << 16 | Uint32{shown[i].g} << 8 | shown[i].b;
   const bool graphics = frame.mode == vga::kModeGraphics;
   const int w = graphics ? vga::kScreenWidth : vga::kTextWidth;
   const int h = graphics ? vga::kScreenHeight : vga::kTextHeight;
-  frame_indices_.resize(static_cast<std::size_t>(w) * h);
+  const std::size_t size = static_cast<std::size_t>(w) * h;
+  bool changed = !uploaded_ || w != current_w_ || h != current_h_ || colours != colours_;
+  colours_ = colours;
   if (graphics) {
-    std::memcpy(frame_indices_.data(), frame.pixels.data(), frame_indices_.size());
+    if (changed || std::memcmp(frame_indices_.data(), frame.pixels.data(), size) != 0) {
+      changed = true;
+      frame_indices_.resize(size);
+      std::memcpy(frame_indices_.data(), frame.pixels.data(), size);
+    }
   } else {
-    vga::RenderText(frame, frame_indices_.data());
+    text_indices_.resize(size);
+    vga::RenderText(frame, text_indices_.data());
+    changed = changed || text_indices_ != frame_indices_;
+    std::swap(text_indices_, frame_indices_);
   }
   indices_ = frame_indices_.data();
   current_w_ = w;
   current_h_ = h;
   uploaded_ = true;
   Uploaded(frame.mode);
+  return changed;
 }
 
 void Presenter::Place(int out_w, int out_h) {

@@ -48,8 +48,9 @@ class Presenter {
   virtual void Forget() = 0;
 
   // Takes the frame's picture (a text screen rendered to 720 x 400) through its colour table,
-  // the marked entry lit while it blinks (-1 for none).
-  void Upload(const vga::Frame& frame, int blinking_entry = -1);
+  // the marked entry lit while it blinks (-1 for none). False when it shows exactly what the
+  // last upload showed: the same size, indices and colours, so that what is drawn is unchanged.
+  bool Upload(const vga::Frame& frame, int blinking_entry = -1);
   // Clears the whole output to black and draws the last uploaded frame with the overlay over
   // it; then Present() shows it.
   virtual void Draw(const OverlayPainter& overlay = nullptr) = 0;
@@ -96,6 +97,7 @@ class Presenter {
   int current_w_ = 0, current_h_ = 0;
   const std::uint8_t* indices_ = nullptr;
   std::vector<std::uint8_t> frame_indices_;
+  std::vector<std::uint8_t> text_indices_;  // a text screen rendered, before it is compared
   std::array<std::uint32_t, 256> colours_{};
   PixelRect rect_;
   // The scaler for the current sizes and look.

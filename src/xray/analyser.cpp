@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace xray {
 
 void Box::Add(int x, int y) {
@@ -27,6 +31,32 @@ void count(PixelChange& change, int x, int y, bool in_strip) {
   }
 }
 
+// The pixels of a row that differ: how many, and the first and last of them.
+struct RowChange {
+  int changed = 0, first = vga::kScreenWidth, last = -1;
+};
+
+#ifdef __SSE2__
+// Sixteen pixels at a time, a bit a pixel.
+RowChange row_change(const std::uint8_t* a, const std::uint8_t* b) {
+  static_assert(vga::kScreenWidth % 64 == 0);
+  RowChange row;
+  for (int x = 0; x < vga::kScreenWidth; x += 64) {
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i wa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x + 16 * k));
+      const __m128i wb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x + 16 * k));
+      const auto same = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(wa, wb)));
+      bits |= std::uint64_t{static_cast<std::uint16_t>(~same)} << (16 * k);
+    }
+    if (bits == 0) continue;
+    row.changed += std::popcount(bits);
+    row.first = std::min(row.first, x + std::countr_zero(bits));
+    row.last = x + 63 - std::countl_zero(bits);
+  }
+  return row;
+}
+#else
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 
 // The top bit of each byte of a word that is not zero (pixel k of eight in byte k).
@@ -36,38 +66,45 @@ std::uint64_t changed_bytes(std::uint64_t x) {
   return (((x & kLow) + kLow) | x) & ~kLow;
 }
 
-// A row at a time, eight pixels to a word: a row's changed pixels are counted and its box
-// widened once, from its first and last changed pixel. Where keep is given, the rows that
-// changed are copied into it, which leaves it as after.
+// Eight pixels to a word.
+RowChange row_change(const std::uint8_t* a, const std::uint8_t* b) {
+  static_assert(vga::kScreenWidth % 8 == 0);
+  RowChange row;
+  for (int x = 0; x < vga::kScreenWidth; x += 8) {
+    std::uint64_t wa, wb;
+    std::memcpy(&wa, a + x, 8);
+    std::memcpy(&wb, b + x, 8);
+    const std::uint64_t bytes = changed_bytes(wa ^ wb);
+    if (bytes == 0) continue;
+    row.changed += static_cast<int>(((bytes >> 7) * kOnes) >> 56);
+    row.first = std::min(row.first, x + std::countr_zero(bytes) / 8);
+    row.last = x + (63 - std::countl_zero(bytes)) / 8;
+  }
+  return row;
+}
+#endif
+
+// A row at a time: a row's changed pixels are counted and its box widened once, from its first
+// and last changed pixel. Where keep is given, the rows that changed are copied into it, which
+// leaves it as after.
 void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, PixelChange& out,
                       std::uint8_t* keep = nullptr) {
-  static_assert(vga::kScreenWidth % 8 == 0);
   constexpr int kBand = 8;  // rows compared at once first, as changes keep to a few places
   static_assert(vga::kScreenHeight % kBand == 0);
-  for (int y = 0; y < vga::kScreenHeight; ++y) {
-    const std::uint8_t* a = before + y * vga::kScreenWidth;
-    const std::uint8_t* b = after + y * vga::kScreenWidth;
-    if (y % kBand == 0 && std::memcmp(a, b, kBand * vga::kScreenWidth) == 0) {
-      y += kBand - 1;
-      continue;
+  for (int band = 0; band < vga::kScreenHeight; band += kBand) {
+    const std::size_t at = static_cast<std::size_t>(band) * vga::kScreenWidth;
+    if (std::memcmp(before + at, after + at, kBand * vga::kScreenWidth) == 0) continue;
+    for (int y = band; y < band + kBand; ++y) {
+      const std::uint8_t* a = before + y * vga::kScreenWidth;
+      const std::uint8_t* b = after + y * vga::kScreenWidth;
+      const RowChange row = row_change(a, b);
+      if (row.changed == 0) continue;
+      const bool strip = y >= kStripFirstRow && y <= kStripLastRow;
+      (strip ? out.strip_pixels : out.pixels) += static_cast<std::uint32_t>(row.changed);
+      (strip ? out.strip_box : out.box).Add(row.first, y);
+      (strip ? out.strip_box : out.box).Add(row.last, y);
+      if (keep != nullptr) std::memcpy(keep + y * vga::kScreenWidth, b, vga::kScreenWidth);
     }
-    if (std::memcmp(a, b, vga::kScreenWidth) == 0) continue;
-    int changed = 0, first = vga::kScreenWidth, last = -1;
-    for (int x = 0; x < vga::kScreenWidth; x += 8) {
-      std::uint64_t wa, wb;
-      std::memcpy(&wa, a + x, 8);
-      std::memcpy(&wb, b + x, 8);
-      const std::uint64_t bytes = changed_bytes(wa ^ wb);
-      if (bytes == 0) continue;
-      changed += static_cast<int>(((bytes >> 7) * kOnes) >> 56);
-      first = std::min(first, x + std::countr_zero(bytes) / 8);
-      last = x + (63 - std::countl_zero(bytes)) / 8;
-    }
-    const bool strip = y >= kStripFirstRow && y <= kStripLastRow;
-    (strip ? out.strip_pixels : out.pixels) += static_cast<std::uint32_t>(changed);
-    (strip ? out.strip_box : out.box).Add(first, y);
-    (strip ? out.strip_box : out.box).Add(last, y);
-    if (keep != nullptr) std::memcpy(keep + y * vga::kScreenWidth, b, vga::kScreenWidth);
   }
 }
 

@@ -480,6 +480,12 @@ Ops DescribeChange(const Table& before, const Table& after, std::span<const Op> 
   if (before == after) return {};
   Ops kept;
   const bool fits = !previous.empty() && reuse(previous, before, after, kept);
+  if (fits) {
+    // One operation that sets nothing is as small as a change can be: the search could only
+    // match it, and a match keeps the previous ranges.
+    const Cost a = CostOf(kept);
+    if (a.set_entries == 0 && a.ops == 1) return kept;
+  }
   Ops best = Search(before, after).Run(fits ? CostOf(kept).set_entries : -1);
   if (fits) {
     const Cost a = CostOf(kept), b = CostOf(best);

@@ -37,23 +37,23 @@ struct RowChange {
 };
 
 #ifdef __SSE2__
-// Sixteen pixels at a time, a bit a pixel.
+// Sixteen pixels at a time: the equal ones counted in each byte lane (at most 20 a lane), the
+// first and last changed one from a bit a pixel.
 RowChange row_change(const std::uint8_t* a, const std::uint8_t* b) {
-  static_assert(vga::kScreenWidth % 64 == 0);
+  static_assert(vga::kScreenWidth % 16 == 0 && vga::kScreenWidth / 16 < 256);
   RowChange row;
-  for (int x = 0; x < vga::kScreenWidth; x += 64) {
-    std::uint64_t bits = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m128i wa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x + 16 * k));
-      const __m128i wb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x + 16 * k));
-      const auto same = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(wa, wb)));
-      bits |= std::uint64_t{static_cast<std::uint16_t>(~same)} << (16 * k);
-    }
+  __m128i equal = _mm_setzero_si128();
+  for (int x = 0; x < vga::kScreenWidth; x += 16) {
+    const __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
+    equal = _mm_sub_epi8(equal, same);
+    const unsigned bits = ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xFFFFu;
     if (bits == 0) continue;
-    row.changed += std::popcount(bits);
-    row.first = std::min(row.first, x + std::countr_zero(bits));
-    row.last = x + 63 - std::countl_zero(bits);
+    if (row.last < 0) row.first = x + std::countr_zero(bits);
+    row.last = x + 31 - std::countl_zero(bits);
   }
+  const __m128i sums = _mm_sad_epu8(equal, _mm_setzero_si128());
+  row.changed = vga::kScreenWidth - _mm_cvtsi128_si32(sums) - _mm_extract_epi16(sums, 4);
   return row;
 }
 #else
@@ -84,6 +84,16 @@ RowChange row_change(const std::uint8_t* a, const std::uint8_t* b) {
 }
 #endif
 
+// A row copied, as a loop of the widest words the compiler has rather than a string copy, which
+// costs more to start than a row takes.
+void copy_row(const std::uint8_t* from, std::uint8_t* to) {
+  for (int x = 0; x < vga::kScreenWidth; x += 16) {
+    std::uint8_t block[16];
+    std::memcpy(block, from + x, 16);
+    std::memcpy(to + x, block, 16);
+  }
+}
+
 // A row at a time: a row's changed pixels are counted and its box widened once, from its first
 // and last changed pixel. Where keep is given, the rows that changed are copied into it, which
 // leaves it as after.
@@ -103,7 +113,7 @@ void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, Pix
       (strip ? out.strip_pixels : out.pixels) += static_cast<std::uint32_t>(row.changed);
       (strip ? out.strip_box : out.box).Add(row.first, y);
       (strip ? out.strip_box : out.box).Add(row.last, y);
-      if (keep != nullptr) std::memcpy(keep + y * vga::kScreenWidth, b, vga::kScreenWidth);
+      if (keep != nullptr) copy_row(b, keep + y * vga::kScreenWidth);
     }
   }
 }

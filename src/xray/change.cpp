@@ -170,6 +170,16 @@ class Search {
     if (any_far) pick(rotate_steps_, kMaxCandidates / 2, close, Near{});
   }
 
+  // Four entries' colours (or flags) at a time, as the vector unit holds them: a comparison of
+  // two gives -1 in each lane where it holds and 0 elsewhere.
+  using Lanes = std::int32_t __attribute__((vector_size(16)));
+  static constexpr int kLanes = 4;
+  static Lanes lanes_at(const std::uint32_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+
   // A per-entry flag as a word an entry, and the blocks of entries that hold a flagged one.
   static constexpr int kBlock = 16;
   struct Flags {
@@ -193,22 +203,29 @@ class Search {
 
   struct Same {
     bool operator()(std::uint32_t a, std::uint32_t b) const { return a == b; }
+    Lanes operator()(Lanes a, Lanes b) const { return a == b; }
   };
   struct Near {
     bool operator()(std::uint32_t a, std::uint32_t b) const { return near(a, b); }
+    // near() in each lane (the colours are below 2^24, so nothing overflows a signed lane).
+    Lanes operator()(Lanes a, Lanes b) const {
+      const Lanes u = (((a | 0x808080) + 0x010101) - b) ^ 0x808080;
+      return ((u & 0xFCFCFC) | (u & (u >> 1) & 0x010101)) == 0;
+    }
   };
 
   // The flagged entries i that match what entry i - d held, a block of entries at a time.
   template <typename Match>
   int score(const Flags& flags, int d, Match match) const {
+    static_assert(kBlock % kLanes == 0);
     const std::uint32_t* source = shifted(d);
-    std::uint32_t sum = 0;
+    Lanes sum{};
     for (int k = 0; k < flags.blocks; ++k) {
       const int at = flags.block[k];
-      for (int i = at; i < at + kBlock; ++i)
-        sum += flags.word[i] & static_cast<std::uint32_t>(match(c_[i], source[i]));
+      for (int i = at; i < at + kBlock; i += kLanes)
+        sum += lanes_at(&flags.word[i]) & match(lanes_at(&c_[i]), lanes_at(source + i));
     }
-    return static_cast<int>(sum);
+    return sum[0] + sum[1] + sum[2] + sum[3];
   }
 
   template <typename Match>

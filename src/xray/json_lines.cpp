@@ -72,6 +72,37 @@ void field(std::string& out, const char* name, std::string_view text) {
   quoted(out, text);
 }
 
+// A component's digits at p; returns the end.
+char* component(char* p, std::uint8_t v) {
+  if (v >= 100)
+    *p++ = static_cast<char>('0' + v / 100), v %= 100, *p++ = static_cast<char>('0' + v / 10);
+  else if (v >= 10)
+    *p++ = static_cast<char>('0' + v / 10);
+  *p++ = static_cast<char>('0' + v % 10);
+  return p;
+}
+
+// "[r, g, b]" an entry, with ", " between, written into room made once: there are as many as
+// 256 of them an operation.
+void append_values(const std::vector<std::uint8_t>& values, std::string& out) {
+  constexpr std::size_t kMostPerEntry = sizeof "[255, 255, 255], " - 1;
+  const std::size_t at = out.size();
+  out.resize(at + values.size() / 3 * kMostPerEntry);
+  char* const start = out.data();
+  char* p = start + at;
+  for (std::size_t c = 0; c + 2 < values.size(); c += 3) {
+    if (c > 0) *p++ = ',', *p++ = ' ';
+    *p++ = '[';
+    p = component(p, values[c]);
+    *p++ = ',', *p++ = ' ';
+    p = component(p, values[c + 1]);
+    *p++ = ',', *p++ = ' ';
+    p = component(p, values[c + 2]);
+    *p++ = ']';
+  }
+  out.resize(static_cast<std::size_t>(p - start));
+}
+
 void append_ops(const Ops& ops, std::string& out) {
   for (std::size_t i = 0; i < ops.size(); ++i) {
     const Op& op = ops[i];
@@ -87,12 +118,7 @@ void append_ops(const Ops& ops, std::string& out) {
       number(out, op.by);
     } else {
       out += ", \"values\": [";
-      for (std::size_t c = 0; c < op.values.size(); c += 3) {
-        out += c == 0 ? "[" : ", [";
-        number(out, op.values[c]), out += ", ";
-        number(out, op.values[c + 1]), out += ", ";
-        number(out, op.values[c + 2]), out += ']';
-      }
+      append_values(op.values, out);
       out += ']';
     }
     out += '}';

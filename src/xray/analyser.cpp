@@ -8,6 +8,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QB_BAND_DISPATCH 1
+#endif
 
 namespace xray {
 
@@ -94,16 +98,50 @@ void copy_row(const std::uint8_t* from, std::uint8_t* to) {
   }
 }
 
+constexpr int kBand = 8;  // rows compared at once first, as changes keep to a few places
+constexpr std::size_t kBandBytes = kBand * vga::kScreenWidth;
+static_assert(vga::kScreenHeight % kBand == 0);
+
+#ifdef QB_BAND_DISPATCH
+// Whether two bands are the same, 256 bytes a step without stopping early: nearly every band is,
+// and the loads of both frames are what it costs.
+__attribute__((target("avx512f"))) bool same_band_avx512(const std::uint8_t* a,
+                                                         const std::uint8_t* b) {
+  static_assert(kBandBytes % 256 == 0);
+  __m512i differ = _mm512_setzero_si512();
+  for (std::size_t i = 0; i < kBandBytes; i += 256) {
+    for (std::size_t k = 0; k < 256; k += 64) {
+      differ = _mm512_or_si512(
+          differ, _mm512_xor_si512(_mm512_loadu_si512(a + i + k), _mm512_loadu_si512(b + i + k)));
+    }
+  }
+  return _mm512_test_epi64_mask(differ, differ) == 0;
+}
+
+bool same_band_memcmp(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::memcmp(a, b, kBandBytes) == 0;
+}
+
+using SameBand = bool (*)(const std::uint8_t*, const std::uint8_t*);
+SameBand pick_same_band() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") ? same_band_avx512 : same_band_memcmp;
+}
+const SameBand same_band = pick_same_band();
+#else
+bool same_band(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::memcmp(a, b, kBandBytes) == 0;
+}
+#endif
+
 // A row at a time: a row's changed pixels are counted and its box widened once, from its first
 // and last changed pixel. Where keep is given, the rows that changed are copied into it, which
 // leaves it as after.
 void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, PixelChange& out,
                       std::uint8_t* keep = nullptr) {
-  constexpr int kBand = 8;  // rows compared at once first, as changes keep to a few places
-  static_assert(vga::kScreenHeight % kBand == 0);
   for (int band = 0; band < vga::kScreenHeight; band += kBand) {
     const std::size_t at = static_cast<std::size_t>(band) * vga::kScreenWidth;
-    if (std::memcmp(before + at, after + at, kBand * vga::kScreenWidth) == 0) continue;
+    if (same_band(before + at, after + at)) continue;
     for (int y = band; y < band + kBand; ++y) {
       const std::uint8_t* a = before + y * vga::kScreenWidth;
       const std::uint8_t* b = after + y * vga::kScreenWidth;

@@ -15,16 +15,20 @@
 #define XXH_TARGET_AVX2 __attribute__((__target__("avx2")))
 #define XXH_TARGET_AVX512 __attribute__((__target__("avx512f")))
 #define QB_HASH_DISPATCH 1
+#endif
+#define XXH_INLINE_ALL
+#pragma GCC diagnostic push
 #ifndef __clang__
 // GCC 12 takes the AVX-512 header's own undefined vectors for uninitialised values once they
 // are inlined.
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+#ifdef QB_HASH_DISPATCH
 #include <immintrin.h>
 #endif
-#define XXH_INLINE_ALL
 #include <xxhash.h>
+#pragma GCC diagnostic pop
 
 namespace host {
 

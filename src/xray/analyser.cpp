@@ -88,6 +88,34 @@ RowChange row_change(const std::uint8_t* a, const std::uint8_t* b) {
 }
 #endif
 
+#ifdef QB_BAND_DISPATCH
+// Sixty-four pixels at a time, a bit a pixel, where the CPU has AVX-512's byte comparisons.
+__attribute__((target("avx512f,avx512bw,popcnt"))) RowChange row_change_avx512(
+    const std::uint8_t* a, const std::uint8_t* b) {
+  static_assert(vga::kScreenWidth % 64 == 0);
+  RowChange row;
+  for (int x = 0; x < vga::kScreenWidth; x += 64) {
+    const std::uint64_t bits =
+        _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(a + x), _mm512_loadu_si512(b + x));
+    if (bits == 0) continue;
+    row.changed += std::popcount(bits);
+    if (row.last < 0) row.first = x + std::countr_zero(bits);
+    row.last = x + 63 - std::countl_zero(bits);
+  }
+  return row;
+}
+
+using ChangedRow = RowChange (*)(const std::uint8_t*, const std::uint8_t*);
+ChangedRow pick_row_change() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt") ? row_change_avx512
+                                                                                : row_change;
+}
+const ChangedRow changed_row = pick_row_change();
+#else
+constexpr auto changed_row = row_change;
+#endif
+
 // A row copied, as a loop of the widest words the compiler has rather than a string copy, which
 // costs more to start than a row takes.
 void copy_row(const std::uint8_t* from, std::uint8_t* to) {
@@ -145,7 +173,7 @@ void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, Pix
     for (int y = band; y < band + kBand; ++y) {
       const std::uint8_t* a = before + y * vga::kScreenWidth;
       const std::uint8_t* b = after + y * vga::kScreenWidth;
-      const RowChange row = row_change(a, b);
+      const RowChange row = changed_row(a, b);
       if (row.changed == 0) continue;
       const bool strip = y >= kStripFirstRow && y <= kStripLastRow;
       (strip ? out.strip_pixels : out.pixels) += static_cast<std::uint32_t>(row.changed);
@@ -220,7 +248,7 @@ const FrameChange& Analyser::Next(const vga::FrameView& frame) {
     change_.ops = DescribeChange(black.dac, now);
     change_.pixels = ComparePixels(vga::ViewOf(black), frame);
   } else {
-    change_.ops = memo_.Describe(previous_.dac, now, shape_);
+    memo_.Describe(previous_.dac, now, shape_, change_.ops);
   }
   if (!change_.ops.empty()) shape_ = change_.ops;
   if (have_previous_ && frame.mode == vga::kModeGraphics && previous_.mode == frame.mode) {

@@ -130,6 +130,10 @@ constexpr int kBand = 8;  // rows compared at once first, as changes keep to a f
 constexpr std::size_t kBandBytes = kBand * vga::kScreenWidth;
 static_assert(vga::kScreenHeight % kBand == 0);
 
+bool same_band_memcmp(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::memcmp(a, b, kBandBytes) == 0;
+}
+
 #ifdef QB_BAND_DISPATCH
 // Whether two bands are the same, 256 bytes a step without stopping early: nearly every band is,
 // and the loads of both frames are what it costs.
@@ -146,10 +150,6 @@ __attribute__((target("avx512f"))) bool same_band_avx512(const std::uint8_t* a,
   return _mm512_test_epi64_mask(differ, differ) == 0;
 }
 
-bool same_band_memcmp(const std::uint8_t* a, const std::uint8_t* b) {
-  return std::memcmp(a, b, kBandBytes) == 0;
-}
-
 using SameBand = bool (*)(const std::uint8_t*, const std::uint8_t*);
 SameBand pick_same_band() {
   __builtin_cpu_init();
@@ -157,9 +157,7 @@ SameBand pick_same_band() {
 }
 const SameBand same_band = pick_same_band();
 #else
-bool same_band(const std::uint8_t* a, const std::uint8_t* b) {
-  return std::memcmp(a, b, kBandBytes) == 0;
-}
+constexpr auto same_band = same_band_memcmp;
 #endif
 
 // A row at a time: a row's changed pixels are counted and its box widened once, from its first

@@ -209,6 +209,37 @@ TEST(ComparePixels, CountsTheStripApartWithItsBox) {
   EXPECT_EQ(switched.strip_pixels, 12u * 320);
 }
 
+// Rows whose changed pixels fall at the edges of the words and vectors a comparison takes at
+// once, and rows changed throughout: each counted whole, the box from the first to the last.
+TEST(ComparePixels, CountsEveryChangedPixelOfARow) {
+  struct Case {
+    const char* name;
+    std::vector<int> columns;
+  };
+  std::vector<int> every, every_other;
+  for (int x = 0; x < 320; ++x) {
+    every.push_back(x);
+    if (x % 2 == 1) every_other.push_back(x);
+  }
+  const Case cases[] = {{"edges of 8, 16 and 64", {7, 8, 15, 16, 63, 64, 255, 256, 319}},
+                        {"the first alone", {0}},
+                        {"every pixel", every},
+                        {"every other pixel", every_other}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vga::Frame a{}, b{};
+    a.mode = b.mode = vga::kModeGraphics;
+    for (const int y : {0, 100, 199}) {
+      for (const int x : c.columns)
+        b.pixels[y * 320 + x] = static_cast<std::uint8_t>(1 + x % 255);
+    }
+    const xray::PixelChange change = xray::ComparePixels(vga::ViewOf(a), vga::ViewOf(b));
+    EXPECT_EQ(change.pixels, 3 * c.columns.size());
+    EXPECT_EQ(change.box, (xray::Box{c.columns.front(), 0, c.columns.back(), 199}));
+    EXPECT_EQ(change.strip_pixels, 0u);
+  }
+}
+
 TEST(ComparePixels, ReadsTheTextScreenAsTheAdapterDrawsIt) {
   vga::Frame a{}, b{};
   a.mode = b.mode = vga::kModeText;

@@ -42,17 +42,20 @@ struct RowChange {
 
 #ifdef __SSE2__
 // Sixteen pixels at a time: the equal ones counted in each byte lane (at most 20 a lane), the
-// first and last changed one from a bit a pixel.
-RowChange row_change(const std::uint8_t* a, const std::uint8_t* b) {
+// first and last changed one from a bit a pixel; where keep is given, the sixteen that differ
+// copied into it.
+RowChange row_change(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* keep) {
   static_assert(vga::kScreenWidth % 16 == 0 && vga::kScreenWidth / 16 < 256);
   RowChange row;
   __m128i equal = _mm_setzero_si128();
   for (int x = 0; x < vga::kScreenWidth; x += 16) {
-    const __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
-                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+    const __m128i same =
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)), now);
     equal = _mm_sub_epi8(equal, same);
     const unsigned bits = ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xFFFFu;
     if (bits == 0) continue;
+    if (keep != nullptr) _mm_storeu_si128(reinterpret_cast<__m128i*>(keep + x), now);
     if (row.last < 0) row.first = x + std::countr_zero(bits);
     row.last = x + 31 - std::countl_zero(bits);
   }
@@ -70,8 +73,8 @@ std::uint64_t changed_bytes(std::uint64_t x) {
   return (((x & kLow) + kLow) | x) & ~kLow;
 }
 
-// Eight pixels to a word.
-RowChange row_change(const std::uint8_t* a, const std::uint8_t* b) {
+// Eight pixels to a word; where keep is given, a changed row copied into it.
+RowChange row_change(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* keep) {
   static_assert(vga::kScreenWidth % 8 == 0);
   RowChange row;
   for (int x = 0; x < vga::kScreenWidth; x += 8) {
@@ -84,6 +87,7 @@ RowChange row_change(const std::uint8_t* a, const std::uint8_t* b) {
     row.first = std::min(row.first, x + std::countr_zero(bytes) / 8);
     row.last = x + (63 - std::countl_zero(bytes)) / 8;
   }
+  if (keep != nullptr && row.changed > 0) std::memcpy(keep, b, vga::kScreenWidth);
   return row;
 }
 #endif
@@ -91,13 +95,14 @@ RowChange row_change(const std::uint8_t* a, const std::uint8_t* b) {
 #ifdef QB_BAND_DISPATCH
 // Sixty-four pixels at a time, a bit a pixel, where the CPU has AVX-512's byte comparisons.
 __attribute__((target("avx512f,avx512bw,popcnt"))) RowChange row_change_avx512(
-    const std::uint8_t* a, const std::uint8_t* b) {
+    const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* keep) {
   static_assert(vga::kScreenWidth % 64 == 0);
   RowChange row;
   for (int x = 0; x < vga::kScreenWidth; x += 64) {
-    const std::uint64_t bits =
-        _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(a + x), _mm512_loadu_si512(b + x));
+    const __m512i now = _mm512_loadu_si512(b + x);
+    const std::uint64_t bits = _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(a + x), now);
     if (bits == 0) continue;
+    if (keep != nullptr) _mm512_storeu_si512(keep + x, now);
     row.changed += std::popcount(bits);
     if (row.last < 0) row.first = x + std::countr_zero(bits);
     row.last = x + 63 - std::countl_zero(bits);
@@ -105,7 +110,7 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) RowChange row_change_avx512(
   return row;
 }
 
-using ChangedRow = RowChange (*)(const std::uint8_t*, const std::uint8_t*);
+using ChangedRow = RowChange (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*);
 ChangedRow pick_row_change() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt") ? row_change_avx512
@@ -115,16 +120,6 @@ const ChangedRow changed_row = pick_row_change();
 #else
 constexpr auto changed_row = row_change;
 #endif
-
-// A row copied, as a loop of the widest words the compiler has rather than a string copy, which
-// costs more to start than a row takes.
-void copy_row(const std::uint8_t* from, std::uint8_t* to) {
-  for (int x = 0; x < vga::kScreenWidth; x += 16) {
-    std::uint8_t block[16];
-    std::memcpy(block, from + x, 16);
-    std::memcpy(to + x, block, 16);
-  }
-}
 
 constexpr int kBand = 8;  // rows compared at once first, as changes keep to a few places
 constexpr std::size_t kBandBytes = kBand * vga::kScreenWidth;
@@ -161,8 +156,8 @@ constexpr auto same_band = same_band_memcmp;
 #endif
 
 // A row at a time: a row's changed pixels are counted and its box widened once, from its first
-// and last changed pixel. Where keep is given, the rows that changed are copied into it, which
-// leaves it as after.
+// and last changed pixel. Where keep is given (before itself, as the analyser keeps the frame
+// before), the pixels that changed are copied into it, which leaves it as after.
 void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, PixelChange& out,
                       std::uint8_t* keep = nullptr) {
   for (int band = 0; band < vga::kScreenHeight; band += kBand) {
@@ -171,13 +166,12 @@ void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, Pix
     for (int y = band; y < band + kBand; ++y) {
       const std::uint8_t* a = before + y * vga::kScreenWidth;
       const std::uint8_t* b = after + y * vga::kScreenWidth;
-      const RowChange row = changed_row(a, b);
+      const RowChange row = changed_row(a, b, keep ? keep + y * vga::kScreenWidth : nullptr);
       if (row.changed == 0) continue;
       const bool strip = y >= kStripFirstRow && y <= kStripLastRow;
       (strip ? out.strip_pixels : out.pixels) += static_cast<std::uint32_t>(row.changed);
       (strip ? out.strip_box : out.box).Add(row.first, y);
       (strip ? out.strip_box : out.box).Add(row.last, y);
-      if (keep != nullptr) copy_row(b, keep + y * vga::kScreenWidth);
     }
   }
 }

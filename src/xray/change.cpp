@@ -150,9 +150,13 @@ class Search {
   // the second allows every range but those that would set more entries than that bound leaves,
   // which an optimum never holds, and so stays exact while most ranges are never priced.
   // most_set, where known, bounds the entries set already (the previous ranges' description).
-  Ops Run(int most_set) {
+  // most_ops, where known with most_set, bounds the operations of a description that sets
+  // most_set entries: one that needs more is no smaller than the one known. Where nothing within
+  // both bounds reaches the end, the search runs again with most_set alone.
+  Ops Run(int most_set, int most_ops = -1) {
     if (most_set < 0) most_set = shortest(-1).back().cost.set_entries;
-    const std::vector<Choice> best = shortest(most_set);
+    std::vector<Choice> best = shortest(most_set, most_ops);
+    if (!best.back().reached && most_ops >= 0) best = shortest(most_set);
     const int count = static_cast<int>(positions_.size());
     std::vector<int> path;
     for (int y = count - 1; y > 0; y = best[y].from)
@@ -368,7 +372,9 @@ class Search {
   }
 
   // The shortest path over the positions; most_set < 0 for the bounding pass.
-  std::vector<Choice> shortest(int most_set) const {
+  // most_ops >= 0 leaves out every path that sets most_set entries in more operations: each of
+  // its steps only adds entries set and operations, so none of them leads to a smaller end.
+  std::vector<Choice> shortest(int most_set, int most_ops = -1) const {
     const int count = static_cast<int>(positions_.size());
     std::vector<Choice> best(positions_.size());
     best[0].reached = true;
@@ -378,14 +384,20 @@ class Search {
       const int budget = most_set < 0 ? 0 : most_set - best[x].cost.set_entries;
       if (budget < 0) continue;
       if (changed_.count(a, positions_[x + 1]) == 0) offer(best, x, x + 1, Label::kOut, 0, {});
+      const auto within = [&](const Cost& cost) {
+        return most_ops < 0 || budget > cost.set_entries || best[x].cost.ops + cost.ops <= most_ops;
+      };
+      if (most_ops >= 0 && budget == 0 && best[x].cost.ops >= most_ops) continue;
       const int set_reach = most_set < 0 ? positions_[x + 1] - a : budget;
       for (int y = x + 1; y < count && positions_[y] - a <= set_reach; ++y) {
         const int e = positions_[y];
-        offer(best, x, y, Label::kSet, 0, {e - a, 1, e - a, e - a});
+        const Cost cost{e - a, 1, e - a, e - a};
+        if (within(cost)) offer(best, x, y, Label::kSet, 0, cost);
       }
       for (int y = x + 1; y < count && far_step_.count(a, positions_[y]) == 0; ++y) {
         const int e = positions_[y];
-        offer(best, x, y, Label::kStep, 0, {0, 1, e - a, e - a});
+        const Cost cost{0, 1, e - a, e - a};
+        if (within(cost)) offer(best, x, y, Label::kStep, 0, cost);
       }
       for (int k = 0; k < static_cast<int>(rotations_.size()); ++k) {
         const Candidate& candidate = rotations_[k];
@@ -394,7 +406,7 @@ class Search {
           const int e = positions_[y];
           // The interior only grows with the range.
           if (interior_off(candidate, a, e) != 0) break;
-          if (rotate_cost(candidate, a, e, cost) && cost.set_entries <= budget)
+          if (rotate_cost(candidate, a, e, cost) && cost.set_entries <= budget && within(cost))
             offer(best, x, y, Label::kRotate, k, cost);
         }
       }
@@ -403,8 +415,9 @@ class Search {
         for (int y = x + 1; y < count; ++y) {
           const int e = positions_[y];
           if (interior_off(candidate, a, e) > 0) break;
-          if (rotate_step_fits(candidate, a, e))
-            offer(best, x, y, Label::kRotateStep, k, {0, 2, 2 * (e - a), e - a});
+          const Cost cost{0, 2, 2 * (e - a), e - a};
+          if (within(cost) && rotate_step_fits(candidate, a, e))
+            offer(best, x, y, Label::kRotateStep, k, cost);
         }
       }
     }
@@ -592,7 +605,8 @@ Ops DescribeChange(const Table& before, const Table& after, std::span<const Op> 
     const Cost a = CostOf(kept);
     if (a.set_entries == 0 && a.ops == 1) return kept;
   }
-  Ops best = Search(before, after).Run(fits ? CostOf(kept).set_entries : -1);
+  Ops best = fits ? Search(before, after).Run(CostOf(kept).set_entries, CostOf(kept).ops)
+                  : Search(before, after).Run(-1);
   if (fits) {
     const Cost a = CostOf(kept), b = CostOf(best);
     if (a.set_entries == b.set_entries && a.ops == b.ops) return kept;

@@ -187,6 +187,33 @@ TEST(StepRanges, AreTheEntriesThatMoveHeldOverTheFade) {
   EXPECT_EQ(shapes(xray::DescribeChange(once, twice)), "step 15-20");
 }
 
+// Previous ranges that rebuild the change in more operations than it needs give way to the
+// smaller description; where they need as few, they are kept.
+TEST(StickyRanges, GiveWayToFewerOperations) {
+  Table before = distinct();
+  for (int i = 10; i <= 30; ++i)
+    entry(before, i, 10, 20, 30);
+  Table after = before;
+  for (int i = 10; i <= 30; ++i)
+    entry(after, i, 11, 21, 31);
+  const Ops two = {{OpKind::kStep, 10, 19, 0, {}}, {OpKind::kStep, 20, 30, 0, {}}};
+  EXPECT_EQ(shapes(xray::DescribeChange(before, after, two)), "step 10-30");
+  // Two bands turning with a colour fed in between them: the three operations kept are as few
+  // as any description that sets one entry.
+  Table bands = distinct();
+  Table turned = bands;
+  rotate(turned, 1, 40, -1);
+  entry(turned, 40, 1, 2, 3);
+  rotate(turned, 50, 90, -1);
+  const Ops kept = {{OpKind::kRotate, 1, 40, -1, {}},
+                    {OpKind::kSet, 40, 40, 0, {}},
+                    {OpKind::kRotate, 50, 90, -1, {}}};
+  EXPECT_EQ(shapes(xray::DescribeChange(bands, turned, kept)),
+            shapes(xray::DescribeChange(bands, turned)));
+  EXPECT_EQ(shapes(xray::DescribeChange(bands, turned, kept)),
+            "rotate 1-40 -1, set 40-40, rotate 50-90 -1");
+}
+
 TEST(ComparePixels, CountsTheStripApartWithItsBox) {
   vga::Frame a{}, b{};
   a.mode = b.mode = vga::kModeGraphics;

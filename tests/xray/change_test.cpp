@@ -36,6 +36,12 @@ void entry(Table& t, int i, int r, int g, int b) {
   t[3 * i + 2] = static_cast<std::uint8_t>(b);
 }
 
+// Entries first..last all one colour.
+void entries(Table& t, int first, int last, int r, int g, int b) {
+  for (int i = first; i <= last; ++i)
+    entry(t, i, r, g, b);
+}
+
 // The shapes, as "rotate 1-120 -1, set 120-120".
 std::string shapes(const xray::Ops& ops) {
   std::string out;
@@ -173,16 +179,13 @@ TEST(StickyRanges, SurviveTheUnchangedFramesBetweenTicks) {
 // held), and a frame later, once a new description is needed, it is what moves again.
 TEST(StepRanges, AreTheEntriesThatMoveHeldOverTheFade) {
   Table before = distinct();
-  for (int i = 10; i <= 20; ++i)
-    entry(before, i, 10, 20, 30);
+  entries(before, 10, 20, 10, 20, 30);
   Table once = before;
-  for (int i = 10; i <= 20; ++i)
-    entry(once, i, 11, 21, 31);
+  entries(once, 10, 20, 11, 21, 31);
   const xray::Ops first = xray::DescribeChange(before, once);
   EXPECT_EQ(shapes(first), "step 10-20");
   Table twice = once;
-  for (int i = 15; i <= 20; ++i)
-    entry(twice, i, 12, 22, 32);
+  entries(twice, 15, 20, 12, 22, 32);
   EXPECT_EQ(shapes(xray::DescribeChange(once, twice, first)), "step 10-20");
   EXPECT_EQ(shapes(xray::DescribeChange(once, twice)), "step 15-20");
 }
@@ -191,11 +194,9 @@ TEST(StepRanges, AreTheEntriesThatMoveHeldOverTheFade) {
 // smaller description; where they need as few, they are kept.
 TEST(StickyRanges, GiveWayToFewerOperations) {
   Table before = distinct();
-  for (int i = 10; i <= 30; ++i)
-    entry(before, i, 10, 20, 30);
+  entries(before, 10, 30, 10, 20, 30);
   Table after = before;
-  for (int i = 10; i <= 30; ++i)
-    entry(after, i, 11, 21, 31);
+  entries(after, 10, 30, 11, 21, 31);
   const Ops two = {{OpKind::kStep, 10, 19, 0, {}}, {OpKind::kStep, 20, 30, 0, {}}};
   EXPECT_EQ(shapes(xray::DescribeChange(before, after, two)), "step 10-30");
   // Two bands turning with a colour fed in between them: the three operations kept are as few

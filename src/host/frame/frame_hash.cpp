@@ -1,10 +1,10 @@
-// XXH3-64 of what a frame shows, compiled in from xxHash's header. A graphics frame's pixels and
-// colour table are hashed as the one input they make, in place: the pixels end on a stripe's
-// edge, so each of XXH3's 64-byte stripes lies in one of the two, and the long hash's loop runs
-// over them as over one buffer, without the streaming state's copies. On x86 the stripes go
-// through the widest vector unit this CPU has (AVX-512 or AVX2, chosen once at run time; SSE2
-// otherwise), as the system's dispatching library would choose; elsewhere, the page's
-// WebAssembly among them, through what the header compiles for the target.
+// XXH3-64 of what a frame shows, compiled in from xxHash's header. On x86 a graphics frame's
+// pixels and colour table are hashed as the one input they make, in place: the pixels end on a
+// stripe's edge, so each of XXH3's 64-byte stripes lies in one of the two, and the long hash's
+// loop runs over them as over one buffer, without the streaming state's copies, through the
+// widest vector unit this CPU has (AVX-512 or AVX2, chosen once at run time; SSE2 otherwise), as
+// the system's dispatching library would choose. Elsewhere (the page's WebAssembly, where the
+// program's size counts more) and for text frames, through the header's streaming state.
 #include "host/frame/frame_hash.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -32,6 +32,7 @@
 
 namespace host {
 
+#ifdef QB_HASH_DISPATCH
 namespace {
 
 constexpr std::size_t kStripe = XXH_STRIPE_LEN;
@@ -69,7 +70,6 @@ static_assert(vga::kScreenBytes % kStripe == 0 && vga::kDacBytes >= kStripe &&
                           xxh_u64{kGraphicsBytes} * XXH_PRIME64_1);                            \
   }
 
-#ifdef QB_HASH_DISPATCH
 QB_GRAPHICS_HASH(graphics_avx512, XXH_TARGET_AVX512, XXH3_accumulate_512_avx512,
                  XXH3_scrambleAcc_avx512)
 QB_GRAPHICS_HASH(graphics_avx2, XXH_TARGET_AVX2, XXH3_accumulate_512_avx2, XXH3_scrambleAcc_avx2)
@@ -83,21 +83,25 @@ GraphicsHash pick_graphics_hash() {
   return graphics_sse2;
 }
 const GraphicsHash graphics_hash = pick_graphics_hash();
-#else
-QB_GRAPHICS_HASH(graphics_hash, , XXH3_accumulate_512, XXH3_scrambleAcc)
-#endif
 #undef QB_GRAPHICS_HASH
 
 }  // namespace
+#endif
 
 std::uint64_t FrameHash(const vga::FrameView& frame) {
+#ifdef QB_HASH_DISPATCH
   if (frame.mode == vga::kModeGraphics) return graphics_hash(frame.pixels, frame.dac);
+#endif
   XXH3_state_t state;
   XXH3_64bits_reset(&state);
-  XXH3_64bits_update(&state, frame.text, vga::kTextBytes);
-  const std::uint8_t cursor[3] = {frame.cursor_column, frame.cursor_row,
-                                  static_cast<std::uint8_t>(frame.cursor_on)};
-  XXH3_64bits_update(&state, cursor, sizeof cursor);
+  if (frame.mode == vga::kModeGraphics) {
+    XXH3_64bits_update(&state, frame.pixels, vga::kScreenBytes);
+  } else {
+    XXH3_64bits_update(&state, frame.text, vga::kTextBytes);
+    const std::uint8_t cursor[3] = {frame.cursor_column, frame.cursor_row,
+                                    static_cast<std::uint8_t>(frame.cursor_on)};
+    XXH3_64bits_update(&state, cursor, sizeof cursor);
+  }
   XXH3_64bits_update(&state, frame.dac, vga::kDacBytes);
   return XXH3_64bits_digest(&state);
 }

@@ -5,6 +5,14 @@
 #include <bit>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QB_BAND_DISPATCH 1
+#endif
+
 namespace xray {
 
 void Box::Add(int x, int y) {
@@ -27,6 +35,35 @@ void count(PixelChange& change, int x, int y, bool in_strip) {
   }
 }
 
+// The pixels of a row that differ: how many, and the first and last of them.
+struct RowChange {
+  int changed = 0, first = vga::kScreenWidth, last = -1;
+};
+
+#ifdef __SSE2__
+// Sixteen pixels at a time: the equal ones counted in each byte lane (at most 20 a lane), the
+// first and last changed one from a bit a pixel; where keep is given, the sixteen that differ
+// copied into it.
+RowChange row_change(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* keep) {
+  static_assert(vga::kScreenWidth % 16 == 0 && vga::kScreenWidth / 16 < 256);
+  RowChange row;
+  __m128i equal = _mm_setzero_si128();
+  for (int x = 0; x < vga::kScreenWidth; x += 16) {
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+    const __m128i same =
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)), now);
+    equal = _mm_sub_epi8(equal, same);
+    const unsigned bits = ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xFFFFu;
+    if (bits == 0) continue;
+    if (keep != nullptr) _mm_storeu_si128(reinterpret_cast<__m128i*>(keep + x), now);
+    if (row.last < 0) row.first = x + std::countr_zero(bits);
+    row.last = x + 31 - std::countl_zero(bits);
+  }
+  const __m128i sums = _mm_sad_epu8(equal, _mm_setzero_si128());
+  row.changed = vga::kScreenWidth - _mm_cvtsi128_si32(sums) - _mm_extract_epi16(sums, 4);
+  return row;
+}
+#else
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 
 // The top bit of each byte of a word that is not zero (pixel k of eight in byte k).
@@ -36,38 +73,106 @@ std::uint64_t changed_bytes(std::uint64_t x) {
   return (((x & kLow) + kLow) | x) & ~kLow;
 }
 
-// A row at a time, eight pixels to a word: a row's changed pixels are counted and its box
-// widened once, from its first and last changed pixel. Where keep is given, the rows that
-// changed are copied into it, which leaves it as after.
+// Eight pixels to a word; where keep is given, a changed row copied into it.
+RowChange row_change(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* keep) {
+  static_assert(vga::kScreenWidth % 8 == 0);
+  RowChange row;
+  for (int x = 0; x < vga::kScreenWidth; x += 8) {
+    std::uint64_t wa, wb;
+    std::memcpy(&wa, a + x, 8);
+    std::memcpy(&wb, b + x, 8);
+    const std::uint64_t bytes = changed_bytes(wa ^ wb);
+    if (bytes == 0) continue;
+    row.changed += static_cast<int>(((bytes >> 7) * kOnes) >> 56);
+    row.first = std::min(row.first, x + std::countr_zero(bytes) / 8);
+    row.last = x + (63 - std::countl_zero(bytes)) / 8;
+  }
+  if (keep != nullptr && row.changed > 0) std::memcpy(keep, b, vga::kScreenWidth);
+  return row;
+}
+#endif
+
+#ifdef QB_BAND_DISPATCH
+// Sixty-four pixels at a time, a bit a pixel, where the CPU has AVX-512's byte comparisons.
+__attribute__((target("avx512f,avx512bw,popcnt"))) RowChange row_change_avx512(
+    const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* keep) {
+  static_assert(vga::kScreenWidth % 64 == 0);
+  RowChange row;
+  for (int x = 0; x < vga::kScreenWidth; x += 64) {
+    const __m512i now = _mm512_loadu_si512(b + x);
+    const std::uint64_t bits = _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(a + x), now);
+    if (bits == 0) continue;
+    if (keep != nullptr) _mm512_storeu_si512(keep + x, now);
+    row.changed += std::popcount(bits);
+    if (row.last < 0) row.first = x + std::countr_zero(bits);
+    row.last = x + 63 - std::countl_zero(bits);
+  }
+  return row;
+}
+
+using ChangedRow = RowChange (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*);
+ChangedRow pick_row_change() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt") ? row_change_avx512
+                                                                                : row_change;
+}
+const ChangedRow changed_row = pick_row_change();
+#else
+constexpr auto changed_row = row_change;
+#endif
+
+constexpr int kBand = 8;  // rows compared at once first, as changes keep to a few places
+constexpr std::size_t kBandBytes = kBand * vga::kScreenWidth;
+static_assert(vga::kScreenHeight % kBand == 0);
+
+bool same_band_memcmp(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::memcmp(a, b, kBandBytes) == 0;
+}
+
+#ifdef QB_BAND_DISPATCH
+// Whether two bands are the same, 256 bytes a step without stopping early: nearly every band is,
+// and the loads of both frames are what it costs.
+__attribute__((target("avx512f"))) bool same_band_avx512(const std::uint8_t* a,
+                                                         const std::uint8_t* b) {
+  static_assert(kBandBytes % 256 == 0);
+  __m512i differ = _mm512_setzero_si512();
+  for (std::size_t i = 0; i < kBandBytes; i += 256) {
+    for (std::size_t k = 0; k < 256; k += 64) {
+      differ = _mm512_or_si512(
+          differ, _mm512_xor_si512(_mm512_loadu_si512(a + i + k), _mm512_loadu_si512(b + i + k)));
+    }
+  }
+  return _mm512_test_epi64_mask(differ, differ) == 0;
+}
+
+using SameBand = bool (*)(const std::uint8_t*, const std::uint8_t*);
+SameBand pick_same_band() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") ? same_band_avx512 : same_band_memcmp;
+}
+const SameBand same_band = pick_same_band();
+#else
+constexpr auto same_band = same_band_memcmp;
+#endif
+
+// A row at a time: a row's changed pixels are counted and its box widened once, from its first
+// and last changed pixel. Where keep is given (before itself, as the analyser keeps the frame
+// before), the pixels that changed are copied into it, which leaves it as after.
 void compare_graphics(const std::uint8_t* before, const std::uint8_t* after, PixelChange& out,
                       std::uint8_t* keep = nullptr) {
-  static_assert(vga::kScreenWidth % 8 == 0);
-  constexpr int kBand = 8;  // rows compared at once first, as changes keep to a few places
-  static_assert(vga::kScreenHeight % kBand == 0);
-  for (int y = 0; y < vga::kScreenHeight; ++y) {
-    const std::uint8_t* a = before + y * vga::kScreenWidth;
-    const std::uint8_t* b = after + y * vga::kScreenWidth;
-    if (y % kBand == 0 && std::memcmp(a, b, kBand * vga::kScreenWidth) == 0) {
-      y += kBand - 1;
-      continue;
+  for (int band = 0; band < vga::kScreenHeight; band += kBand) {
+    const std::size_t at = static_cast<std::size_t>(band) * vga::kScreenWidth;
+    if (same_band(before + at, after + at)) continue;
+    for (int y = band; y < band + kBand; ++y) {
+      const std::uint8_t* a = before + y * vga::kScreenWidth;
+      const std::uint8_t* b = after + y * vga::kScreenWidth;
+      const RowChange row = changed_row(a, b, keep ? keep + y * vga::kScreenWidth : nullptr);
+      if (row.changed == 0) continue;
+      const bool strip = y >= kStripFirstRow && y <= kStripLastRow;
+      (strip ? out.strip_pixels : out.pixels) += static_cast<std::uint32_t>(row.changed);
+      (strip ? out.strip_box : out.box).Add(row.first, y);
+      (strip ? out.strip_box : out.box).Add(row.last, y);
     }
-    if (std::memcmp(a, b, vga::kScreenWidth) == 0) continue;
-    int changed = 0, first = vga::kScreenWidth, last = -1;
-    for (int x = 0; x < vga::kScreenWidth; x += 8) {
-      std::uint64_t wa, wb;
-      std::memcpy(&wa, a + x, 8);
-      std::memcpy(&wb, b + x, 8);
-      const std::uint64_t bytes = changed_bytes(wa ^ wb);
-      if (bytes == 0) continue;
-      changed += static_cast<int>(((bytes >> 7) * kOnes) >> 56);
-      first = std::min(first, x + std::countr_zero(bytes) / 8);
-      last = x + (63 - std::countl_zero(bytes)) / 8;
-    }
-    const bool strip = y >= kStripFirstRow && y <= kStripLastRow;
-    (strip ? out.strip_pixels : out.pixels) += static_cast<std::uint32_t>(changed);
-    (strip ? out.strip_box : out.box).Add(first, y);
-    (strip ? out.strip_box : out.box).Add(last, y);
-    if (keep != nullptr) std::memcpy(keep + y * vga::kScreenWidth, b, vga::kScreenWidth);
   }
 }
 
@@ -135,7 +240,7 @@ const FrameChange& Analyser::Next(const vga::FrameView& frame) {
     change_.ops = DescribeChange(black.dac, now);
     change_.pixels = ComparePixels(vga::ViewOf(black), frame);
   } else {
-    change_.ops = memo_.Describe(previous_.dac, now, shape_);
+    memo_.Describe(previous_.dac, now, shape_, change_.ops);
   }
   if (!change_.ops.empty()) shape_ = change_.ops;
   if (have_previous_ && frame.mode == vga::kModeGraphics && previous_.mode == frame.mode) {

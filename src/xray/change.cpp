@@ -11,8 +11,22 @@
 #include "xray/change.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#pragma GCC diagnostic push
+#ifndef __clang__
+// GCC 12 takes the AVX-512 header's own undefined vectors for uninitialised values once they
+// are inlined.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+#define QB_SCORE_DISPATCH 1
+#endif
 
 namespace xray {
 
@@ -136,9 +150,13 @@ class Search {
   // the second allows every range but those that would set more entries than that bound leaves,
   // which an optimum never holds, and so stays exact while most ranges are never priced.
   // most_set, where known, bounds the entries set already (the previous ranges' description).
-  Ops Run(int most_set) {
+  // most_ops, where known with most_set, bounds the operations of a description that sets
+  // most_set entries: one that needs more is no smaller than the one known. Where nothing within
+  // both bounds reaches the end, the search runs again with most_set alone.
+  Ops Run(int most_set, int most_ops = -1) {
     if (most_set < 0) most_set = shortest(-1).back().cost.set_entries;
-    const std::vector<Choice> best = shortest(most_set);
+    std::vector<Choice> best = shortest(most_set, most_ops);
+    if (!best.back().reached && most_ops >= 0) best = shortest(most_set);
     const int count = static_cast<int>(positions_.size());
     std::vector<int> path;
     for (int y = count - 1; y > 0; y = best[y].from)
@@ -161,13 +179,31 @@ class Search {
     const Flags changed = flags_of(changed_), far = flags_of(far_step_);
     std::array<int, 2 * kMaxShift + 1> exact{}, close{};
     const bool any_far = far.blocks > 0;
-    for (int d = -kMaxShift; d <= kMaxShift; ++d) {
-      if (d == 0) continue;
-      exact[d + kMaxShift] = score(changed, d, Same{});
-      if (any_far) close[d + kMaxShift] = score(far, d, Near{});
+#ifdef QB_SCORE_DISPATCH
+    if (kWideScores) {
+      score_wide(changed, false, exact);
+      if (any_far) score_wide(far, true, close);
+    } else
+#endif
+    {
+      for (int d = -kMaxShift; d <= kMaxShift; ++d) {
+        if (d == 0) continue;
+        exact[d + kMaxShift] = score(changed, d, Same{});
+        if (any_far) close[d + kMaxShift] = score(far, d, Near{});
+      }
     }
     pick(rotations_, kMaxCandidates, exact, Same{});
     if (any_far) pick(rotate_steps_, kMaxCandidates / 2, close, Near{});
+  }
+
+  // Four entries' colours (or flags) at a time, as the vector unit holds them: a comparison of
+  // two gives -1 in each lane where it holds and 0 elsewhere.
+  using Lanes = std::int32_t __attribute__((vector_size(16)));
+  static constexpr int kLanes = 4;
+  static Lanes lanes_at(const std::uint32_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
   }
 
   // A per-entry flag as a word an entry, and the blocks of entries that hold a flagged one.
@@ -189,27 +225,74 @@ class Search {
 
   // The entries before, shifted by d: entry i - d, or a colour that nothing matches where that
   // is outside the table.
-  const std::uint32_t* shifted(int d) const { return padded_.data() + kMaxShift - d; }
+  const std::uint32_t* shifted(int d) const {
+    return padded_.data() + kMaxShift - d;
+  }
 
   struct Same {
     bool operator()(std::uint32_t a, std::uint32_t b) const { return a == b; }
+    Lanes operator()(Lanes a, Lanes b) const { return a == b; }
   };
   struct Near {
     bool operator()(std::uint32_t a, std::uint32_t b) const { return near(a, b); }
+    // near() in each lane (the colours are below 2^24, so nothing overflows a signed lane).
+    Lanes operator()(Lanes a, Lanes b) const {
+      const Lanes u = (((a | 0x808080) + 0x010101) - b) ^ 0x808080;
+      return ((u & 0xFCFCFC) | (u & (u >> 1) & 0x010101)) == 0;
+    }
   };
 
   // The flagged entries i that match what entry i - d held, a block of entries at a time.
   template <typename Match>
   int score(const Flags& flags, int d, Match match) const {
+    static_assert(kBlock % kLanes == 0);
     const std::uint32_t* source = shifted(d);
-    std::uint32_t sum = 0;
+    Lanes sum{};
     for (int k = 0; k < flags.blocks; ++k) {
       const int at = flags.block[k];
-      for (int i = at; i < at + kBlock; ++i)
-        sum += flags.word[i] & static_cast<std::uint32_t>(match(c_[i], source[i]));
+      for (int i = at; i < at + kBlock; i += kLanes)
+        sum += lanes_at(&flags.word[i]) & match(lanes_at(&c_[i]), lanes_at(source + i));
     }
-    return static_cast<int>(sum);
+    return sum[0] + sum[1] + sum[2] + sum[3];
   }
+
+#ifdef QB_SCORE_DISPATCH
+  // Every shift's score as score() gives it, a block of sixteen entries to a vector, where the
+  // CPU has AVX-512: a comparison is a mask of sixteen bits, counted at once.
+  static inline const bool kWideScores = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("popcnt");
+  }();
+  __attribute__((target("avx512f,popcnt"))) void score_wide(
+      const Flags& flags, bool near_steps, std::array<int, 2 * kMaxShift + 1>& out) const {
+    static_assert(kBlock == 16);
+    const __m512i high = _mm512_set1_epi32(0x808080), one = _mm512_set1_epi32(0x010101);
+    const __m512i far_bits = _mm512_set1_epi32(0xFCFCFC);
+    for (int k = 0; k < flags.blocks; ++k) {
+      const int at = flags.block[k];
+      const __m512i word = _mm512_loadu_si512(&flags.word[at]);
+      const __mmask16 flagged = _mm512_test_epi32_mask(word, word);
+      const __m512i now = _mm512_loadu_si512(&c_[at]);
+      const __m512i lifted = _mm512_add_epi32(_mm512_or_si512(now, high), one);
+      for (int d = -kMaxShift; d <= kMaxShift; ++d) {
+        if (d == 0) continue;
+        const __m512i source = _mm512_loadu_si512(shifted(d) + at);
+        __mmask16 match;
+        if (near_steps) {
+          // near() in each lane, as Near's lanes do it.
+          const __m512i u = _mm512_xor_si512(_mm512_sub_epi32(lifted, source), high);
+          const __m512i bad =
+              _mm512_or_si512(_mm512_and_si512(u, far_bits),
+                              _mm512_and_si512(_mm512_and_si512(u, _mm512_srli_epi32(u, 1)), one));
+          match = _mm512_mask_testn_epi32_mask(flagged, bad, bad);
+        } else {
+          match = _mm512_mask_cmpeq_epi32_mask(flagged, now, source);
+        }
+        out[d + kMaxShift] += __builtin_popcount(match);
+      }
+    }
+  }
+#endif
 
   template <typename Match>
   void pick(std::vector<Candidate>& out, std::size_t most,
@@ -230,8 +313,11 @@ class Search {
       Candidate& candidate = out.emplace_back();
       candidate.d = sc.d;
       const std::uint32_t* source = shifted(sc.d);
-      for (int i = 0; i < kEntries; ++i)
-        candidate.off.flag[i] = !match(c_[i], source[i]);
+      for (int i = 0; i < kEntries; i += kLanes) {
+        const Lanes matched = match(lanes_at(&c_[i]), lanes_at(source + i));
+        for (int k = 0; k < kLanes; ++k)
+          candidate.off.flag[i + k] = matched[k] == 0;
+      }
       candidate.off.Build();
     }
   }
@@ -240,29 +326,55 @@ class Search {
   // neighbour's. A rotation's interior is bounded by its own diagonal's positions, so its range
   // ends |d| further on (d < 0) or begins d sooner (d > 0).
   void pick_positions() {
-    std::array<bool, kEntries + 1> wanted{};
-    wanted[0] = wanted[kEntries] = true;
+    // The places 0 to kEntries, a bit each.
+    constexpr int kWords = kEntries / 64 + 1;
+    using Places = std::array<std::uint64_t, kWords>;
+    Places wanted{};
+    wanted[0] = 1, wanted[kWords - 1] = std::uint64_t{1} << (kEntries % 64);
     const auto mark = [&](const Prefix& evidence, int shift) {
-      for (int i = 1; i < kEntries; ++i) {
-        if (evidence.flag[i] == evidence.flag[i - 1]) continue;
-        wanted[i] = true;
-        const int at = i + shift;
-        if (at >= 0 && at <= kEntries) wanted[at] = true;
+      // The entries i from 1 whose flag differs from entry i - 1's.
+      Places edges{};
+      std::uint64_t carry = 0;
+      for (int w = 0; w < kEntries / 64; ++w) {
+        std::uint64_t flags = 0;
+        for (int k = 0; k < 8; ++k) {
+          std::uint64_t bytes;  // eight flags, one a byte
+          std::memcpy(&bytes, &evidence.flag[64 * w + 8 * k], 8);
+          flags |= ((bytes * 0x0102040810204080u) >> 56) << (8 * k);
+        }
+        edges[w] = flags ^ (flags << 1 | carry);
+        carry = flags >> 63;
       }
+      edges[0] &= ~std::uint64_t{1};
+      for (int w = 0; w < kWords; ++w)
+        wanted[w] |= edges[w];
+      // And each of them shift places on, where that is a place.
+      if (shift > 0) {
+        for (int w = kWords - 1; w >= 0; --w)
+          wanted[w] |= edges[w] << shift | (w > 0 ? edges[w - 1] >> (64 - shift) : 0);
+      } else if (shift < 0) {
+        for (int w = 0; w < kWords; ++w)
+          wanted[w] |= edges[w] >> -shift | (w + 1 < kWords ? edges[w + 1] << (64 + shift) : 0);
+      }
+      wanted[kWords - 1] &= (std::uint64_t{1} << (kEntries % 64 + 1)) - 1;
     };
+    static_assert(kEntries % 64 == 0 && kMaxShift < 64);
     mark(changed_, 0);
     mark(far_step_, 0);
     for (const Candidate& candidate : rotations_)
       mark(candidate.off, -candidate.d);
     for (const Candidate& candidate : rotate_steps_)
       mark(candidate.off, -candidate.d);
-    for (int i = 0; i <= kEntries; ++i) {
-      if (wanted[i]) positions_.push_back(i);
+    for (int w = 0; w < kWords; ++w) {
+      for (std::uint64_t bits = wanted[w]; bits != 0; bits &= bits - 1)
+        positions_.push_back(64 * w + std::countr_zero(bits));
     }
   }
 
   // The shortest path over the positions; most_set < 0 for the bounding pass.
-  std::vector<Choice> shortest(int most_set) const {
+  // most_ops >= 0 leaves out every path that sets most_set entries in more operations: each of
+  // its steps only adds entries set and operations, so none of them leads to a smaller end.
+  std::vector<Choice> shortest(int most_set, int most_ops = -1) const {
     const int count = static_cast<int>(positions_.size());
     std::vector<Choice> best(positions_.size());
     best[0].reached = true;
@@ -272,14 +384,20 @@ class Search {
       const int budget = most_set < 0 ? 0 : most_set - best[x].cost.set_entries;
       if (budget < 0) continue;
       if (changed_.count(a, positions_[x + 1]) == 0) offer(best, x, x + 1, Label::kOut, 0, {});
+      const auto within = [&](const Cost& cost) {
+        return most_ops < 0 || budget > cost.set_entries || best[x].cost.ops + cost.ops <= most_ops;
+      };
+      if (most_ops >= 0 && budget == 0 && best[x].cost.ops >= most_ops) continue;
       const int set_reach = most_set < 0 ? positions_[x + 1] - a : budget;
       for (int y = x + 1; y < count && positions_[y] - a <= set_reach; ++y) {
         const int e = positions_[y];
-        offer(best, x, y, Label::kSet, 0, {e - a, 1, e - a, e - a});
+        const Cost cost{e - a, 1, e - a, e - a};
+        if (within(cost)) offer(best, x, y, Label::kSet, 0, cost);
       }
       for (int y = x + 1; y < count && far_step_.count(a, positions_[y]) == 0; ++y) {
         const int e = positions_[y];
-        offer(best, x, y, Label::kStep, 0, {0, 1, e - a, e - a});
+        const Cost cost{0, 1, e - a, e - a};
+        if (within(cost)) offer(best, x, y, Label::kStep, 0, cost);
       }
       for (int k = 0; k < static_cast<int>(rotations_.size()); ++k) {
         const Candidate& candidate = rotations_[k];
@@ -288,7 +406,7 @@ class Search {
           const int e = positions_[y];
           // The interior only grows with the range.
           if (interior_off(candidate, a, e) != 0) break;
-          if (rotate_cost(candidate, a, e, cost) && cost.set_entries <= budget)
+          if (rotate_cost(candidate, a, e, cost) && cost.set_entries <= budget && within(cost))
             offer(best, x, y, Label::kRotate, k, cost);
         }
       }
@@ -297,8 +415,9 @@ class Search {
         for (int y = x + 1; y < count; ++y) {
           const int e = positions_[y];
           if (interior_off(candidate, a, e) > 0) break;
-          if (rotate_step_fits(candidate, a, e))
-            offer(best, x, y, Label::kRotateStep, k, {0, 2, 2 * (e - a), e - a});
+          const Cost cost{0, 2, 2 * (e - a), e - a};
+          if (within(cost) && rotate_step_fits(candidate, a, e))
+            offer(best, x, y, Label::kRotateStep, k, cost);
         }
       }
     }
@@ -480,7 +599,14 @@ Ops DescribeChange(const Table& before, const Table& after, std::span<const Op> 
   if (before == after) return {};
   Ops kept;
   const bool fits = !previous.empty() && reuse(previous, before, after, kept);
-  Ops best = Search(before, after).Run(fits ? CostOf(kept).set_entries : -1);
+  if (fits) {
+    // One operation that sets nothing is as small as a change can be: the search could only
+    // match it, and a match keeps the previous ranges.
+    const Cost a = CostOf(kept);
+    if (a.set_entries == 0 && a.ops == 1) return kept;
+  }
+  Ops best = fits ? Search(before, after).Run(CostOf(kept).set_entries, CostOf(kept).ops)
+                  : Search(before, after).Run(-1);
   if (fits) {
     const Cost a = CostOf(kept), b = CostOf(best);
     if (a.set_entries == b.set_entries && a.ops == b.ops) return kept;

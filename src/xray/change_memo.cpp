@@ -45,30 +45,32 @@ bool same_shapes(std::span<const Op> a, std::span<const Op> b) {
 
 }  // namespace
 
-Ops ChangeMemo::Describe(const Table& before, const Table& after, std::span<const Op> previous) {
-  if (before == after) return {};
+void ChangeMemo::Describe(const Table& before, const Table& after, std::span<const Op> previous,
+                          Ops& out) {
+  if (before == after) {
+    out.clear();
+    return;
+  }
   const std::uint64_t hash = hash_of(before, after, previous);
-  if (const auto it = where_.find(hash); it != where_.end()) {
-    const Entry& entry = entries_[it->second];
-    if (entry.before == before && entry.after == after && same_shapes(entry.previous, previous))
-      return entry.ops;
+  std::uint32_t& slot = slots_[hash % kSlots];
+  if (slot != 0) {
+    const Entry& entry = entries_[slot - 1];
+    if (entry.hash == hash && entry.before == before && entry.after == after &&
+        same_shapes(entry.previous, previous)) {
+      out = entry.ops;
+      return;
+    }
   }
-  Ops ops = DescribeChange(before, after, previous);
-  if (entries_.size() < kKept) {
-    entries_.emplace_back();
-  } else if (const auto old = where_.find(entries_[next_].hash);
-             old != where_.end() && old->second == next_) {
-    where_.erase(old);
-  }
+  out = DescribeChange(before, after, previous);
+  if (entries_.size() < kKept) entries_.emplace_back();
   Entry& entry = entries_[next_];
   entry.hash = hash, entry.before = before, entry.after = after;
   entry.previous.clear();
   for (const Op& op : previous)
     entry.previous.push_back({op.kind, op.first, op.last, op.by, {}});
-  entry.ops = ops;
-  where_[hash] = next_;
+  entry.ops = out;
+  slot = static_cast<std::uint32_t>(next_ + 1);
   next_ = (next_ + 1) % kKept;
-  return ops;
 }
 
 }  // namespace xray

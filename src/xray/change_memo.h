@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "xray/change.h"
@@ -16,8 +15,13 @@ class ChangeMemo {
  public:
   // DescribeChange(before, after, previous), the same bytes whether looked up or searched: a
   // description is reused only where before, after and previous's ranges and kinds are those of
-  // one described among the last kKept.
-  Ops Describe(const Table& before, const Table& after, std::span<const Op> previous);
+  // one described among the last kKept. Written into out, whose room is used again.
+  void Describe(const Table& before, const Table& after, std::span<const Op> previous, Ops& out);
+  Ops Describe(const Table& before, const Table& after, std::span<const Op> previous) {
+    Ops out;
+    Describe(before, after, previous, out);
+    return out;
+  }
 
   static constexpr std::size_t kKept = 1024;
 
@@ -30,7 +34,11 @@ class ChangeMemo {
   };
   std::vector<Entry> entries_;  // a ring of kKept, next_ the oldest once full
   std::size_t next_ = 0;
-  std::unordered_map<std::uint64_t, std::size_t> where_;  // a hash's latest entry
+  // By a hash's low bits, the entry (from 1; 0 for none) last described with a hash of those
+  // bits: a lookup checks the entry's own hash, and two hashes that share a slot only cost a
+  // search.
+  static constexpr std::size_t kSlots = 4 * kKept;
+  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(kSlots);
 };
 
 }  // namespace xray

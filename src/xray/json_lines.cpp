@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace xray {
 
@@ -24,18 +25,6 @@ void box(std::string& out, const char* name, const Box& b) {
   out += '[';
   number(out, b.x0), out += ", ", number(out, b.y0), out += ", ";
   number(out, b.x1), out += ", ", number(out, b.y1), out += ']';
-}
-
-const char* name_of(OpKind kind) {
-  switch (kind) {
-    case OpKind::kRotate:
-      return "rotate";
-    case OpKind::kStep:
-      return "step";
-    case OpKind::kSet:
-      break;
-  }
-  return "set";
 }
 
 // Text as a JSON string: the lines hold letters, digits, spaces, punctuation and the en dash,
@@ -72,31 +61,83 @@ void field(std::string& out, const char* name, std::string_view text) {
   quoted(out, text);
 }
 
+// A component's digits at p; returns the end.
+char* component(char* p, std::uint8_t v) {
+  if (v >= 100)
+    *p++ = static_cast<char>('0' + v / 100), v %= 100, *p++ = static_cast<char>('0' + v / 10);
+  else if (v >= 10)
+    *p++ = static_cast<char>('0' + v / 10);
+  *p++ = static_cast<char>('0' + v % 10);
+  return p;
+}
+
+template <std::size_t N>
+char* put(char* p, const char (&text)[N]) {
+  std::memcpy(p, text, N - 1);
+  return p + N - 1;
+}
+
+char* put_number(char* p, int value) {
+  return std::to_chars(p, p + 11, value).ptr;
+}
+
+// "[r, g, b]" an entry, with ", " between.
+char* put_values(char* p, const std::vector<std::uint8_t>& values) {
+  for (std::size_t c = 0; c + 2 < values.size(); c += 3) {
+    if (c > 0) p = put(p, ", ");
+    *p++ = '[';
+    p = component(p, values[c]);
+    p = put(p, ", ");
+    p = component(p, values[c + 1]);
+    p = put(p, ", ");
+    p = component(p, values[c + 2]);
+    *p++ = ']';
+  }
+  return p;
+}
+
+// The operations, written into room made once for the most they can take: a step or set carries
+// as many as 256 entries.
 void append_ops(const Ops& ops, std::string& out) {
+  constexpr std::size_t kMostPerOp =
+      sizeof ", {\"op\": \"rotate\", \"first\": -2147483648, \"last\": -2147483648, \"values\": "
+             "[]}";
+  constexpr std::size_t kMostPerEntry = sizeof "[255, 255, 255], " - 1;
+  std::size_t most = 0;
+  for (const Op& op : ops)
+    most += kMostPerOp + op.values.size() / 3 * kMostPerEntry;
+  const std::size_t at = out.size();
+  out.resize(at + most);
+  char* const start = out.data();
+  char* p = start + at;
   for (std::size_t i = 0; i < ops.size(); ++i) {
     const Op& op = ops[i];
-    if (i > 0) out += ", ";
-    out += "{\"op\": \"";
-    out += name_of(op.kind);
-    out += "\", \"first\": ";
-    number(out, op.first);
-    out += ", \"last\": ";
-    number(out, op.last);
-    if (op.kind == OpKind::kRotate) {
-      out += ", \"by\": ";
-      number(out, op.by);
-    } else {
-      out += ", \"values\": [";
-      for (std::size_t c = 0; c < op.values.size(); c += 3) {
-        out += c == 0 ? "[" : ", [";
-        number(out, op.values[c]), out += ", ";
-        number(out, op.values[c + 1]), out += ", ";
-        number(out, op.values[c + 2]), out += ']';
-      }
-      out += ']';
+    if (i > 0) p = put(p, ", ");
+    switch (op.kind) {
+      case OpKind::kRotate:
+        p = put(p, "{\"op\": \"rotate\", \"first\": ");
+        break;
+      case OpKind::kStep:
+        p = put(p, "{\"op\": \"step\", \"first\": ");
+        break;
+      case OpKind::kSet:
+        p = put(p, "{\"op\": \"set\", \"first\": ");
+        break;
     }
-    out += '}';
+    p = put_number(p, op.first);
+    p = put(p, ", \"last\": ");
+    p = put_number(p, op.last);
+    if (op.kind == OpKind::kRotate) {
+      p = put(p, ", \"by\": ");
+      p = put_number(p, op.by);
+    } else {
+      p = put(p, ", \"values\": [");
+      p = put_values(p, op.values);
+      *p++ = ']';
+    }
+    *p++ = '}';
   }
+  out.resize(static_cast<std::size_t>(p - start));
 }
 
 // Seconds to the microsecond, without trailing zeros (0.05, not 0.050000).

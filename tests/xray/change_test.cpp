@@ -36,6 +36,12 @@ void entry(Table& t, int i, int r, int g, int b) {
   t[3 * i + 2] = static_cast<std::uint8_t>(b);
 }
 
+// Entries first..last all one colour.
+void entries(Table& t, int first, int last, int r, int g, int b) {
+  for (int i = first; i <= last; ++i)
+    entry(t, i, r, g, b);
+}
+
 // The shapes, as "rotate 1-120 -1, set 120-120".
 std::string shapes(const xray::Ops& ops) {
   std::string out;
@@ -173,18 +179,40 @@ TEST(StickyRanges, SurviveTheUnchangedFramesBetweenTicks) {
 // held), and a frame later, once a new description is needed, it is what moves again.
 TEST(StepRanges, AreTheEntriesThatMoveHeldOverTheFade) {
   Table before = distinct();
-  for (int i = 10; i <= 20; ++i)
-    entry(before, i, 10, 20, 30);
+  entries(before, 10, 20, 10, 20, 30);
   Table once = before;
-  for (int i = 10; i <= 20; ++i)
-    entry(once, i, 11, 21, 31);
+  entries(once, 10, 20, 11, 21, 31);
   const xray::Ops first = xray::DescribeChange(before, once);
   EXPECT_EQ(shapes(first), "step 10-20");
   Table twice = once;
-  for (int i = 15; i <= 20; ++i)
-    entry(twice, i, 12, 22, 32);
+  entries(twice, 15, 20, 12, 22, 32);
   EXPECT_EQ(shapes(xray::DescribeChange(once, twice, first)), "step 10-20");
   EXPECT_EQ(shapes(xray::DescribeChange(once, twice)), "step 15-20");
+}
+
+// Previous ranges that rebuild the change in more operations than it needs give way to the
+// smaller description; where they need as few, they are kept.
+TEST(StickyRanges, GiveWayToFewerOperations) {
+  Table before = distinct();
+  entries(before, 10, 30, 10, 20, 30);
+  Table after = before;
+  entries(after, 10, 30, 11, 21, 31);
+  const Ops two = {{OpKind::kStep, 10, 19, 0, {}}, {OpKind::kStep, 20, 30, 0, {}}};
+  EXPECT_EQ(shapes(xray::DescribeChange(before, after, two)), "step 10-30");
+  // Two bands turning with a colour fed in between them: the three operations kept are as few
+  // as any description that sets one entry.
+  Table bands = distinct();
+  Table turned = bands;
+  rotate(turned, 1, 40, -1);
+  entry(turned, 40, 1, 2, 3);
+  rotate(turned, 50, 90, -1);
+  const Ops kept = {{OpKind::kRotate, 1, 40, -1, {}},
+                    {OpKind::kSet, 40, 40, 0, {}},
+                    {OpKind::kRotate, 50, 90, -1, {}}};
+  EXPECT_EQ(shapes(xray::DescribeChange(bands, turned, kept)),
+            shapes(xray::DescribeChange(bands, turned)));
+  EXPECT_EQ(shapes(xray::DescribeChange(bands, turned, kept)),
+            "rotate 1-40 -1, set 40-40, rotate 50-90 -1");
 }
 
 TEST(ComparePixels, CountsTheStripApartWithItsBox) {
@@ -207,6 +235,37 @@ TEST(ComparePixels, CountsTheStripApartWithItsBox) {
   const xray::PixelChange switched = xray::ComparePixels(vga::ViewOf(text), vga::ViewOf(a));
   EXPECT_EQ(switched.pixels + switched.strip_pixels, 64000u);
   EXPECT_EQ(switched.strip_pixels, 12u * 320);
+}
+
+// Rows whose changed pixels fall at the edges of the words and vectors a comparison takes at
+// once, and rows changed throughout: each counted whole, the box from the first to the last.
+TEST(ComparePixels, CountsEveryChangedPixelOfARow) {
+  struct Case {
+    const char* name;
+    std::vector<int> columns;
+  };
+  std::vector<int> every, every_other;
+  for (int x = 0; x < 320; ++x) {
+    every.push_back(x);
+    if (x % 2 == 1) every_other.push_back(x);
+  }
+  const Case cases[] = {{"edges of 8, 16 and 64", {7, 8, 15, 16, 63, 64, 255, 256, 319}},
+                        {"the first alone", {0}},
+                        {"every pixel", every},
+                        {"every other pixel", every_other}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vga::Frame a{}, b{};
+    a.mode = b.mode = vga::kModeGraphics;
+    for (const int y : {0, 100, 199}) {
+      for (const int x : c.columns)
+        b.pixels[y * 320 + x] = static_cast<std::uint8_t>(1 + x % 255);
+    }
+    const xray::PixelChange change = xray::ComparePixels(vga::ViewOf(a), vga::ViewOf(b));
+    EXPECT_EQ(change.pixels, 3 * c.columns.size());
+    EXPECT_EQ(change.box, (xray::Box{c.columns.front(), 0, c.columns.back(), 199}));
+    EXPECT_EQ(change.strip_pixels, 0u);
+  }
 }
 
 TEST(ComparePixels, ReadsTheTextScreenAsTheAdapterDrawsIt) {

@@ -75,6 +75,23 @@ void blend_row(std::uint8_t* row, int n, const Over& o) {
   }
 }
 
+// A black colour over a row: black pixels stay as they are (nothing of a colour to mix in, and
+// none to take away), so only the groups of four that hold any colour are blended.
+void blend_black_row(std::uint8_t* row, int n, const Over& o) {
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    Pixels4 p;
+    std::memcpy(&p, row + 4 * x, sizeof p);
+    const Pixels4 colour = p & ~o.keep;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &colour, sizeof halves);
+    if ((halves[0] | halves[1]) == 0) continue;
+    p = blend(p, o);
+    std::memcpy(row + 4 * x, &p, sizeof p);
+  }
+  if (x < n) blend_row(row + 4 * x, n - x, o);
+}
+
 // An opaque colour: the colour's bytes stored, alpha bytes left alone.
 void store_row(std::uint8_t* __restrict row, int n, std::uint32_t colour, std::uint32_t keep) {
   for (int x = 0; x < n; ++x) {
@@ -110,6 +127,8 @@ class Ink {
         blend_layer(row + 4 * x, canvas_, colour_);
     } else if (colour_.a == 255) {
       store_row(row + 4 * x0, x1 - x0, packed_, over_.keep);
+    } else if (packed_ == 0) {
+      blend_black_row(row + 4 * x0, x1 - x0, over_);
     } else {
       blend_row(row + 4 * x0, x1 - x0, over_);
     }

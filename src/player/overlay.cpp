@@ -306,9 +306,17 @@ void Overlay::draw_palette(Canvas& canvas, const Layout& layout, const Presented
   if (pointer_ && layout.palette.Contains(pointer_x_, pointer_y_)) {
     hover = (pointer_y_ - layout.palette.y) / c * 16 + (pointer_x_ - layout.palette.x) / c;
   }
+  // Each cell framed in the grid's lines (s wide, as each cell's own frame), its colour inside:
+  // the lines drawn across the whole grid at once, as the cells meet edge to edge.
+  const Rect& grid = layout.palette;
+  for (int k = 0; k < 16; ++k) {
+    canvas.Fill({grid.x, grid.y + k * c, 16 * c, s}, kGrid);
+    canvas.Fill({grid.x, grid.y + (k + 1) * c - s, 16 * c, s}, kGrid);
+    canvas.Fill({grid.x + k * c, grid.y, s, 16 * c}, kGrid);
+    canvas.Fill({grid.x + (k + 1) * c - s, grid.y, s, 16 * c}, kGrid);
+  }
   for (int i = 0; i < 256; ++i) {
-    const Rect cell{layout.palette.x + i % 16 * c, layout.palette.y + i / 16 * c, c, c};
-    canvas.Outline(cell, s, kGrid);
+    const Rect cell{grid.x + i % 16 * c, grid.y + i / 16 * c, c, c};
     canvas.Fill({cell.x + s, cell.y + s, c - 2 * s, c - 2 * s}, colours[i]);
     if (picture.changed[static_cast<std::size_t>(i)]) canvas.Outline(cell, s, kInk);
     if (i == marked_) canvas.Outline(cell, 2 * s, kAccent);

@@ -69,6 +69,39 @@ void mix_rows(std::uint32_t* __restrict to, const std::uint32_t* __restrict a,
     to[j] = mix(a[j], b[j], w);
 }
 
+// The most source pixels across that a row is scaled from in one piece.
+constexpr int kMostAcross = 1024;
+
+// Output pixels 0 to n - 1 of a row from its source colours: pixel j is shown[first[j]], mixed
+// with the next by weight[j] / 256; at a weight of 0 the mix gives the first exactly.
+void mix_across(const std::uint32_t* shown, const int* first, const std::uint16_t* weight, int n,
+                std::uint32_t* out) {
+  int j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const Pixels4 a{shown[first[j]], shown[first[j + 1]], shown[first[j + 2]], shown[first[j + 3]]};
+    const Pixels4 b{shown[first[j] + (weight[j] != 0)], shown[first[j + 1] + (weight[j + 1] != 0)],
+                    shown[first[j + 2] + (weight[j + 2] != 0)],
+                    shown[first[j + 3] + (weight[j + 3] != 0)]};
+    const Lanes16 w{weight[j],     weight[j],     weight[j + 1], weight[j + 1],
+                    weight[j + 2], weight[j + 2], weight[j + 3], weight[j + 3]};
+    const Lanes16 v = 256 - w;
+    const auto times_lanes = [](Pixels4 x, Lanes16 by) {
+      return reinterpret_cast<Pixels4>(reinterpret_cast<Lanes16>(x) * by);
+    };
+    const Pixels4 rb =
+        ((times_lanes(a & 0xFF00FFu, v) + times_lanes(b & 0xFF00FFu, w) + 0x800080u) >> 8) &
+        0xFF00FFu;
+    const Pixels4 g =
+        (times_lanes((a >> 8) & 0xFF00FFu, v) + times_lanes((b >> 8) & 0xFF00FFu, w) + 0x800080u) &
+        0xFF00u;
+    const Pixels4 p = (a & 0xFF000000u) | rb | g;
+    std::memcpy(out + j, &p, sizeof p);
+  }
+  for (; j < n; ++j)
+    out[j] =
+        weight[j] == 0 ? shown[first[j]] : mix(shown[first[j]], shown[first[j] + 1], weight[j]);
+}
+
 void dim_in_place(std::uint32_t* row, std::uint32_t level, int n) {
   for (int j = 0; j < n; ++j)
     row[j] = SharpScaler::Dim(row[j], level);
@@ -161,11 +194,17 @@ const std::uint32_t* SharpScaler::row(int y, int slot, const std::uint8_t* indic
     row_of_[slot] = y;
     return rows_[slot].data();
   }
-  for (int j = 0; j < w_; ++j) {
-    const std::uint32_t a = colours[line[across_.first[j]]];
-    const std::uint32_t w = across_.weight[j];
-    out[j] = w == 0 ? a : mix(a, colours[line[across_.first[j] + 1]], w);
+  // The row's colours once, then each output pixel from one or two of them, four at a time.
+  std::uint32_t near[kMostAcross];
+  std::vector<std::uint32_t> wide;
+  std::uint32_t* shown = near;
+  if (source_w_ > kMostAcross) {
+    wide.resize(static_cast<std::size_t>(source_w_));
+    shown = wide.data();
   }
+  for (int x = 0; x < source_w_; ++x)
+    shown[x] = colours[line[x]];
+  mix_across(shown, across_.first.data(), across_.weight.data(), w_, out);
   row_of_[slot] = y;
   return out;
 }
@@ -184,14 +223,13 @@ void SharpScaler::write_rows(int y, std::uint32_t* const* to, int count, std::ui
     spread_row(exact_across_, line, colours, source_w_, to, count, true);
     return;
   }
-  for (int j = 0; j < w_; ++j) {
-    const std::uint32_t a = colours[line[across_.first[j]]];
-    const std::uint32_t w = across_.weight[j];
-    std::uint32_t c = w == 0 ? a : mix(a, colours[line[across_.first[j] + 1]], w);
-    if (level < 256) c = Dim(c, level);
-    for (int r = 0; r < count; ++r)
-      to[r][j] = c;
-  }
+  // The row scaled across once (kept for the mixed rows beside it), then copied whole.
+  const std::uint32_t* scaled = row(y, y % 2, indices, colours);
+  const std::size_t bytes = static_cast<std::size_t>(w_) * 4;
+  std::memcpy(to[0], scaled, bytes);
+  if (level < 256) dim_in_place(to[0], level, w_);
+  for (int r = 1; r < count; ++r)
+    std::memcpy(to[r], to[0], bytes);
 }
 
 void SharpScaler::Scale(const std::uint8_t* indices, const std::uint32_t* colours,

@@ -88,11 +88,13 @@ std::vector<std::uint8_t> Presenter::Capture(const OverlayPainter& overlay, int&
 
 void Presenter::Compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
                         const OverlayPainter& overlay) {
+  // The first row of a piece filled, the others copied from it whole.
   const auto clear = [&](int x, int y, int w, int h) {
-    for (int row = y; row < y + h; ++row) {
-      auto* p = reinterpret_cast<Uint32*>(pixels + row * pitch) + x;
-      std::fill(p, p + w, 0xFF000000u);
-    }
+    if (w <= 0 || h <= 0) return;
+    auto* first = reinterpret_cast<Uint32*>(pixels + y * pitch) + x;
+    std::fill(first, first + w, 0xFF000000u);
+    for (int row = y + 1; row < y + h; ++row)
+      std::memcpy(pixels + row * pitch + 4 * x, first, static_cast<std::size_t>(w) * 4);
   };
   if (rect_.w > 0) {
     clear(0, 0, out_w, rect_.y);

@@ -143,6 +143,26 @@ class Ink {
 
 }  // namespace
 
+void ClearedMargins::Reset(int width, int height, Rect picture) {
+  columns_ = (std::max(width, 0) + kTile - 1) / kTile;
+  rows_ = (std::max(height, 0) + kTile - 1) / kTile;
+  touched_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
+  // The picture is not black.
+  Touch({std::max(picture.x, 0), std::max(picture.y, 0),
+         std::min(picture.x + picture.w, width) - std::max(picture.x, 0),
+         std::min(picture.y + picture.h, height) - std::max(picture.y, 0)});
+}
+
+void ClearedMargins::Touch(Rect rect) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  const int c0 = std::max(rect.x, 0) / kTile;
+  const int c1 = std::min((rect.x + rect.w - 1) / kTile, columns_ - 1);
+  const int r1 = std::min((rect.y + rect.h - 1) / kTile, rows_ - 1);
+  for (int r = std::max(rect.y, 0) / kTile; r <= r1 && c0 <= c1; ++r)
+    std::memset(touched_.data() + static_cast<std::size_t>(r) * columns_ + c0, 1,
+                static_cast<std::size_t>(c1 - c0 + 1));
+}
+
 Rgba Canvas::Faded(Rgba colour, int factor) {
   colour.a = static_cast<std::uint8_t>(colour.a * std::clamp(factor, 0, 256) / 256);
   return colour;
@@ -152,9 +172,22 @@ void Canvas::Fill(Rect rect, Rgba colour) {
   if (colour.a == 0) return;
   const Ink ink(*this, colour);
   const int x0 = std::max(rect.x, 0), x1 = std::min(rect.x + rect.w, width);
-  const int y1 = std::min(rect.y + rect.h, height);
-  for (int y = std::max(rect.y, 0); y < y1 && x1 > x0; ++y)
-    ink.span(pixels + y * stride, x0, x1);
+  const int y0 = std::max(rect.y, 0), y1 = std::min(rect.y + rect.h, height);
+  if (x1 <= x0 || y1 <= y0) return;
+  const Rect inside{x0, y0, x1 - x0, y1 - y0};
+  const auto draw = [&](Rect part) {
+    for (int y = part.y; y < part.y + part.h; ++y)
+      ink.span(pixels + y * stride, part.x, part.x + part.w);
+  };
+  if (margins == nullptr) return draw(inside);
+  if (!layer && (colour.r | colour.g | colour.b) == 0) {
+    // Black over the cleared black leaves it so: only the rest is drawn, and nothing more is
+    // touched by it.
+    margins->NotBlack(inside, draw);
+    return;
+  }
+  margins->Touch(inside);
+  draw(inside);
 }
 
 void Canvas::Outline(Rect rect, int thickness, Rgba colour) {
@@ -169,6 +202,12 @@ void Canvas::Outline(Rect rect, int thickness, Rgba colour) {
 int Canvas::Text(int x, int y, std::string_view text, int scale, Rgba colour) {
   if (colour.a == 0) return x + TextWidth(text, scale);
   const Ink ink(*this, colour);
+  if (margins != nullptr) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + TextWidth(text, scale), width);
+    const int y1 = std::min(y + kGlyphHeight * scale, height);
+    if (x1 > x0 && y1 > y0) margins->Touch({x0, y0, x1 - x0, y1 - y0});
+  }
   for (const char ch : text) {
     const std::uint8_t* glyph = vga::TextGlyph(static_cast<std::uint8_t>(ch));
     // Each run of set bits in a glyph's row is one span, drawn on scale rows.

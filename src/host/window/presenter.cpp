@@ -9,12 +9,34 @@
 #include <string>
 #include <tuple>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "host/window/cpu_presenter.h"
 #include "host/window/gpu_presenter.h"
 #include "host/window/renderer_textures.h"
 #include "player/overlay.h"
 
 namespace host {
+namespace {
+
+// A row of the margin black.
+void fill_black(std::uint32_t* row, int n) {
+  int x = 0;
+#ifdef __SSE2__
+  // Streamed past the caches where aligned, as the scaled rows are: the display reads them next.
+  for (; x < n && (reinterpret_cast<std::uintptr_t>(row + x) & 15) != 0; ++x)
+    row[x] = 0xFF000000u;
+  const __m128i black = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; x + 4 <= n; x += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(row + x), black);
+#endif
+  for (; x < n; ++x)
+    row[x] = 0xFF000000u;
+}
+
+}  // namespace
 
 bool DrawsInSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
@@ -88,13 +110,9 @@ std::vector<std::uint8_t> Presenter::Capture(const OverlayPainter& overlay, int&
 
 void Presenter::Compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
                         const OverlayPainter& overlay) {
-  // The first row of a piece filled, the others copied from it whole.
   const auto clear = [&](int x, int y, int w, int h) {
-    if (w <= 0 || h <= 0) return;
-    auto* first = reinterpret_cast<Uint32*>(pixels + y * pitch) + x;
-    std::fill(first, first + w, 0xFF000000u);
-    for (int row = y + 1; row < y + h; ++row)
-      std::memcpy(pixels + row * pitch + 4 * x, first, static_cast<std::size_t>(w) * 4);
+    for (int row = y; row < y + h; ++row)
+      fill_black(reinterpret_cast<Uint32*>(pixels + row * pitch) + x, w);
   };
   if (rect_.w > 0) {
     clear(0, 0, out_w, rect_.y);
@@ -111,8 +129,13 @@ void Presenter::Compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
   } else {
     clear(0, 0, out_w, out_h);
   }
+#ifdef __SSE2__
+  _mm_sfence();  // the streamed margins seen before the overlay reads them
+#endif
   if (overlay) {
     player::Canvas canvas = ArgbCanvas(pixels, pitch, out_w, out_h, false);
+    margins_.Reset(out_w, out_h, rect_);
+    canvas.margins = &margins_;
     overlay(canvas, rect_);
   }
 }

@@ -101,6 +101,7 @@ class Presenter {
   // The scaler for the current sizes and look.
   std::unique_ptr<SharpScaler> scaler_;
   player::Look scaled_look_;
+  player::ClearedMargins margins_;  // the overlay's canvas's, as Compose cleared it
 };
 
 // The way of drawing for a renderer: the processor's when scale_on_cpu (the renderer draws in

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gfx/vga.h"
+#include "player/black_margins.h"
 
 namespace player {
 namespace {
@@ -143,24 +145,8 @@ class Ink {
 
 }  // namespace
 
-void ClearedMargins::Reset(int width, int height, Rect picture) {
-  columns_ = (std::max(width, 0) + kTile - 1) / kTile;
-  rows_ = (std::max(height, 0) + kTile - 1) / kTile;
-  touched_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
-  // The picture is not black.
-  Touch({std::max(picture.x, 0), std::max(picture.y, 0),
-         std::min(picture.x + picture.w, width) - std::max(picture.x, 0),
-         std::min(picture.y + picture.h, height) - std::max(picture.y, 0)});
-}
-
-void ClearedMargins::Touch(Rect rect) {
-  if (rect.w <= 0 || rect.h <= 0) return;
-  const int c0 = std::max(rect.x, 0) / kTile;
-  const int c1 = std::min((rect.x + rect.w - 1) / kTile, columns_ - 1);
-  const int r1 = std::min((rect.y + rect.h - 1) / kTile, rows_ - 1);
-  for (int r = std::max(rect.y, 0) / kTile; r <= r1 && c0 <= c1; ++r)
-    std::memset(touched_.data() + static_cast<std::size_t>(r) * columns_ + c0, 1,
-                static_cast<std::size_t>(c1 - c0 + 1));
+void Canvas::Touched(Rect rect) {
+  if (margins != nullptr) margins->Touch(rect);
 }
 
 Rgba Canvas::Faded(Rgba colour, int factor) {
@@ -181,7 +167,7 @@ void Canvas::Fill(Rect rect, Rgba colour) {
   };
   if (margins == nullptr) return draw(inside);
   if (!layer && (colour.r | colour.g | colour.b) == 0) {
-    // Black over the cleared black leaves it so: only the rest is drawn, and nothing more is
+    // Black over the margin's black leaves it so: only the rest is drawn, and nothing more is
     // touched by it.
     margins->NotBlack(inside, draw);
     return;
@@ -197,6 +183,65 @@ void Canvas::Outline(Rect rect, int thickness, Rgba colour) {
   Fill({rect.x, rect.y + rect.h - t, rect.w, t}, colour);
   Fill({rect.x, rect.y + t, t, rect.h - 2 * t}, colour);
   Fill({rect.x + rect.w - t, rect.y + t, t, rect.h - 2 * t}, colour);
+}
+
+void Canvas::Cells(int x, int y, int cell, int columns, int count, int thickness,
+                   const Rgba* insides, const Rgba* frames) {
+  const int t = std::min(thickness, cell / 2);
+  if (t <= 0 || columns <= 0 || count <= 0) return;
+  const int x0 = std::max(x, 0), x1 = std::min(x + columns * cell, width);
+  if (layer || x1 <= x0) {
+    for (int i = 0; i < count; ++i) {
+      const Rect at{x + i % columns * cell, y + i / columns * cell, cell, cell};
+      Outline(at, t, frames[i]);
+      Fill({at.x + t, at.y + t, cell - 2 * t, cell - 2 * t}, insides[i]);
+    }
+    return;
+  }
+  // A row of cells is two rows of pixels: the frames' edges across them, and through them (a
+  // frame's side, the inside, the other side); each drawn into its pixel rows from one pattern.
+  const auto pack = [&](Rgba colour) {
+    std::uint8_t bytes[4] = {};
+    bytes[r] = colour.r, bytes[g] = colour.g, bytes[b] = colour.b;
+    std::uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+  };
+  std::uint8_t alpha[4] = {};
+  alpha[a] = 0xFF;
+  std::uint32_t keep;
+  std::memcpy(&keep, alpha, 4);
+  std::vector<std::uint32_t> edge(static_cast<std::size_t>(columns * cell)), through(edge.size());
+  for (int row = 0; row * columns < count; ++row) {
+    const int top = y + row * cell;
+    const int cells = std::min(columns, count - row * columns);
+    const int right = std::min(x + cells * cell, width);
+    for (int k = 0; k < cells; ++k) {
+      const int i = row * columns + k;
+      const std::uint32_t frame = pack(frames[i]), inside = pack(insides[i]);
+      std::uint32_t* e = edge.data() + k * cell;
+      std::uint32_t* m = through.data() + k * cell;
+      std::fill(e, e + cell, frame);
+      std::fill(m, m + t, frame);
+      std::fill(m + t, m + cell - t, inside);
+      std::fill(m + cell - t, m + cell, frame);
+    }
+    if (margins != nullptr && right > x0) {
+      const int y0 = std::max(top, 0), y1 = std::min(top + cell, height);
+      if (y1 > y0) margins->Touch({x0, y0, right - x0, y1 - y0});
+    }
+    for (int py = std::max(top, 0); py < std::min(top + cell, height); ++py) {
+      const bool on_edge = py - top < t || py - top >= cell - t;
+      const std::uint32_t* from = (on_edge ? edge.data() : through.data()) + (x0 - x);
+      std::uint8_t* out = pixels + py * stride + 4 * x0;
+      for (int px = 0; px < right - x0; ++px) {
+        std::uint32_t p;
+        std::memcpy(&p, out + 4 * px, 4);
+        p = (p & keep) | from[px];
+        std::memcpy(out + 4 * px, &p, 4);
+      }
+    }
+  }
 }
 
 int Canvas::Text(int x, int y, std::string_view text, int scale, Rgba colour) {

@@ -3,7 +3,6 @@
 // enlarged by whole multiples so that they stay crisp.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -21,43 +20,7 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-// Where a canvas still holds the black its host cleared around the picture: the pixels outside
-// the picture, less the tiles anything has been drawn on since. A black panel laid over such
-// pixels leaves them as they are, so it is not drawn there.
-class ClearedMargins {
- public:
-  // Everything of a canvas of width x height outside picture black, nothing drawn yet.
-  void Reset(int width, int height, Rect picture);
-  // Something is drawn on rect (inside the canvas).
-  void Touch(Rect rect);
-  // The pieces of rect (inside the canvas) that may hold anything but the cleared black, each
-  // handed to drawn as a Rect: the rest of rect is that black still.
-  template <typename Drawn>
-  void NotBlack(Rect rect, Drawn&& drawn) const {
-    const int y1 = rect.y + rect.h, x1 = rect.x + rect.w;
-    for (int y = rect.y; y < y1;) {
-      const int band_end = std::min(y1, (y / kTile + 1) * kTile);
-      const std::uint8_t* row = touched_.data() + static_cast<std::size_t>(y / kTile) * columns_;
-      for (int c = rect.x / kTile, last = (x1 - 1) / kTile; c <= last;) {
-        if (row[c] == 0) {
-          ++c;
-          continue;
-        }
-        const int from = c;
-        while (c <= last && row[c] != 0)
-          ++c;
-        const int x0 = std::max(rect.x, from * kTile), x_end = std::min(x1, c * kTile);
-        drawn(Rect{x0, y, x_end - x0, band_end - y});
-      }
-      y = band_end;
-    }
-  }
-
- private:
-  static constexpr int kTile = 16;
-  int columns_ = 0, rows_ = 0;
-  std::vector<std::uint8_t> touched_;  // a byte a tile
-};
+class BlackMargins;
 
 // 32 bits a pixel, the byte offsets of the channels given: ARGB8888 in memory on a little-endian
 // machine is blue 0, green 1, red 2, alpha 3; a browser's ImageData is red 0 ... alpha 3. Over an
@@ -69,18 +32,20 @@ struct Canvas {
   std::ptrdiff_t stride = 0;  // bytes a row
   int r = 2, g = 1, b = 0, a = 3;
   bool layer = false;
-  // Where the host says the canvas holds black still; null: not known.
-  ClearedMargins* margins = nullptr;
+  // The black around the picture, when the host leaves it to be cleared as it is drawn on.
+  BlackMargins* margins = nullptr;
 
   void Fill(Rect rect, Rgba colour);
   // A frame of the given thickness just inside rect.
   void Outline(Rect rect, int thickness, Rgba colour);
+  // Opaque cells of cell x cell pixels edge to edge from (x, y), columns of them a row: cell i
+  // framed thickness wide in frames[i] with insides[i] within, as Outline and Fill draw them.
+  void Cells(int x, int y, int cell, int columns, int count, int thickness, const Rgba* insides,
+             const Rgba* frames);
   // Text at (x, y), each glyph pixel scale x scale; returns the x after the last cell.
   int Text(int x, int y, std::string_view text, int scale, Rgba colour);
   // What a part that writes pixels itself has drawn on (rect inside the canvas).
-  void Touched(Rect rect) {
-    if (margins != nullptr) margins->Touch(rect);
-  }
+  void Touched(Rect rect);
   // Fades the colour's alpha by a factor of 0 to 256.
   static Rgba Faded(Rgba colour, int factor);
 };

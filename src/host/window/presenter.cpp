@@ -9,35 +9,13 @@
 #include <string>
 #include <tuple>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "host/window/cpu_presenter.h"
 #include "host/window/gpu_presenter.h"
 #include "host/window/renderer_textures.h"
+#include "player/black_margins.h"
 #include "player/overlay.h"
 
 namespace host {
-namespace {
-
-// A row of the margin black.
-void fill_black(std::uint32_t* row, int n) {
-  int x = 0;
-#ifdef __SSE2__
-  // Streamed past the caches where aligned, as the scaled rows are: the display reads them next.
-  for (; x < n && (reinterpret_cast<std::uintptr_t>(row + x) & 15) != 0; ++x)
-    row[x] = 0xFF000000u;
-  const __m128i black = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  for (; x + 4 <= n; x += 4)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(row + x), black);
-#endif
-  for (; x < n; ++x)
-    row[x] = 0xFF000000u;
-}
-
-}  // namespace
-
 bool DrawsInSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
@@ -110,15 +88,11 @@ std::vector<std::uint8_t> Presenter::Capture(const OverlayPainter& overlay, int&
 
 void Presenter::Compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
                         const OverlayPainter& overlay) {
-  const auto clear = [&](int x, int y, int w, int h) {
-    for (int row = y; row < y + h; ++row)
-      fill_black(reinterpret_cast<Uint32*>(pixels + row * pitch) + x, w);
-  };
+  player::Canvas canvas = ArgbCanvas(pixels, pitch, out_w, out_h, false);
+  // The black around the picture cleared where the overlay draws, just before it does, and the
+  // rest after it.
+  margins_.Reset(canvas, rect_);
   if (rect_.w > 0) {
-    clear(0, 0, out_w, rect_.y);
-    clear(0, rect_.y + rect_.h, out_w, out_h - rect_.y - rect_.h);
-    clear(0, rect_.y, rect_.x, rect_.h);
-    clear(rect_.x + rect_.w, rect_.y, out_w - rect_.x - rect_.w, rect_.h);
     if (!scaler_ || scaler_->source_w() != current_w_ || scaler_->source_h() != current_h_ ||
         scaler_->w() != rect_.w || scaler_->h() != rect_.h || scaled_look_ != look_) {
       scaler_ = std::make_unique<SharpScaler>(current_w_, current_h_, rect_.w, rect_.h,
@@ -126,18 +100,12 @@ void Presenter::Compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
       scaled_look_ = look_;
     }
     scaler_->Scale(indices_, colours_.data(), pixels + rect_.y * pitch + 4 * rect_.x, pitch);
-  } else {
-    clear(0, 0, out_w, out_h);
   }
-#ifdef __SSE2__
-  _mm_sfence();  // the streamed margins seen before the overlay reads them
-#endif
   if (overlay) {
-    player::Canvas canvas = ArgbCanvas(pixels, pitch, out_w, out_h, false);
-    margins_.Reset(out_w, out_h, rect_);
     canvas.margins = &margins_;
     overlay(canvas, rect_);
   }
+  margins_.Finish();
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace player {
 
@@ -19,6 +20,8 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+class BlackMargins;
+
 // 32 bits a pixel, the byte offsets of the channels given: ARGB8888 in memory on a little-endian
 // machine is blue 0, green 1, red 2, alpha 3; a browser's ImageData is red 0 ... alpha 3. Over an
 // opaque picture the alpha byte is left alone; on a layer (a transparent texture put over the
@@ -29,12 +32,20 @@ struct Canvas {
   std::ptrdiff_t stride = 0;  // bytes a row
   int r = 2, g = 1, b = 0, a = 3;
   bool layer = false;
+  // The black around the picture, when the host leaves it to be cleared as it is drawn on.
+  BlackMargins* margins = nullptr;
 
   void Fill(Rect rect, Rgba colour);
   // A frame of the given thickness just inside rect.
   void Outline(Rect rect, int thickness, Rgba colour);
+  // Opaque cells of cell x cell pixels edge to edge from (x, y), columns of them a row: cell i
+  // framed thickness wide in frames[i] with insides[i] within, as Outline and Fill draw them.
+  void Cells(int x, int y, int cell, int columns, int count, int thickness, const Rgba* insides,
+             const Rgba* frames);
   // Text at (x, y), each glyph pixel scale x scale; returns the x after the last cell.
   int Text(int x, int y, std::string_view text, int scale, Rgba colour);
+  // What a part that writes pixels itself has drawn on (rect inside the canvas).
+  void Touched(Rect rect);
   // Fades the colour's alpha by a factor of 0 to 256.
   static Rgba Faded(Rgba colour, int factor);
 };

@@ -306,12 +306,16 @@ void Overlay::draw_palette(Canvas& canvas, const Layout& layout, const Presented
   if (pointer_ && layout.palette.Contains(pointer_x_, pointer_y_)) {
     hover = (pointer_y_ - layout.palette.y) / c * 16 + (pointer_x_ - layout.palette.x) / c;
   }
-  for (int i = 0; i < 256; ++i) {
-    const Rect cell{layout.palette.x + i % 16 * c, layout.palette.y + i / 16 * c, c, c};
-    canvas.Outline(cell, s, kGrid);
-    canvas.Fill({cell.x + s, cell.y + s, c - 2 * s, c - 2 * s}, colours[i]);
-    if (picture.changed[static_cast<std::size_t>(i)]) canvas.Outline(cell, s, kInk);
-    if (i == marked_) canvas.Outline(cell, 2 * s, kAccent);
+  // Each cell framed in the grid's lines, or brighter where its entry changed, its colour inside;
+  // the marked one framed twice as wide in the accent.
+  std::array<Rgba, 256> frames;
+  for (int i = 0; i < 256; ++i)
+    frames[static_cast<std::size_t>(i)] =
+        picture.changed[static_cast<std::size_t>(i)] ? kInk : kGrid;
+  canvas.Cells(layout.palette.x, layout.palette.y, c, 16, 256, s, colours.data(), frames.data());
+  if (marked_ >= 0) {
+    canvas.Outline({layout.palette.x + marked_ % 16 * c, layout.palette.y + marked_ / 16 * c, c, c},
+                   2 * s, kAccent);
   }
   const TableHistory* history = picture.history;
   const std::uint64_t frame = picture.xray != nullptr ? picture.xray->frame : 0;

@@ -90,6 +90,7 @@ void PaletteTimelineView::Draw(Canvas& canvas, Rect rect, const TableHistory& hi
   // the first frame to its end, then from its start.
   const int x0 = std::max(rect.x, 0), x1 = std::min(rect.x + rect.w, canvas.width);
   const int y0 = std::max(rect.y, 0), y1 = std::min(rect.y + rect.h, canvas.height);
+  if (x1 > x0 && y1 > y0) canvas.Touched({x0, y0, x1 - x0, y1 - y0});
   for (int y = y0; y < y1 && x1 > x0; ++y) {
     std::uint8_t* out = canvas.pixels + y * canvas.stride;
     const std::uint8_t* row = strip_.data() + static_cast<std::size_t>(y - rect.y) * stride;

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "gfx/vga.h"
+#include "player/black_margins.h"
 
 namespace {
 
@@ -76,6 +78,91 @@ TEST(Canvas, TextLightsExactlyItsGlyphsPixels) {
     }
     EXPECT_EQ(wrong, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of every kind of value, the alpha byte too.
+std::vector<std::uint8_t> noise(int w, int h) {
+  std::vector<std::uint8_t> pixels(4 * static_cast<std::size_t>(w) * h);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& p : pixels) {
+    state = state * 1103515245u + 12345u;
+    p = static_cast<std::uint8_t>(state >> 23);
+  }
+  return pixels;
+}
+
+TEST(Canvas, CellsDrawWhatOutlinesAndFillsDraw) {
+  constexpr int kW = 60, kH = 50, kCell = 7;
+  std::vector<player::Rgba> insides, frames;
+  for (int i = 0; i < 24; ++i) {
+    insides.push_back(
+        {static_cast<std::uint8_t>(i * 10), 7, static_cast<std::uint8_t>(255 - i), 255});
+    frames.push_back(i % 3 == 0 ? player::Rgba{236, 236, 236, 255} : player::Rgba{72, 72, 84, 255});
+  }
+  struct Case {
+    int x, y, thickness;
+    bool layer;
+  };
+  // Inside, and cut off by each edge of the canvas in turn.
+  for (const Case c : {Case{5, 4, 1, false}, Case{-10, 3, 2, false}, Case{30, -9, 1, false},
+                       Case{40, 30, 1, false}, Case{5, 4, 2, true}}) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " t" << c.thickness);
+    std::vector<std::uint8_t> want = noise(kW, kH), got = want;
+    player::Canvas by_parts{want.data(), kW, kH, 4 * kW}, at_once{got.data(), kW, kH, 4 * kW};
+    by_parts.layer = at_once.layer = c.layer;
+    for (int i = 0; i < 24; ++i) {
+      const player::Rect cell{c.x + i % 6 * kCell, c.y + i / 6 * kCell, kCell, kCell};
+      by_parts.Outline(cell, c.thickness, frames[static_cast<std::size_t>(i)]);
+      by_parts.Fill({cell.x + c.thickness, cell.y + c.thickness, kCell - 2 * c.thickness,
+                     kCell - 2 * c.thickness},
+                    insides[static_cast<std::size_t>(i)]);
+    }
+    at_once.Cells(c.x, c.y, kCell, 6, 24, c.thickness, insides.data(), frames.data());
+    EXPECT_EQ(got, want);
+  }
+}
+
+TEST(BlackMargins, ClearedAsDrawnOnLeaveWhatDrawingOnBlackWouldLeave) {
+  // A picture in the middle, black around it (or left to be cleared); things drawn in the
+  // margins, then black panels over parts of them, of the black still there and of the picture.
+  constexpr int kW = 120, kH = 90;
+  const player::Rect picture{30, 20, 50, 40};
+  std::vector<std::uint8_t> want = noise(kW, kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      if (picture.Contains(x, y)) continue;
+      std::uint8_t* p = want.data() + 4 * (static_cast<std::size_t>(y) * kW + x);
+      p[0] = p[1] = p[2] = 0;
+      p[3] = 255;
+    }
+  }
+  // Where the margins are left to be cleared, they hold anything until then.
+  std::vector<std::uint8_t> got = noise(kW, kH);
+  for (int y = picture.y; y < picture.y + picture.h; ++y) {
+    const std::size_t at = 4 * (static_cast<std::size_t>(y) * kW + picture.x);
+    std::memcpy(got.data() + at, want.data() + at, 4 * static_cast<std::size_t>(picture.w));
+  }
+  player::Canvas plain{want.data(), kW, kH, 4 * kW}, knowing{got.data(), kW, kH, 4 * kW};
+  player::BlackMargins margins;
+  margins.Reset(knowing, picture);
+  knowing.margins = &margins;
+  for (player::Canvas* canvas : {&plain, &knowing}) {
+    canvas->Fill({84, 5, 20, 6}, {200, 10, 10, 255});
+    canvas->Text(2, 64, "ab", 1, {236, 236, 236, 255});
+    canvas->Fill({100, 40, 9, 9}, {0, 0, 0, 255});
+    canvas->Touched({3, 3, 4, 4});
+    const unsigned char set_pixel[4] = {9, 9, 9, 255};
+    std::memcpy(canvas->pixels + 4 * (4 * kW + 4), set_pixel, 4);
+    for (const player::Rect panel : {player::Rect{80, 0, 40, 30}, player::Rect{0, 60, 40, 30},
+                                     player::Rect{20, 10, 30, 30}, player::Rect{0, 0, 10, 10}})
+      canvas->Fill(panel, {0, 0, 0, 176});
+  }
+  margins.Finish();
+  EXPECT_EQ(got, want);
 }
 
 }  // namespace

@@ -69,6 +69,58 @@ void mix_rows(std::uint32_t* __restrict to, const std::uint32_t* __restrict a,
     to[j] = mix(a[j], b[j], w);
 }
 
+// A row copied to where the display reads it next, streamed as the scaled rows are.
+void stream_row(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int n) {
+  int j = 0;
+  for (; j + 4 <= n; j += 4) {
+    Pixels4 p;
+    std::memcpy(&p, from + j, sizeof p);
+    store4(to + j, p, true);
+  }
+  for (; j < n; ++j)
+    to[j] = from[j];
+}
+
+// The most source pixels across that a row is scaled from in one piece.
+constexpr int kMostAcross = 1024;
+
+// Output pixels 0 to n - 1 of a row from its source colours, which hold one more after the
+// row's last: pixel j is shown[first[j]] mixed with the one after it by weight[j] / 256 (at a
+// weight of 0 the mix gives the first exactly). Each pair is read as one 64-bit word.
+void mix_across(const std::uint32_t* shown, const int* first, const std::uint16_t* weight, int n,
+                std::uint32_t* out) {
+  using Words2 = std::uint64_t __attribute__((vector_size(16)));
+  using Weights4 = std::uint16_t __attribute__((vector_size(8)));
+  const auto times_lanes = [](Pixels4 x, Lanes16 by) {
+    return reinterpret_cast<Pixels4>(reinterpret_cast<Lanes16>(x) * by);
+  };
+  int j = 0;
+  for (; j + 4 <= n; j += 4) {
+    std::uint64_t pair[4];
+    for (int q = 0; q < 4; ++q)
+      std::memcpy(&pair[q], shown + first[j + q], sizeof pair[q]);
+    const Pixels4 low = reinterpret_cast<Pixels4>(Words2{pair[0], pair[1]});
+    const Pixels4 high = reinterpret_cast<Pixels4>(Words2{pair[2], pair[3]});
+    const Pixels4 a = __builtin_shufflevector(low, high, 0, 2, 4, 6);
+    const Pixels4 b = __builtin_shufflevector(low, high, 1, 3, 5, 7);
+    Weights4 w4;
+    std::memcpy(&w4, weight + j, sizeof w4);
+    const Lanes16 w = __builtin_shufflevector(w4, w4, 0, 0, 1, 1, 2, 2, 3, 3);
+    const Lanes16 v = 256 - w;
+    const Pixels4 rb =
+        ((times_lanes(a & 0xFF00FFu, v) + times_lanes(b & 0xFF00FFu, w) + 0x800080u) >> 8) &
+        0xFF00FFu;
+    const Pixels4 g =
+        (times_lanes((a >> 8) & 0xFF00FFu, v) + times_lanes((b >> 8) & 0xFF00FFu, w) + 0x800080u) &
+        0xFF00u;
+    const Pixels4 p = (a & 0xFF000000u) | rb | g;
+    std::memcpy(out + j, &p, sizeof p);
+  }
+  for (; j < n; ++j)
+    out[j] =
+        weight[j] == 0 ? shown[first[j]] : mix(shown[first[j]], shown[first[j] + 1], weight[j]);
+}
+
 void dim_in_place(std::uint32_t* row, std::uint32_t level, int n) {
   for (int j = 0; j < n; ++j)
     row[j] = SharpScaler::Dim(row[j], level);
@@ -161,11 +213,18 @@ const std::uint32_t* SharpScaler::row(int y, int slot, const std::uint8_t* indic
     row_of_[slot] = y;
     return rows_[slot].data();
   }
-  for (int j = 0; j < w_; ++j) {
-    const std::uint32_t a = colours[line[across_.first[j]]];
-    const std::uint32_t w = across_.weight[j];
-    out[j] = w == 0 ? a : mix(a, colours[line[across_.first[j] + 1]], w);
+  // The row's colours once, then each output pixel from one or two of them, four at a time.
+  std::uint32_t near[kMostAcross + 1];
+  std::vector<std::uint32_t> wide;
+  std::uint32_t* shown = near;
+  if (source_w_ > kMostAcross) {
+    wide.resize(static_cast<std::size_t>(source_w_) + 1);
+    shown = wide.data();
   }
+  for (int x = 0; x < source_w_; ++x)
+    shown[x] = colours[line[x]];
+  shown[source_w_] = 0;  // beside the last, which is never mixed with it
+  mix_across(shown, across_.first.data(), across_.weight.data(), w_, out);
   row_of_[slot] = y;
   return out;
 }
@@ -184,14 +243,16 @@ void SharpScaler::write_rows(int y, std::uint32_t* const* to, int count, std::ui
     spread_row(exact_across_, line, colours, source_w_, to, count, true);
     return;
   }
-  for (int j = 0; j < w_; ++j) {
-    const std::uint32_t a = colours[line[across_.first[j]]];
-    const std::uint32_t w = across_.weight[j];
-    std::uint32_t c = w == 0 ? a : mix(a, colours[line[across_.first[j] + 1]], w);
-    if (level < 256) c = Dim(c, level);
-    for (int r = 0; r < count; ++r)
-      to[r][j] = c;
+  // The row scaled across once (kept for the mixed rows beside it), then copied whole.
+  const std::uint32_t* scaled = row(y, y % 2, indices, colours);
+  if (level < 256) {
+    thread_local std::vector<std::uint32_t> dimmed;
+    dimmed.assign(scaled, scaled + w_);
+    dim_in_place(dimmed.data(), level, w_);
+    scaled = dimmed.data();
   }
+  for (int r = 0; r < count; ++r)
+    stream_row(to[r], scaled, w_);
 }
 
 void SharpScaler::Scale(const std::uint8_t* indices, const std::uint32_t* colours,

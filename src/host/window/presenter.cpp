@@ -13,10 +13,10 @@
 #include "host/window/cpu_presenter.h"
 #include "host/window/gpu_presenter.h"
 #include "host/window/renderer_textures.h"
+#include "player/black_margins.h"
 #include "player/overlay.h"
 
 namespace host {
-
 bool DrawsInSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
@@ -100,17 +100,11 @@ std::vector<std::uint8_t> Presenter::Capture(const OverlayPainter& overlay, int&
 
 void Presenter::Compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
                         const OverlayPainter& overlay) {
-  const auto clear = [&](int x, int y, int w, int h) {
-    for (int row = y; row < y + h; ++row) {
-      auto* p = reinterpret_cast<Uint32*>(pixels + row * pitch) + x;
-      std::fill(p, p + w, 0xFF000000u);
-    }
-  };
+  player::Canvas canvas = ArgbCanvas(pixels, pitch, out_w, out_h, false);
+  // The black around the picture cleared where the overlay draws, just before it does, and the
+  // rest after it.
+  margins_.Reset(canvas, rect_);
   if (rect_.w > 0) {
-    clear(0, 0, out_w, rect_.y);
-    clear(0, rect_.y + rect_.h, out_w, out_h - rect_.y - rect_.h);
-    clear(0, rect_.y, rect_.x, rect_.h);
-    clear(rect_.x + rect_.w, rect_.y, out_w - rect_.x - rect_.w, rect_.h);
     if (!scaler_ || scaler_->source_w() != current_w_ || scaler_->source_h() != current_h_ ||
         scaler_->w() != rect_.w || scaler_->h() != rect_.h || scaled_look_ != look_) {
       scaler_ = std::make_unique<SharpScaler>(current_w_, current_h_, rect_.w, rect_.h,
@@ -118,13 +112,12 @@ void Presenter::Compose(std::uint8_t* pixels, int pitch, int out_w, int out_h,
       scaled_look_ = look_;
     }
     scaler_->Scale(indices_, colours_.data(), pixels + rect_.y * pitch + 4 * rect_.x, pitch);
-  } else {
-    clear(0, 0, out_w, out_h);
   }
   if (overlay) {
-    player::Canvas canvas = ArgbCanvas(pixels, pitch, out_w, out_h, false);
+    canvas.margins = &margins_;
     overlay(canvas, rect_);
   }
+  margins_.Finish();
 }
 
 }  // namespace host

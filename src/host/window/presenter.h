@@ -18,6 +18,7 @@
 
 #include "gfx/vga.h"
 #include "host/frame/sharp_scaler.h"
+#include "player/black_margins.h"
 #include "player/canvas.h"
 #include "player/look.h"
 #include "player/picture_rect.h"
@@ -103,6 +104,7 @@ class Presenter {
   // The scaler for the current sizes and look.
   std::unique_ptr<SharpScaler> scaler_;
   player::Look scaled_look_;
+  player::BlackMargins margins_;  // around the picture, cleared as Compose draws
 };
 
 // The way of drawing for a renderer: the processor's when scale_on_cpu (the renderer draws in

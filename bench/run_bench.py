@@ -301,8 +301,16 @@ RECORD_CPU_GOAL = 1.08
 
 def window_run(script, program, data, seconds, *extra):
     """One run of bench/window_cpu.py: (share of a core in %, resident MB, its window: line)."""
-    out = subprocess.run([sys.executable, script, program, "--data", data, "--seconds",
-                          str(seconds), *extra], capture_output=True, text=True, check=True).stdout
+    # A run whose window never came up (the X server lost its display to another, or xdotool
+    # found no window) is tried again once before the bench stops on it.
+    for attempt in range(2):
+        run = subprocess.run([sys.executable, script, program, "--data", data, "--seconds",
+                              str(seconds), *extra], capture_output=True, text=True)
+        if run.returncode == 0 and "% of a core" in run.stdout:
+            break
+        if attempt == 1:
+            sys.exit(f"run_bench.py: the window's run failed: {run.stderr.strip()[-400:]}")
+    out = run.stdout
     share = float(re.search(r"([0-9.]+)% of a core", out).group(1))
     resident = float(re.search(r"resident ([0-9.]+) MB", out).group(1))
     line = re.search(r"^window: .*$", out, re.M)

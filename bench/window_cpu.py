@@ -37,14 +37,21 @@ def resident_mb(pid):
 
 
 def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0",
-         "1280x1024x24"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = os.read(read_end, 16).decode().strip()
-    os.close(read_end)
-    return server, ":" + number
+    """A private Xvfb on a display number it picks itself. Two servers started at once can pick
+    the same number, and the one that loses exits without naming one: then it is tried again."""
+    for _ in range(5):
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0",
+             "1280x1024x24"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = os.read(read_end, 16).decode().strip()
+        os.close(read_end)
+        if number:
+            return server, ":" + number
+        server.wait()
+        time.sleep(0.5)
+    sys.exit("window_cpu.py: Xvfb did not start")
 
 
 def main():
@@ -67,14 +74,24 @@ def main():
             press = [key for key in args.pop(0).split(",") if key]
         else:
             program = arg
-    server, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display)
-    env.pop("WAYLAND_DISPLAY", None)
-    env.pop("SDL_VIDEODRIVER", None)
-    try:
+    # A server that another one started at the same moment took the display from can leave the
+    # program without a window: it exits at once, and the pair is started again.
+    for attempt in range(3):
+        server, display = start_xvfb()
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("SDL_VIDEODRIVER", None)
         demo = subprocess.Popen([program, "--data", data, "--scale", "3", "--stats"] + extra,
                                 env=env, stderr=subprocess.PIPE, text=True)
         time.sleep(2.0)
+        if demo.poll() is None:
+            break
+        err = demo.communicate()[1]
+        server.terminate()
+        server.wait()
+        if attempt == 2:
+            sys.exit(f"window_cpu.py: the window did not stay up: {err.strip()}")
+    try:
         if pin:
             subprocess.run(["xdotool", "search", "--sync", "--name", "QUENTARIBOL", "key", "Tab"],
                            env=env, check=True, stdout=subprocess.DEVNULL, timeout=10)

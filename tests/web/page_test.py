@@ -152,25 +152,33 @@ def test_overtaken_calls_settle_with_the_later_one(browser):
     browser.wait_for("quentaribol.frame() === 301")
 
 
+# In the page: seeks to frame 1 and then to `frame`, and resolves to where the seek ended and
+# how many of the page's animation frames came while the program said it was seeking. The
+# program says so only as it yields, so a page frozen for the seek counts none.
+SEEK_TURNS = """(frame => new Promise(resolve => {
+  let turns = 0, done = false;
+  const look = () => { if (quentaribol.state().seeking) ++turns;
+                       if (!done) requestAnimationFrame(look); };
+  requestAnimationFrame(look);
+  quentaribol.seek(1).then(() => quentaribol.seek(frame)).then(ended => {
+    done = true;
+    resolve([ended, turns]);
+  });
+}))"""
+
+
 def test_page_answers_during_a_long_seek(browser):
+    # The page is not frozen while a seek replays: it draws and takes what it is asked for
+    # between slices of the replay, however long the replay takes.
     browser.open(PAGE_URL + "#frame=25000&paused")
     # A processor fifty times slower, as on a very loaded machine: the replay of 25,000 frames
-    # takes a second or two.
+    # takes a second or more, many slices.
     browser.call("Emulation.setCPUThrottlingRate", rate=50)
     try:
-        browser.evaluate("quentaribol.seek(1).then(() => quentaribol.seek(25400))"
-                         ".then(f => window.seekEnded = f), 0")
-        # Meanwhile DevTools and the page's state are answered, again and again.
-        answers = 0
-        while True:
-            ended, seeking = browser.evaluate("[window.seekEnded, quentaribol.state().seeking]")
-            if ended is not None:
-                break
-            answers += bool(seeking)
-            time.sleep(0.05)  # the replay's time is the page's, not these calls'
+        ended, turns = browser.evaluate(f"{SEEK_TURNS}(25400)")
     finally:
         browser.call("Emulation.setCPUThrottlingRate", rate=1)
-    assert answers >= 3, f"the page answered {answers} times during the seek"
+    assert turns >= 3, f"the page had {turns} animation frames during the seek"
     assert ended == 25400 and browser.evaluate("quentaribol.frame()") == 25400
 
 

@@ -190,8 +190,9 @@ def test_fragment_shows_the_native_frame_at_the_same_size(browser):
     controls = browser.evaluate("document.getElementById('controls').offsetHeight")
     browser.resize(800, 600 + controls, scale=2)
     canvas = "document.getElementById('screen')"
+    # The canvas takes the new size at once; the picture, once the program has placed it there.
     browser.wait_for("quentaribol.frame() === 15000 && quentaribol.state().paused &&"
-                     f" {canvas}.width === 1600 && {canvas}.height === 1200")
+                     " JSON.stringify(qbPage.layout()) === '[1600,1200,0,0,1600,1200]'")
     row_crcs = browser.evaluate(f"{ROW_CRCS}({canvas}.getContext('2d')"
                                 ".getImageData(0, 0, 1600, 1200))")
     with tempfile.TemporaryDirectory() as out:

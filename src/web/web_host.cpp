@@ -36,7 +36,8 @@ constexpr std::uint64_t kRetracesBetweenLooks = 32;
 // Describing the run for the X-ray goes on in each animation frame until this long after the
 // page's turn began, a slice at least: with the picture and the overlay drawn before it, the turn
 // still ends inside a refresh at 60 Hz, and the whole run is described within about a second of
-// the X-ray's opening.
+// the X-ray's opening. A turn that answers a command (a key, a click) describes a slice only,
+// so that what it asked for is on the page at the next refresh.
 constexpr double kDescribeTurnMs = 12;
 constexpr std::size_t kDescribeSlice = 16;
 
@@ -153,8 +154,10 @@ void WebHost::yield_to_page() {
   report();
   WaitForTurn();
   yielded_ms_ = NowMs();
+  answering_ = false;
   for (Command command = TakeCommand(); command.kind != CommandKind::kNone;
        command = TakeCommand()) {
+    answering_ = true;
     apply(command);
   }
   record_history_when_shown();
@@ -261,7 +264,7 @@ bool WebHost::take_xray(player::Presented& presented, const player::TransportSta
   if (xray_.Take(xray_frame_, !was_described)) overlay_changed_ = true;
   // A slice at a time, so that the page keeps its pacing; nothing while the tables are recorded,
   // which the panel and the timeline do without until then.
-  const double until = yielded_ms_ + kDescribeTurnMs;
+  const double until = yielded_ms_ + (answering_ ? 0 : kDescribeTurnMs);
   while (!recording_ && !history_.Analyse(kDescribeSlice) && NowMs() < until) {
   }
   if (history_.analysed() != was_described) overlay_changed_ = true;

@@ -131,7 +131,8 @@ class WebHost : public player::Pacer {
   std::string shaded_rows_;      // as last placed on the page
   std::string data_directory_;
   std::vector<Job> jobs_;
-  double yielded_ms_ = 0;
+  double yielded_ms_ = 0;   // when the page's turn began
+  bool answering_ = false;  // the turn took commands
 
   // The overlay as last drawn: on the canvas or not, over which frame and layout, and whether
   // a command has changed it since.

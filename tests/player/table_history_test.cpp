@@ -80,6 +80,7 @@ class StopsAt : public vga::Clock {
 };
 
 TEST(TableHistory, ARecordingStoppedByItsClockIsWholeWhenRecordedAgain) {
+  runtime::SetDataDirectory(qbtest::DataDir());
   player::TableHistory plain;
   ASSERT_EQ(plain.Record(), 0);
   player::TableHistory history;

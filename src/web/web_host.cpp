@@ -448,10 +448,10 @@ void WebHost::dispatch(player::Action action) {
   // Quitting, full screen and screenshots are the browser's and the page's own; the colour
   // table is a download.
   if (player::Dispatch(action, player_, overlay_, NowNs()) == player::HostDuty::SavePaletteFile) {
-    const player::Presented shown = canvas_.Presented({});
-    if (shown.dac != nullptr && canvas_.newest() != 0) {
-      OfferDownload(player::PaletteFileName(canvas_.newest()),
-                    player::GimpPalette(shown.dac, canvas_.newest()));
+    const vga::Frame& shown = canvas_.OnPage();
+    if (shown.number != 0) {
+      OfferDownload(player::PaletteFileName(shown.number),
+                    player::GimpPalette(shown.dac.data(), shown.number));
     }
   }
 }

@@ -572,6 +572,20 @@ def test_a_save_says_where_it_went(browser):
     browser.wait_for(f"!{info}.includes('saved')")
 
 
+def test_a_save_during_a_replay_is_of_the_frame_on_the_page(browser):
+    # hashes() runs the demo from power-on, then the page replays back to the frame it shows; on
+    # a processor twenty times slower the still is asked for during that replay, the frame on
+    # the page the last run's.
+    browser.open(PAGE_URL + "#frame=20000&paused")
+    browser.call("Emulation.setCPUThrottlingRate", rate=20)
+    try:
+        frame = browser.evaluate("(async () => { await quentaribol.hashes(1, 2);"
+                                 " return (await quentaribol.still()).frame; })()")
+    finally:
+        browser.call("Emulation.setCPUThrottlingRate", rate=1)
+    assert frame == 20000, frame
+
+
 def test_a_dragged_link_is_no_drop(browser):
     browser.open(PAGE_URL + "#frame=9000&paused")
     browser.evaluate("""(() => { const t = new DataTransfer();

@@ -200,9 +200,13 @@ def keys(browser, page):
 
 
 # Installed before each page's own scripts: the time of the animation frame at which the first
-# frame shows, on the page's screen canvas or in a <video>.
+# frame shows, on the page's screen canvas or in a <video>. The time is read as the frame is
+# rendered, not the frame's own timestamp: that is when the frame began, which may be long before
+# a busy page renders it.
 FIRST_FRAME_PROBE = """(() => {
-  const shown = (t) => { if (window.qbFirstFrame === undefined) window.qbFirstFrame = t; };
+  const shown = () => {
+    if (window.qbFirstFrame === undefined) window.qbFirstFrame = performance.now();
+  };
   const drawImage = CanvasRenderingContext2D.prototype.drawImage;
   CanvasRenderingContext2D.prototype.drawImage = function (...args) {
     if (this.canvas.id === 'screen' && window.qbFirstFrame === undefined) {

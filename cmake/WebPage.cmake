@@ -1,8 +1,8 @@
 # Puts the page together: page.html with its style and script (page.js with its parts, in the
-# order given, in its place), the WebM muxer (npm's webm-muxer, MIT) and the program (one
-# JavaScript file with the WebAssembly inside), in one HTML file.
+# order given, in its place), the WebM muxer (npm's webm-muxer, MIT), the program's JavaScript
+# and its WebAssembly (as pack_program.mjs writes it: gzip'd, base64), in one HTML file.
 #   cmake -DOUT=page.html -DPAGE_DIR=src/web/page -DPARTS="a.js|b.js" -DPROGRAM=quentaribol.js
-#         -DMUXER=webm-muxer.js -P WebPage.cmake
+#         -DPROGRAM_BYTES=program.b64 -DMUXER=webm-muxer.js -P WebPage.cmake
 cmake_minimum_required(VERSION 3.22)
 file(READ ${PAGE_DIR}/page.html page)
 file(READ ${PAGE_DIR}/page.css style)
@@ -22,6 +22,7 @@ foreach(part IN LISTS parts)
 endforeach()
 string(REPLACE "/*@PARTS@*/" "${part_text}" script "${script}")
 file(READ ${PROGRAM} program)
+file(READ ${PROGRAM_BYTES} program_bytes)
 file(READ ${MUXER} muxer)
 # Inside a script element the only text that must not appear is the end tag.
 foreach(part script program muxer)
@@ -31,5 +32,6 @@ endforeach()
 string(REPLACE "/*@STYLE@*/" "${style}" page "${page}")
 string(REPLACE "/*@MUXER@*/" "${muxer}" page "${page}")
 string(REPLACE "/*@SCRIPT@*/" "${script}" page "${page}")
+string(REPLACE "/*@PROGRAM_BYTES@*/" "${program_bytes}" page "${page}")
 string(REPLACE "/*@PROGRAM@*/" "${program}" page "${page}")
 file(WRITE ${OUT} "${page}")

@@ -39,6 +39,10 @@ TableHistory::~TableHistory() = default;
 
 int TableHistory::Record() {
   NoWait clock;
+  return Record(clock);
+}
+
+int TableHistory::Record(vga::Clock& clock) {
   Tables tables(*this);
   tables_.clear();
   ops_.clear();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "gfx/vga.h"
 #include "xray/change.h"
 #include "xray/grouping.h"
 
@@ -30,6 +31,11 @@ class TableHistory {
   // power-on. Returns the run-time error number of a run that failed (the tables up to there are
   // kept), else 0.
   int Record();
+  // The same on the given clock, which is asked for every retrace and need never wait: the page's
+  // hands the browser its turn now and then. What the clock throws passes through with the
+  // adapter detached and the tables up to there kept, not analysed: a Record of its own makes
+  // them whole again.
+  int Record(vga::Clock& clock);
   // Adds tables by hand (tests).
   void Add(const std::uint8_t* dac);
 

@@ -18,6 +18,7 @@ void CanvasBackend::ShowPicture(const vga::Frame& frame) {
 }
 
 void CanvasBackend::Clear() {
+  if (newest_.number != 0) last_run_ = newest_;
   newest_ = vga::Frame{};
   presented_ = 0;
   indices_ = nullptr;
@@ -59,14 +60,15 @@ void CanvasBackend::Present(int blinking_entry) {
 }
 
 void CanvasBackend::Still(int request) {
-  if (newest_.number == 0) {
+  const vga::Frame& frame = OnPage();
+  if (frame.number == 0) {
     web::Still(request, nullptr, 0, 0, 0);
     return;
   }
   std::vector<std::uint8_t> text;
-  const ShownPicture picture = ToColours(newest_, -1, text, still_);
+  const ShownPicture picture = ToColours(frame, -1, text, still_);
   web::Still(request, reinterpret_cast<const std::uint8_t*>(still_.data()), picture.width,
-             picture.height, newest_.number);
+             picture.height, frame.number);
 }
 
 player::Presented CanvasBackend::Presented(player::Rect rect) const {

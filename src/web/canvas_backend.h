@@ -32,15 +32,19 @@ class CanvasBackend : public player::FrameSink {
   // Hands the newest frame to the page in the colours shown, the marked entry lit while it
   // blinks (-1: none): when the frame or that entry changed since the last time.
   void Present(int blinking_entry);
-  // Answers a still request with the newest frame in the colours shown, no entry blinking.
+  // The newest frame or, until a new run has its first frame, the last run's, which the page
+  // still shows (number 0 before any).
+  const vga::Frame& OnPage() const { return newest_.number != 0 ? newest_ : last_run_; }
+  // Answers a still request with OnPage() in the colours shown, no entry blinking.
   void Still(int request);
   // The frame as presented, lying at rect on the canvas, for the overlay.
   player::Presented Presented(player::Rect rect) const;
-  // Forgets every frame (a new run starts).
+  // Forgets every frame (a new run starts) but the newest, for stills.
   void Clear();
 
  private:
   vga::Frame newest_;
+  vga::Frame last_run_;  // the newest of the last run to show one
   player::ChangedEntries changed_;
   std::uint64_t presented_ = 0;
   int presented_blink_ = -1;

@@ -36,7 +36,8 @@ constexpr std::uint64_t kRetracesBetweenLooks = 32;
 // Describing the run for the X-ray goes on in each animation frame until this long after the
 // page's turn began, a slice at least: with the picture and the overlay drawn before it, the turn
 // still ends inside a refresh at 60 Hz, and the whole run is described within about a second of
-// the X-ray's opening.
+// the X-ray's opening. A turn that answers a command (a key, a click) describes a slice only,
+// so that what it asked for is on the page at the next refresh.
 constexpr double kDescribeTurnMs = 12;
 constexpr std::size_t kDescribeSlice = 16;
 
@@ -76,8 +77,12 @@ void WebHost::WaitUntil(std::int64_t) {
 // the demo waits for its next retrace: nothing the page asks for meanwhile reaches the frame.
 void WebHost::Gate::ShowView(const vga::FrameView& frame) {
   FrameGate::ShowView(frame);
-  if (frame.number % kRetracesBetweenLooks == 0 && NowMs() - host_.yielded_ms_ >= kLongestWorkMs)
-    host_.yield_to_page();
+  host_.yield_when_due(frame.number);
+}
+
+void WebHost::yield_when_due(std::uint64_t retrace) {
+  if (retrace % kRetracesBetweenLooks == 0 && NowMs() - yielded_ms_ >= kLongestWorkMs)
+    yield_to_page();
 }
 
 [[noreturn]] void WebHost::Run() {
@@ -102,11 +107,7 @@ void WebHost::Gate::ShowView(const vga::FrameView& frame) {
   for (;;) {
     run_jobs();
     runtime::SetDataDirectory(data_directory_);
-    if (history_due_) {
-      history_.Record();
-      history_data_ = data_directory_;
-      history_due_ = false;
-    }
+    if (history_due_ && !record_history()) continue;
     canvas_.Clear();
     ended_ = false;
     ReportRunStarted(data_directory_ == kBuiltInDataDirectory);
@@ -153,17 +154,36 @@ void WebHost::yield_to_page() {
   report();
   WaitForTurn();
   yielded_ms_ = NowMs();
+  answering_ = false;
   for (Command command = TakeCommand(); command.kind != CommandKind::kNone;
        command = TakeCommand()) {
+    answering_ = true;
     apply(command);
   }
   record_history_when_shown();
 }
 
-// The run's tables are recorded between runs, a whole run on a clock that never waits. Before
-// the first frame on new data it would hold that frame back, so the first run goes without them
-// until its frame has been on the page for a turn (painted, as the turn after it was presented
-// begins), and then starts again from the frame it is on, after recording them.
+bool WebHost::record_history() {
+  history_due_ = false;
+  recording_ = true;
+  RecordingClock clock(*this);
+  try {
+    history_.Record(clock);
+  } catch (const Unwind&) {
+    recording_ = false;
+    return false;
+  }
+  recording_ = false;
+  history_data_ = data_directory_;
+  return true;
+}
+
+// The run's tables are recorded between runs, a whole run on a clock that never waits but hands
+// the page its turns as a seek does. Before the first frame on new data it would hold that frame
+// back, so the first run goes without them until its frame has been on the page for a turn
+// (painted, as the turn after it was presented begins), and then starts again from the frame it
+// is on, after recording them: the frame stays on the page meanwhile, and what is asked for then
+// is done by the run after.
 void WebHost::record_history_when_shown() {
   if (history_data_ == data_directory_ || !running_ || player_.seeking() || canvas_.newest() == 0) {
     turns_shown_ = 0;
@@ -242,13 +262,14 @@ bool WebHost::take_xray(player::Presented& presented, const player::TransportSta
   // Until the run is read, the panel says what the analyser reads of the two frames on screen.
   const bool was_described = history_.analysed();
   if (xray_.Take(xray_frame_, !was_described)) overlay_changed_ = true;
-  // A slice at a time, so that the page keeps its pacing.
-  const double until = yielded_ms_ + kDescribeTurnMs;
-  while (!history_.Analyse(kDescribeSlice) && NowMs() < until) {
+  // A slice at a time, so that the page keeps its pacing; nothing while the tables are recorded,
+  // which the panel and the timeline do without until then.
+  const double until = yielded_ms_ + (answering_ ? 0 : kDescribeTurnMs);
+  while (!recording_ && !history_.Analyse(kDescribeSlice) && NowMs() < until) {
   }
   if (history_.analysed() != was_described) overlay_changed_ = true;
   presented.xray = &xray_frame_;
-  presented.history = &history_;
+  presented.history = recording_ ? nullptr : &history_;
   if (overlay_.xray_open()) {
     std::string text;
     for (const std::string& line : overlay_.XrayText(presented, state))
@@ -375,7 +396,7 @@ void WebHost::apply_to_transport(const Command& command) {
       return;
   }
   // After the end, whatever moved the transport needs a new run, from the frame it asks for.
-  if (!running_ && player_.position() != was_at) restart_at(player_.position());
+  if (!running_ && !recording_ && player_.position() != was_at) restart_at(player_.position());
 }
 
 void WebHost::restart_at(std::uint64_t frame) {
@@ -427,10 +448,10 @@ void WebHost::dispatch(player::Action action) {
   // Quitting, full screen and screenshots are the browser's and the page's own; the colour
   // table is a download.
   if (player::Dispatch(action, player_, overlay_, NowNs()) == player::HostDuty::SavePaletteFile) {
-    const player::Presented shown = canvas_.Presented({});
-    if (shown.dac != nullptr && canvas_.newest() != 0) {
-      OfferDownload(player::PaletteFileName(canvas_.newest()),
-                    player::GimpPalette(shown.dac, canvas_.newest()));
+    const vga::Frame& shown = canvas_.OnPage();
+    if (shown.number != 0) {
+      OfferDownload(player::PaletteFileName(shown.number),
+                    player::GimpPalette(shown.dac.data(), shown.number));
     }
   }
 }

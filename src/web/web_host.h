@@ -58,6 +58,16 @@ class WebHost : public player::Pacer {
    private:
     WebHost& host_;
   };
+  // The clock the run's tables are recorded on: it never waits, and yields to the page as the
+  // gate does, so that the page is answered and drawn while they are recorded.
+  class RecordingClock : public vga::Clock {
+   public:
+    explicit RecordingClock(WebHost& host) : host_(host) {}
+    void WaitFor(std::uint64_t retrace) override { host_.yield_when_due(retrace); }
+
+   private:
+    WebHost& host_;
+  };
 
   // Carries out one command; throws Unwind when the demo must start again from power-on.
   void apply(const Command& command);
@@ -77,6 +87,13 @@ class WebHost : public player::Pacer {
   void dispatch(player::Action action);
   // Shows the newest frame, yields to the browser and takes the commands that came meanwhile.
   void yield_to_page();
+  // During long work (a seek's replay, the recording of the tables): yields when the page has
+  // waited long enough, looking at the clock every few retraces.
+  void yield_when_due(std::uint64_t retrace);
+  // Records the run's tables, yielding to the page meanwhile: true when they are recorded; false
+  // when a command that needs the demo from power-on (Unwind) stopped it, and then it is due
+  // again once the next run's frame is shown.
+  bool record_history();
   // Once the run's first frame has been painted, on data whose tables are not recorded: throws
   // Unwind, so that they are recorded before the run starts again from its frame.
   void record_history_when_shown();
@@ -100,6 +117,7 @@ class WebHost : public player::Pacer {
   player::TableHistory history_;
   std::string history_data_;  // the data they are of
   bool history_due_ = false;  // to be recorded before the next run
+  bool recording_ = false;    // they are being recorded: no run, and nothing to analyse yet
   int turns_shown_ = 0;       // turns since the first frame on data without them was presented
   player::FrameXray xray_;
   player::XrayFrame xray_frame_;
@@ -113,7 +131,8 @@ class WebHost : public player::Pacer {
   std::string shaded_rows_;      // as last placed on the page
   std::string data_directory_;
   std::vector<Job> jobs_;
-  double yielded_ms_ = 0;
+  double yielded_ms_ = 0;   // when the page's turn began
+  bool answering_ = false;  // the turn took commands
 
   // The overlay as last drawn: on the canvas or not, over which frame and layout, and whether
   // a command has changed it since.

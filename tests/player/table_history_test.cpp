@@ -63,4 +63,36 @@ TEST(TableHistory, RecordsTheWholeRunAndDescribesItAsTheAnalyserDoes) {
   EXPECT_NE(lines.front()->text.find("turn"), std::string::npos) << lines.front()->text;
 }
 
+// A clock that stops the run at a retrace, as the page's does when a command needs the demo
+// from power-on while the tables are recorded.
+class StopsAt : public vga::Clock {
+ public:
+  struct Stopped {};
+  explicit StopsAt(std::uint64_t retrace) : stop_(retrace) {}
+  void WaitFor(std::uint64_t retrace) override {
+    ++asked;
+    if (stop_ != 0 && retrace >= stop_) throw Stopped{};
+  }
+  std::uint64_t asked = 0;
+
+ private:
+  std::uint64_t stop_;
+};
+
+TEST(TableHistory, ARecordingStoppedByItsClockIsWholeWhenRecordedAgain) {
+  runtime::SetDataDirectory(qbtest::DataDir());
+  player::TableHistory plain;
+  ASSERT_EQ(plain.Record(), 0);
+  player::TableHistory history;
+  StopsAt stops(9000);
+  EXPECT_THROW(history.Record(stops), StopsAt::Stopped);
+  EXPECT_LT(history.frames(), kDemoFrames);
+  StopsAt never(0);
+  ASSERT_EQ(history.Record(never), 0);
+  EXPECT_GE(never.asked, kDemoFrames) << "the run waits on the clock it is given";
+  ASSERT_EQ(history.frames(), kDemoFrames);
+  for (std::uint64_t frame = 1; frame <= kDemoFrames; ++frame)
+    ASSERT_EQ(history.table(frame), plain.table(frame)) << frame;
+}
+
 }  // namespace

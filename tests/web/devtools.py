@@ -148,7 +148,10 @@ class Browser:
         self.events.clear()
         for step in ("about:blank", url):
             self.call("Page.navigate", url=step)
-            self.wait_for(f"location.href === {json.dumps(step)}")
+            # The page's address follows its player from its first frame on: only the part
+            # before the fragment says which page this is.
+            address = step.split("#")[0]
+            self.wait_for(f"location.href.split('#')[0] === {json.dumps(address)}")
         self.wait_for("typeof window.quentaribol === 'object' && quentaribol.frame() > 0")
 
     def evaluate(self, expression, within=None):

@@ -152,25 +152,33 @@ def test_overtaken_calls_settle_with_the_later_one(browser):
     browser.wait_for("quentaribol.frame() === 301")
 
 
+# In the page: seeks to frame 1 and then to `frame`, and resolves to where the seek ended and
+# how many of the page's animation frames came while the program said it was seeking. The
+# program says so only as it yields, so a page frozen for the seek counts none.
+SEEK_TURNS = """(frame => new Promise(resolve => {
+  let turns = 0, done = false;
+  const look = () => { if (quentaribol.state().seeking) ++turns;
+                       if (!done) requestAnimationFrame(look); };
+  requestAnimationFrame(look);
+  quentaribol.seek(1).then(() => quentaribol.seek(frame)).then(ended => {
+    done = true;
+    resolve([ended, turns]);
+  });
+}))"""
+
+
 def test_page_answers_during_a_long_seek(browser):
+    # The page is not frozen while a seek replays: it draws and takes what it is asked for
+    # between slices of the replay, however long the replay takes.
     browser.open(PAGE_URL + "#frame=25000&paused")
     # A processor fifty times slower, as on a very loaded machine: the replay of 25,000 frames
-    # takes a second or two.
+    # takes a second or more, many slices.
     browser.call("Emulation.setCPUThrottlingRate", rate=50)
     try:
-        browser.evaluate("quentaribol.seek(1).then(() => quentaribol.seek(25400))"
-                         ".then(f => window.seekEnded = f), 0")
-        # Meanwhile DevTools and the page's state are answered, again and again.
-        answers = 0
-        while True:
-            ended, seeking = browser.evaluate("[window.seekEnded, quentaribol.state().seeking]")
-            if ended is not None:
-                break
-            answers += bool(seeking)
-            time.sleep(0.05)  # the replay's time is the page's, not these calls'
+        ended, turns = browser.evaluate(f"{SEEK_TURNS}(25400)")
     finally:
         browser.call("Emulation.setCPUThrottlingRate", rate=1)
-    assert answers >= 3, f"the page answered {answers} times during the seek"
+    assert turns >= 3, f"the page had {turns} animation frames during the seek"
     assert ended == 25400 and browser.evaluate("quentaribol.frame()") == 25400
 
 
@@ -182,8 +190,9 @@ def test_fragment_shows_the_native_frame_at_the_same_size(browser):
     controls = browser.evaluate("document.getElementById('controls').offsetHeight")
     browser.resize(800, 600 + controls, scale=2)
     canvas = "document.getElementById('screen')"
+    # The canvas takes the new size at once; the picture, once the program has placed it there.
     browser.wait_for("quentaribol.frame() === 15000 && quentaribol.state().paused &&"
-                     f" {canvas}.width === 1600 && {canvas}.height === 1200")
+                     " JSON.stringify(qbPage.layout()) === '[1600,1200,0,0,1600,1200]'")
     row_crcs = browser.evaluate(f"{ROW_CRCS}({canvas}.getContext('2d')"
                                 ".getImageData(0, 0, 1600, 1200))")
     with tempfile.TemporaryDirectory() as out:
@@ -561,6 +570,20 @@ def test_a_save_says_where_it_went(browser):
         browser.wait_for(f"{info}.includes('saved {name} to the downloads')")
     # A couple of seconds later the line is the player's alone again.
     browser.wait_for(f"!{info}.includes('saved')")
+
+
+def test_a_save_during_a_replay_is_of_the_frame_on_the_page(browser):
+    # hashes() runs the demo from power-on, then the page replays back to the frame it shows; on
+    # a processor twenty times slower the still is asked for during that replay, the frame on
+    # the page the last run's.
+    browser.open(PAGE_URL + "#frame=20000&paused")
+    browser.call("Emulation.setCPUThrottlingRate", rate=20)
+    try:
+        frame = browser.evaluate("(async () => { await quentaribol.hashes(1, 2);"
+                                 " return (await quentaribol.still()).frame; })()")
+    finally:
+        browser.call("Emulation.setCPUThrottlingRate", rate=1)
+    assert frame == 20000, frame
 
 
 def test_a_dragged_link_is_no_drop(browser):

@@ -1,6 +1,7 @@
 // The bridge: what the program calls (src/web/page_bridge.cpp), as the object qbPage.
 
 const bridge = {
+  instantiate: instantiateProgram,
   nextTurn() {
     return new Promise((resolve) => {
       if (queue.length > 0) {  // queued while the program was busy
@@ -47,7 +48,10 @@ const bridge = {
   setRunFrames(frames) {
     runFrames = frames;
   },
-  layout: () => [screen.width, screen.height, picture.x, picture.y, picture.w, picture.h],
+  layout() {
+    fitScreen();
+    return [screen.width, screen.height, picture.x, picture.y, picture.w, picture.h];
+  },
   placePicture(x, y, w, h, shaded) {
     picture = { x, y, w, h };
     shadedRows = lines(shaded).map((line) => line.split(' ').map(Number));

@@ -18,15 +18,6 @@ var Module = {
   print: (line) => qbPage.print(line),
   printErr: (line) => console.warn(line),
   onAbort: (what) => qbPage.aborted(what),
-  // The program's WebAssembly is inlined in the page as a data: address of a megabyte and more
-  // (wasmBinaryFile, the program's own name for it), which the program would fetch: the browser
-  // takes as long to parse that address and hand it to its network service as the whole page
-  // takes to start the program. Where it can, the page decodes the bytes itself, at once.
-  instantiateWasm: Uint8Array.fromBase64 && ((imports, receive) => {
-    const bytes = Uint8Array.fromBase64(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1));
-    WebAssembly.instantiate(bytes, imports).then(
-        ({ instance, module }) => receive(instance, module),
-        (error) => qbPage.aborted(String(error)));
-    return {};
-  }),
+  // The program's bytes are the page's (program.js), never fetched.
+  instantiateWasm: (imports, receive) => qbPage.instantiate(imports, receive),
 };

@@ -54,8 +54,10 @@ function drawScaled(from, via, to, rect) {
   }
 }
 
-// The frame at the picture's place, at the device's pixels.
-function draw() {
+// The canvas and the overlay at the device's pixels of the page's space for them. It reads the
+// page's layout: done as the program asks where the picture goes and as it draws, not before,
+// so that the page is laid out once before the first frame.
+function fitScreen() {
   const ratio = window.devicePixelRatio || 1;
   const outW = Math.max(1, Math.round(screen.clientWidth * ratio));
   const outH = Math.max(1, Math.round(screen.clientHeight * ratio));
@@ -63,6 +65,12 @@ function draw() {
     screen.width = overlay.width = outW;
     screen.height = overlay.height = outH;
   }
+}
+
+// The frame at the picture's place, at the device's pixels.
+function draw() {
+  fitScreen();
+  const outW = screen.width, outH = screen.height;
   context.fillStyle = '#000';
   context.fillRect(0, 0, outW, outH);
   if (!haveFrame || picture.w <= 0 || picture.h <= 0) return;

@@ -16,7 +16,6 @@ function startFrom(fragment) {
   if (frame !== null && /^[0-9]+$/.test(frame) && Number(frame) >= 1) {
     send('seek', Number(frame));
   }
-  draw();
 }
 
 // The address bar follows the player: "#frame=N" with "&paused", "&speed=X" and "&square" as

@@ -9,12 +9,15 @@
 // read before the damage, and the line that says so ends with status 1.
 #include <sched.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/clock/quit.h"
@@ -69,6 +72,18 @@ struct Options {
   std::uint64_t every = 1;
 };
 
+// The options that name an output, in the order --help lists them.
+constexpr std::pair<std::string_view, std::string Options::*> kOutputOptions[] = {
+    {"--explain", &Options::explain},   {"--grouped", &Options::grouped},
+    {"--captions", &Options::captions}, {"--cycles", &Options::cycles},
+    {"--ilbm", &Options::ilbm},         {"--palette-timeline", &Options::timeline}};
+
+std::string Options::*output_option(std::string_view arg) {
+  for (const auto& [name, field] : kOutputOptions)
+    if (arg == name) return field;
+  return nullptr;
+}
+
 // A number of frames a second above 0: "25", "70.086" or "125875/1796".
 bool is_rate(const std::string& text) {
   const std::size_t slash = text.find('/');
@@ -107,10 +122,7 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
     } else if (arg == "--version") {
       std::puts("quentaribol-xray " QB_VERSION);
       return status = 0, std::nullopt;
-    } else if ((arg == "--explain" || arg == "--rate" || arg == "--grouped" ||
-                arg == "--captions" || arg == "--cycles" || arg == "--ilbm" ||
-                arg == "--palette-timeline" || arg == "--every") &&
-               !has_value) {
+    } else if ((output_option(arg) || arg == "--rate" || arg == "--every") && !has_value) {
       std::fprintf(stderr, "quentaribol-xray: %s needs a value\n%s", arg.c_str(), kUsage);
       return status = 2, std::nullopt;
     } else if (arg == "--rate") {
@@ -122,18 +134,8 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
                      options.rate.c_str());
         return status = 2, std::nullopt;
       }
-    } else if (arg == "--explain") {
-      options.explain = argv[++i];
-    } else if (arg == "--grouped") {
-      options.grouped = argv[++i];
-    } else if (arg == "--captions") {
-      options.captions = argv[++i];
-    } else if (arg == "--cycles") {
-      options.cycles = argv[++i];
-    } else if (arg == "--ilbm") {
-      options.ilbm = argv[++i];
-    } else if (arg == "--palette-timeline") {
-      options.timeline = argv[++i];
+    } else if (std::string Options::*field = output_option(arg)) {
+      options.*field = argv[++i];
     } else if (arg == "--every") {
       const std::string value = argv[++i];
       const auto [end, ec] =
@@ -154,17 +156,16 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
     std::fputs(kUsage, stderr);
     return status = 2, std::nullopt;
   }
-  if (options.explain.empty() && options.grouped.empty() && options.captions.empty() &&
-      options.cycles.empty() && options.ilbm.empty() && options.timeline.empty())
+  const auto named = [&](const auto& option) { return !(options.*option.second).empty(); };
+  if (std::none_of(std::begin(kOutputOptions), std::end(kOutputOptions), named))
     options.explain = "-";
-  const std::string* outputs[] = {&options.explain, &options.grouped, &options.captions,
-                                  &options.cycles,  &options.ilbm,    &options.timeline};
   int streams = 0;
-  for (const std::string* a : outputs) {
-    streams += *a == "-";
-    for (const std::string* b : outputs) {
-      if (a < b && !a->empty() && *a == *b && *a != "-") {
-        std::fprintf(stderr, "quentaribol-xray: two outputs named %s\n", a->c_str());
+  for (auto a = std::begin(kOutputOptions); a != std::end(kOutputOptions); ++a) {
+    const std::string& name = options.*a->second;
+    streams += name == "-";
+    for (auto b = a + 1; b != std::end(kOutputOptions); ++b) {
+      if (!name.empty() && name == options.*b->second && name != "-") {
+        std::fprintf(stderr, "quentaribol-xray: two outputs named %s\n", name.c_str());
         return status = 2, std::nullopt;
       }
     }

@@ -17,6 +17,7 @@
 #include "player/overlay.h"
 
 namespace host {
+
 bool DrawsInSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
